@@ -1,0 +1,136 @@
+#include "Cli.h"
+
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "import/UnitLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <map>
+
+namespace {
+
+struct Command {
+    const char *name;
+    const char *summary;
+    std::function<int(const CliContext &)> run;
+};
+
+const std::vector<Command> &commands()
+{
+    static const std::vector<Command> table = {
+        {"units", "List the unit catalogue of a program folder.", cliUnits},
+    };
+    return table;
+}
+
+void printMainUsage(QTextStream &stream)
+{
+    stream << "Usage: quarnel-cli COMMAND [options] [arguments]\n\n"
+           << "Quarnel's headless tool: the same readers and writers as the program.\n\n"
+           << "Commands:\n";
+    for (const Command &c : commands())
+        stream << "  " << QString::fromLatin1(c.name).leftJustified(10) << c.summary << "\n";
+    stream << "\nOptions:\n  -h, --help     Show help (also after a command).\n"
+           << "  -v, --version  Show the version.\n";
+}
+
+} // namespace
+
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    const QStringList args = arguments.mid(1);
+    if (args.isEmpty()) {
+        printMainUsage(err);
+        return cliUsage;
+    }
+    const QString first = args.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        printMainUsage(out);
+        return cliOk;
+    }
+    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
+        out << "quarnel-cli " << QUARNEL_VERSION << "\n";
+        return cliOk;
+    }
+    for (const Command &c : commands()) {
+        if (first == QLatin1String(c.name)) {
+            CliContext ctx{args, out, err};
+            const int code = c.run(ctx);
+            out.flush();
+            err.flush();
+            return code;
+        }
+    }
+    err << "quarnel-cli: unknown command '" << first << "'\n\n";
+    printMainUsage(err);
+    return cliUsage;
+}
+
+int parseCommand(QCommandLineParser &parser, const CliContext &ctx, const QString &usage)
+{
+    parser.setApplicationDescription(usage);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
+    parser.addOption(help);
+    parser.addOption(version);
+    // The command's own name stands where QCommandLineParser expects the program.
+    if (!parser.parse(ctx.arguments)) {
+        if (ctx.arguments.contains(QStringLiteral("--help")) ||
+            ctx.arguments.contains(QStringLiteral("-h"))) {
+            ctx.out << parser.helpText();
+            return cliOk;
+        }
+        return usageError(ctx, parser, parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        ctx.out << parser.helpText().replace(QStringLiteral("Usage: ") + ctx.arguments.first(),
+                                             QStringLiteral("Usage: quarnel-cli ") +
+                                                 ctx.arguments.first());
+        return cliOk;
+    }
+    if (parser.isSet(version)) {
+        ctx.out << "quarnel-cli " << QUARNEL_VERSION << "\n";
+        return cliOk;
+    }
+    return -1;
+}
+
+int usageError(const CliContext &ctx, const QCommandLineParser &parser, const QString &message)
+{
+    ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << message << "\n\n"
+            << QString(parser.helpText())
+                   .replace(QStringLiteral("Usage: ") + ctx.arguments.value(0),
+                            QStringLiteral("Usage: quarnel-cli ") + ctx.arguments.value(0));
+    return cliUsage;
+}
+
+QCommandLineOption dataDirOption()
+{
+    return QCommandLineOption(QStringLiteral("data-dir"),
+                              QStringLiteral("The program folder whose Units folder is read."),
+                              QStringLiteral("DIR"));
+}
+
+int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser, Definitions &defs)
+{
+    if (!parser.isSet(QStringLiteral("data-dir")))
+        return usageError(ctx, parser, QStringLiteral("--data-dir DIR is required"));
+    QString dir = QFileInfo(parser.value(QStringLiteral("data-dir"))).absoluteFilePath();
+    if (!dir.endsWith(QDir::separator()))
+        dir += QDir::separator();
+    defs.ProgramDir = dir;
+    defs.LastDir = dir;
+    defs.OptionValues[optRandom] = 0;
+    SilentProgress progress;
+    loadCatalogue(defs, progress);
+    if (defs.unitCount() == 0) {
+        ctx.err << "No units found in '" << defs.unitsDir() << "'\n";
+        return cliFailed;
+    }
+    return -1;
+}

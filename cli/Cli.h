@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+struct Definitions;
+
+// Exit codes of every command.
+enum CliExit { cliOk = 0, cliFailed = 1, cliUsage = 2 };
+
+// Runs one quarnel-cli command line (arguments[0] is the program name).
+// Output and errors go to the given streams, so tests run it in-process.
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+// What every command gets.
+struct CliContext {
+    QStringList arguments; // the command's own, starting with the command name
+    QTextStream &out;
+    QTextStream &err;
+};
+
+// Parses a command's arguments; handles --help and --version. Returns -1 to
+// go on, or the exit code to return at once.
+int parseCommand(QCommandLineParser &parser, const CliContext &ctx, const QString &usage);
+
+// A usage error: the message and the usage on stderr, exit code 2.
+int usageError(const CliContext &ctx, const QCommandLineParser &parser, const QString &message);
+
+// The --data-dir option that commands with a catalogue require.
+QCommandLineOption dataDirOption();
+
+// Loads the catalogue of DIR as start-up does (no import, Random off, the
+// default options). Returns -1 on success, else the exit code.
+int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser,
+                     Definitions &defs);
+
+// The commands. Each returns its exit code.
+int cliUnits(const CliContext &ctx);

@@ -1,0 +1,51 @@
+#include "Cli.h"
+
+#include "core/Definitions.h"
+#include "core/TextRules.h"
+
+namespace {
+// One value on one line: backslash, TAB, CR and LF escaped.
+QString escaped(const QByteArray &value)
+{
+    QString text = fromCp1252(value);
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text;
+}
+} // namespace
+
+int cliUnits(const CliContext &ctx)
+{
+    QCommandLineParser parser;
+    parser.addOption(dataDirOption());
+    const QCommandLineOption sides(QStringLiteral("sides"),
+                                   QStringLiteral("Print the sides instead of the units."));
+    parser.addOption(sides);
+    const int parsed = parseCommand(
+        parser, ctx,
+        QStringLiteral("List the units of DIR/Units in catalogue order: index, UnitName, Name, "
+                       "Side, TEDClass, Description, separated by tabs."));
+    if (parsed >= 0)
+        return parsed;
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(ctx, parser, QStringLiteral("unexpected argument '%1'")
+                                           .arg(parser.positionalArguments().first()));
+    Definitions defs;
+    const int loaded = loadCliCatalogue(ctx, parser, defs);
+    if (loaded >= 0)
+        return loaded;
+    if (parser.isSet(sides)) {
+        for (int i = 1; i <= defs.sideCount(); ++i)
+            ctx.out << escaped(defs.Races[i].Name) << "\n";
+        return cliOk;
+    }
+    for (int i = 1; i <= defs.unitCount(); ++i) {
+        const qnUnit &u = defs.Units[i];
+        ctx.out << i << '\t' << escaped(u.UnitName) << '\t' << escaped(u.Name) << '\t'
+                << escaped(u.Side) << '\t' << escaped(u.TEDClass) << '\t'
+                << escaped(u.Description) << "\n";
+    }
+    return cliOk;
+}

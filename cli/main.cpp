@@ -1,0 +1,14 @@
+#include "Cli.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quarnel-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUARNEL_VERSION));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runCli(QCoreApplication::arguments(), out, err);
+}

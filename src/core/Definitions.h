@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/qnUnit.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+// Indices into OptionValues.
+enum OptionIndex {
+    optEasyLimit = 1,
+    optMediumLimit = 2,
+    optHardLimit = 3,
+    optWeightMax = 4,
+    optLimitMax = 5,
+    optExtract = 6,
+    optRandom = 7,
+};
+
+// Uniform numbers in [0, 1) from a seedable generator; reseeding mixes the
+// time of day into the state rather than replacing it.
+class RandomSource {
+public:
+    explicit RandomSource(std::uint32_t seed = 5489u) : m_engine(seed) {}
+    void seed(std::uint32_t value) { m_engine.seed(value); }
+    void mixInTimeOfDay();
+    double next();
+
+private:
+    std::mt19937 m_engine;
+};
+
+// The program's state: the catalogue, the options and the program-wide
+// values. main() owns one and hands it to whoever needs it.
+struct Definitions {
+    // 1-based tables: element 0 is an unused empty record.
+    std::vector<qnUnit> Units{1};
+    std::vector<qnUnit> MergeUnits{1};
+    std::vector<qnRaces> Races{1};
+
+    // Indices 1..7 (OptionIndex); element 0 unused.
+    std::array<std::int32_t, 8> OptionValues{{0, 50, 75, 100, 10, 50, 0, 0}};
+
+    QString ProgramDir; // ends in the platform separator
+    QString TADirectory;
+    QString LastDir;
+    QByteArray CurrentSide;
+    std::int16_t CurrentSideIndex = 0;
+    std::int32_t NextPanelTop = 0;
+    bool Modified = false;
+    bool DialogOK = false;
+    QByteArray FileAIName;
+    QByteArray ParentAIs;
+
+    // The profile's identity: the Settings dialog's name and author boxes and
+    // the header label's caption, kept apart (a cancelled dialog changes only
+    // the box).
+    QByteArray txtAIname;
+    QByteArray txtAuthor;
+    QByteArray lblAIName = "New AI";
+
+    RandomSource Random;
+
+    int unitCount() const { return int(Units.size()) - 1; }
+    int sideCount() const { return int(Races.size()) - 1; }
+
+    // The Units folder inside ProgramDir (no trailing separator).
+    QString unitsDir() const;
+};
+
+// The sides ARM and CORE; another side gets a menu item of its own.
+bool isMainSide(const QByteArray &side);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// Every question to the user and every desktop action goes through this, so
+// tests answer without a person and never start another program.
+class Questions {
+public:
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Icon { None, Critical, Question, Exclamation, Information };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Questions() = default;
+
+    // A message box; title defaults to the application's title "Quarnel".
+    virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok,
+                           Icon icon = Icon::None, const QString &title = QString()) = 0;
+
+    // An input box; false when cancelled.
+    virtual bool inputText(const QString &prompt, const QString &title, const QString &initial,
+                           QString *answer) = 0;
+
+    // File dialogs; an empty result means cancelled. filters are "Text (*.txt)"
+    // entries; selectedFilter receives the index of the chosen one.
+    virtual QString openFileName(const QString &title, const QString &folder,
+                                 const QStringList &filters, int *selectedFilter) = 0;
+    virtual QString saveFileName(const QString &title, const QString &folder,
+                                 const QString &proposedName, const QStringList &filters,
+                                 int *selectedFilter) = 0;
+
+    // Desktop actions: open a document, mail link or web address; beep.
+    virtual bool openUrl(const QUrl &url) = 0;
+    virtual void beep() = 0;
+
+    // Start a new instance of a program, detached.
+    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+};

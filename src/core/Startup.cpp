@@ -1,0 +1,62 @@
+#include "core/Startup.h"
+
+#include "core/Definitions.h"
+#include "core/SettingsStore.h"
+#include "core/TextRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+QString withSeparator(QString dir)
+{
+    dir = QDir::toNativeSeparators(dir);
+    if (!dir.endsWith(QDir::separator()))
+        dir += QDir::separator();
+    return dir;
+}
+} // namespace
+
+QString resolveProgramDir(const QString &dataDirOption, const QString &executableDir)
+{
+    if (!dataDirOption.isEmpty())
+        return withSeparator(QFileInfo(dataDirOption).absoluteFilePath());
+    const QFileInfo exe(executableDir);
+    if (exe.isDir() && exe.isWritable())
+        return withSeparator(exe.absoluteFilePath());
+    const QString local = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(local);
+    return withSeparator(local);
+}
+
+void readOptions(Definitions &defs, const SettingsStore &settings)
+{
+    const SettingKey *keys = settingKeys();
+    for (int i = 0; i < 7; ++i)
+        defs.OptionValues[i + 1] = settings.readOption(QString::fromLatin1(keys[i].name));
+    defs.LastDir = settings.read(QStringLiteral("LastDir"), defs.ProgramDir);
+}
+
+void ensureUnitsFolder(const Definitions &defs)
+{
+    const QDir units(defs.unitsDir());
+    if (!units.exists() || units.entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        QDir().mkdir(defs.unitsDir()); // fails harmlessly when it exists or a file is in the way
+}
+
+bool RunStartup(Definitions &defs, SettingsStore &settings, const QString &programDir,
+                const StartupSteps &steps)
+{
+    defs.ProgramDir = programDir;
+    defs.TADirectory = steps.gameDirectory ? StripAtNul(steps.gameDirectory()) : QString();
+    readOptions(defs, settings);
+    ensureUnitsFolder(defs);
+    if (defs.OptionValues[optExtract] != 0 && steps.importRun)
+        steps.importRun();
+    if (steps.loadUnits && !steps.loadUnits())
+        return false;
+    if (steps.showMainWindow)
+        steps.showMainWindow();
+    return true;
+}

@@ -1,0 +1,275 @@
+#include "core/TextRules.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Unicode of 0x80..0x9F in Windows-1252; 0 marks the five unused bytes.
+const char16_t kHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+} // namespace
+
+bool isUpperLetter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x8A ||
+           c == 0x8C || c == 0x8E || c == 0x9F;
+}
+
+bool isLowerLetter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || c == 0x9A ||
+           c == 0x9C || c == 0x9E || c == 0xFF;
+}
+
+unsigned char toUpperByte(unsigned char c)
+{
+    if (!isLowerLetter(c))
+        return c;
+    if (c == 0xFF)
+        return 0x9F;
+    if (c >= 0x9A && c <= 0x9E)
+        return c - 0x10;
+    return c - 0x20;
+}
+
+unsigned char toLowerByte(unsigned char c)
+{
+    if (!isUpperLetter(c))
+        return c;
+    if (c == 0x9F)
+        return 0xFF;
+    if (c >= 0x8A && c <= 0x8E)
+        return c + 0x10;
+    return c + 0x20;
+}
+
+QByteArray upperCase(const QByteArray &text)
+{
+    QByteArray out(text);
+    for (char &ch : out)
+        ch = char(toUpperByte(uchar(ch)));
+    return out;
+}
+
+QByteArray lowerCase(const QByteArray &text)
+{
+    QByteArray out(text);
+    for (char &ch : out)
+        ch = char(toLowerByte(uchar(ch)));
+    return out;
+}
+
+QByteArray properCase(const QByteArray &text)
+{
+    QByteArray out(text);
+    bool wordStart = true;
+    for (char &ch : out) {
+        const uchar c = uchar(ch);
+        ch = char(wordStart ? toUpperByte(c) : toLowerByte(c));
+        wordStart = c == 0 || c == ' ' || (c >= 9 && c <= 13);
+    }
+    return out;
+}
+
+QString fromCp1252(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const uchar c = uchar(ch);
+        if (c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] != 0)
+            out.append(QChar(kHigh[c - 0x80]));
+        else
+            out.append(QChar(c)); // Latin-1, and the unused bytes as their own code
+    }
+    return out;
+}
+
+QByteArray toCp1252(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar qc : text) {
+        const char16_t u = qc.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(char(u));
+            continue;
+        }
+        char byte = '?';
+        for (int i = 0; i < 32; ++i) {
+            if (kHigh[i] == u || (kHigh[i] == 0 && u == 0x80 + i)) {
+                byte = char(0x80 + i);
+                break;
+            }
+        }
+        out.append(byte);
+    }
+    return out;
+}
+
+double roundHalfEven(double value)
+{
+    return std::nearbyint(value);
+}
+
+double intPart(double value)
+{
+    return std::floor(value);
+}
+
+QChar userDecimalSeparator()
+{
+    const QString dp = QLocale().decimalPoint();
+    return dp.isEmpty() ? QChar('.') : dp.at(0);
+}
+
+QByteArray numberText(float value)
+{
+    return numberText(value, userDecimalSeparator());
+}
+
+QByteArray numberText(float value, QChar decimalSeparator)
+{
+    const double v = double(value);
+    if (!std::isfinite(v))
+        return std::isnan(v) ? QByteArray("NaN") : (v < 0 ? QByteArray("-Inf") : QByteArray("Inf"));
+    if (v == 0.0)
+        return QByteArray("0");
+    // Seven significant digits, then laid out without an exponent.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6e", std::fabs(v));
+    // buf: d.dddddde[+-]xx
+    QByteArray digits;
+    digits.append(buf[0]);
+    digits.append(buf + 2, 6);
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+    QByteArray intDigits, fracDigits;
+    const int pointAt = exponent + 1; // digits before the separator
+    if (pointAt <= 0) {
+        intDigits = "0";
+        fracDigits = QByteArray(-pointAt, '0') + digits;
+    } else if (pointAt >= digits.size()) {
+        intDigits = digits + QByteArray(pointAt - digits.size(), '0');
+    } else {
+        intDigits = digits.left(pointAt);
+        fracDigits = digits.mid(pointAt);
+    }
+    QByteArray out;
+    if (v < 0)
+        out.append('-');
+    out.append(intDigits);
+    if (!fracDigits.isEmpty()) {
+        out.append(toCp1252(QString(decimalSeparator)));
+        out.append(fracDigits);
+    }
+    return out;
+}
+
+bool parseUserNumber(const QByteArray &text, double *value)
+{
+    return parseUserNumber(text, value, userDecimalSeparator());
+}
+
+bool parseUserNumber(const QByteArray &text, double *value, QChar decimalSeparator)
+{
+    const QByteArray sep = toCp1252(QString(decimalSeparator));
+    int i = 0;
+    const int n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    QByteArray canonical = negative ? "-" : "";
+    int intDigits = 0;
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+        canonical.append(text[i++]);
+        ++intDigits;
+    }
+    int fracDigits = 0;
+    if (i < n && text.mid(i, sep.size()) == sep) {
+        i += sep.size();
+        canonical.append('.');
+        while (i < n && text[i] >= '0' && text[i] <= '9') {
+            canonical.append(text[i++]);
+            ++fracDigits;
+        }
+        if (fracDigits == 0)
+            return false;
+    }
+    if (i != n || intDigits + fracDigits == 0)
+        return false;
+    if (value)
+        *value = std::strtod(canonical.constData(), nullptr);
+    return true;
+}
+
+bool fileNameLess(const QByteArray &a, const QByteArray &b)
+{
+    const QByteArray ua = upperCase(a), ub = upperCase(b);
+    if (ua != ub)
+        return ua < ub;
+    return a < b;
+}
+
+namespace {
+bool matchFrom(const char *p, const char *pe, const char *s, const char *se)
+{
+    while (p != pe) {
+        if (*p == '*') {
+            ++p;
+            for (const char *t = s;; ++t) {
+                if (matchFrom(p, pe, t, se))
+                    return true;
+                if (t == se)
+                    return false;
+            }
+        }
+        if (s == se)
+            return false;
+        if (*p != '?' && toUpperByte(uchar(*p)) != toUpperByte(uchar(*s)))
+            return false;
+        ++p;
+        ++s;
+    }
+    return s == se;
+}
+} // namespace
+
+bool wildcardMatch(const QByteArray &pattern, const QByteArray &name)
+{
+    return matchFrom(pattern.constData(), pattern.constData() + pattern.size(), name.constData(),
+                     name.constData() + name.size());
+}
+
+QByteArray StripAtNul(const QByteArray &text)
+{
+    const int at = text.indexOf('\0');
+    if (at >= 0)
+        return text.left(at);
+    int end = text.size();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    return text.left(end);
+}
+
+QString StripAtNul(const QString &text)
+{
+    const int at = text.indexOf(QChar(0));
+    if (at >= 0)
+        return text.left(at);
+    int end = text.size();
+    while (end > 0 && text[end - 1] == QChar(' '))
+        --end;
+    return text.left(end);
+}

@@ -1,0 +1,6 @@
+#include "import/GameDirectory.h"
+
+QString GetTADirectory(const QString &explicitDir)
+{
+    return explicitDir;
+}

@@ -1,0 +1,5 @@
+#include "import/ImportRun.h"
+
+void ImportRun(Definitions &, Progress &, Questions &)
+{
+}

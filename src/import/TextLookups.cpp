@@ -1,0 +1,128 @@
+#include "import/TextLookups.h"
+
+#include "core/TextRules.h"
+
+#include <QFile>
+
+bool keyValueIn(const QByteArray &content, const QByteArray &key, int occurrence,
+                const QByteArray &startDelimiter, const QByteArray &endDelimiter,
+                QByteArray *value)
+{
+    if (occurrence < 1)
+        occurrence = 1;
+    // 0-based positions; -1 plays the part of "not found" (position 0).
+    int p = -1;
+    for (int i = 0; i < occurrence; ++i)
+        p = content.indexOf(key, p + 1);
+    if (p < 0) {
+        if (value)
+            value->clear();
+        return true;
+    }
+    const int s = content.indexOf(startDelimiter, p);
+    if (s < 0)
+        return false;
+    const int e = content.indexOf(endDelimiter, s);
+    if (e < 0)
+        return false;
+    if (value)
+        *value = content.mid(s + 1, e - s - 1);
+    return true;
+}
+
+QByteArray readFileHead(const QString &fileName, qint64 maxBytes)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.read(maxBytes);
+}
+
+bool ReadKeyValue(const QString &fileName, const QByteArray &key, int &occurrence,
+                  const QByteArray &startDelimiter, const QByteArray &endDelimiter,
+                  QByteArray *value)
+{
+    if (occurrence < 1)
+        occurrence = 1;
+    QFile f(fileName);
+    QByteArray content;
+    if (f.open(QIODevice::ReadOnly))
+        content = f.readAll();
+    return keyValueIn(content, key, occurrence, startDelimiter, endDelimiter, value);
+}
+
+namespace {
+QByteArray trimBlanks(const QByteArray &text)
+{
+    int b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t'))
+        ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r'))
+        --e;
+    return text.mid(b, e - b);
+}
+} // namespace
+
+QByteArray iniValueIn(const QByteArray &content, const QByteArray &section, const QByteArray &key,
+                      const QByteArray &defaultValue)
+{
+    const QByteArray wantSection = upperCase(trimBlanks(section));
+    const QByteArray wantKey = upperCase(trimBlanks(key));
+    bool inSection = false;
+    bool sectionSeen = false;
+    int pos = 0;
+    const int n = content.size();
+    while (pos < n) {
+        int eol = content.indexOf('\n', pos);
+        if (eol < 0)
+            eol = n;
+        const QByteArray line = trimBlanks(content.mid(pos, eol - pos));
+        pos = eol + 1;
+        if (line.startsWith('[')) {
+            if (inSection)
+                break; // the first section of a name wins
+            const int close = line.indexOf(']');
+            const QByteArray name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
+            inSection = !sectionSeen && upperCase(trimBlanks(name)) == wantSection;
+            sectionSeen = sectionSeen || inSection;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const int eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        if (upperCase(trimBlanks(line.left(eq))) != wantKey)
+            continue;
+        QByteArray value = trimBlanks(line.mid(eq + 1));
+        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
+            value[value.size() - 1] == value[0])
+            value = value.mid(1, value.size() - 2);
+        return value.left(254);
+    }
+    return defaultValue;
+}
+
+QByteArray ReadIniValue(const QByteArray &section, const QByteArray &key, const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("0");
+    return iniValueIn(f.readAll(), section, key, "0");
+}
+
+QString FileNameOf(const QString &path)
+{
+    const int cut = std::max(path.lastIndexOf(QChar('/')), path.lastIndexOf(QChar('\\')));
+    QString name = path.mid(cut + 1);
+    name.remove(QChar(0));
+    return name;
+}
+
+QByteArray FileNameOf(const QByteArray &path)
+{
+    const int cut = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    QByteArray name = path.mid(cut + 1);
+    name.replace(QByteArray(1, '\0'), QByteArray());
+    return name;
+}

@@ -1,0 +1,149 @@
+#include "import/UnitLoader.h"
+
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/Questions.h"
+#include "core/SettingsStore.h"
+#include "core/TextRules.h"
+#include "import/TextLookups.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+constexpr qint64 kMaxUnitFileBytes = 16 * 1024 * 1024;
+constexpr int kMaxUnits = 32767; // the running index is 16-bit
+
+void readField(const QByteArray &content, const char *key, int occurrence, QByteArray &field)
+{
+    keyValueIn(content, QByteArray(key), occurrence, "=", ";", &field);
+}
+
+// Weight: r1 x WeightMax to two decimals, through the text as "###.##"
+// would give it; a text without digits leaves 0.
+float randomWeight(double r1, int weightMax)
+{
+    const float product = float(r1) * float(weightMax);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", double(product));
+    const float value = std::strtof(buf, nullptr);
+    return value == 0.0f ? 0.0f : value;
+}
+} // namespace
+
+void readUnitFields(const QByteArray &content, qnUnit &unit)
+{
+    readField(content, "Description=", 1, unit.Description);
+    readField(content, "Name=", 2, unit.Name);
+    readField(content, "Side=", 1, unit.Side);
+    readField(content, "TEDClass=", 1, unit.TEDClass);
+    readField(content, "UnitName=", 1, unit.UnitName);
+}
+
+QStringList listUnitFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    QList<QByteArray> names;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+        const QByteArray raw = QFile::encodeName(name);
+        if (wildcardMatch("*.fbi", raw))
+            names.append(raw);
+    }
+    std::sort(names.begin(), names.end(), fileNameLess);
+    QStringList out;
+    out.reserve(names.size());
+    for (const QByteArray &raw : names)
+        out.append(QFile::decodeName(raw));
+    return out;
+}
+
+LoadReport loadCatalogue(Definitions &defs, Progress &progress)
+{
+    LoadReport report;
+    const QString folder = defs.unitsDir();
+    const QStringList files = listUnitFiles(folder);
+    defs.Units.assign(1, qnUnit());
+    defs.Races.assign(1, qnRaces());
+    defs.Units.reserve(std::min<qsizetype>(files.size(), kMaxUnits) + 1);
+    for (const QString &file : files) {
+        if (defs.unitCount() >= kMaxUnits) {
+            report.skipped = int(files.size()) - kMaxUnits;
+            break;
+        }
+        qnUnit unit;
+        readUnitFields(readFileHead(folder + QDir::separator() + file, kMaxUnitFileBytes), unit);
+        unit.Build = true;
+        unit.Include = true;
+        if (defs.OptionValues[optRandom] != 0) {
+            const double r1 = defs.Random.next();
+            const double r2 = defs.Random.next();
+            const double r3 = defs.Random.next();
+            unit.Weight = randomWeight(r1, defs.OptionValues[optWeightMax]);
+            unit.Limit = float(std::floor(double(float(r2)) * 3) +
+                               std::floor(double(float(r3)) * 3) + 1);
+        }
+        progress.setStatus(QStringLiteral("Processing... ") + fromCp1252(properCase(unit.Side)) +
+                           QLatin1Char(' ') + fromCp1252(unit.Name));
+        if (progress.value() + 2 <= progress.maximum())
+            progress.setValue(progress.value() + 2);
+        progress.repaint();
+
+        const bool known = std::any_of(defs.Races.begin() + 1, defs.Races.end(),
+                                       [&](const qnRaces &r) { return r.Name == unit.Side; });
+        if (!known)
+            defs.Races.push_back(qnRaces{unit.Side});
+        defs.Units.push_back(std::move(unit));
+        ++report.loaded;
+    }
+    defs.MergeUnits.assign(defs.Units.size(), qnUnit());
+    progress.close();
+    return report;
+}
+
+QString restartMarker()
+{
+    return QStringLiteral("--after-restart");
+}
+
+QString noUnitsMessage(const Definitions &defs)
+{
+    return QStringLiteral("No units found. Please extract all available unit files to your '") +
+           defs.ProgramDir + QStringLiteral("Units") + QDir::separator() +
+           QStringLiteral("' folder.");
+}
+
+bool LoadUnits(Definitions &defs, Progress &progress, Questions &questions,
+               SettingsStore &settings, const RestartInfo &restart)
+{
+    const LoadReport report = loadCatalogue(defs, progress);
+    if (report.skipped > 0) {
+        questions.message(QStringLiteral("Only the first %1 unit files were loaded; %2 more in "
+                                         "'%3' were skipped.")
+                              .arg(kMaxUnits)
+                              .arg(report.skipped)
+                              .arg(defs.unitsDir()),
+                          Questions::Buttons::Ok, Questions::Icon::Exclamation);
+    }
+    if (defs.sideCount() > 0)
+        return true;
+
+    if (defs.OptionValues[optExtract] == 0 && !restart.afterRestart) {
+        // Restart only when the switch really reached the store, or the new
+        // instance would restart again.
+        const bool written = settings.write(QStringLiteral("Extract"), QStringLiteral("-1"));
+        if (written && settings.readOption(QStringLiteral("Extract")) != 0) {
+            QStringList args = restart.arguments;
+            if (!args.contains(restartMarker()))
+                args.append(restartMarker());
+            if (questions.startProgram(restart.program, args))
+                return false;
+        }
+    }
+    questions.message(noUnitsMessage(defs), Questions::Buttons::Ok, Questions::Icon::Critical,
+                      QStringLiteral("Abort"));
+    return false;
+}

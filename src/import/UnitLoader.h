@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct Definitions;
+class Progress;
+class Questions;
+class SettingsStore;
+
+// The five keys of a unit definition, read from its text in one pass over
+// the file's content.
+void readUnitFields(const QByteArray &content, struct qnUnit &unit);
+
+// The "*.fbi" files of a folder in the file system's listing order (names
+// compared case-blind, ties by their bytes). Only plain, visible files.
+QStringList listUnitFiles(const QString &folder);
+
+struct LoadReport {
+    int loaded = 0;
+    int skipped = 0; // files beyond the 16-bit index
+};
+
+// Fills Units, Races and MergeUnits from the Units folder (no restart, no
+// messages). Reads at most the first 16 MiB of a file.
+LoadReport loadCatalogue(Definitions &defs, Progress &progress);
+
+// How this instance was started, for the restart on an empty catalogue.
+struct RestartInfo {
+    QString program;        // the executable
+    QStringList arguments;  // its arguments, without the program
+    bool afterRestart = false; // started by a restart already: never again
+};
+
+// The marker argument handed to a restarted instance.
+QString restartMarker();
+
+// Loads the catalogue; with no unit at all either restarts the program with
+// Extract on or shows the "Abort" message. Returns false when the program
+// is to end.
+bool LoadUnits(Definitions &defs, Progress &progress, Questions &questions,
+               SettingsStore &settings, const RestartInfo &restart);
+
+// "No units found. Please extract ..." for the program's folder.
+QString noUnitsMessage(const Definitions &defs);

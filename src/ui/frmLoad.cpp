@@ -1,0 +1,110 @@
+#include "ui/frmLoad.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+frmLoad::~frmLoad()
+{
+    delete m_window;
+}
+
+void frmLoad::load() const
+{
+    if (m_window)
+        return;
+    m_window = new QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    m_window->setObjectName(QStringLiteral("frmLoad"));
+    m_window->setWindowTitle(progressCaption());
+    auto *layout = new QVBoxLayout(m_window);
+    m_status = new QLabel(QStringLiteral("Loading...."), m_window);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setMinimumWidth(360);
+    m_bar = new QProgressBar(m_window);
+    m_bar->setObjectName(QStringLiteral("prbMain"));
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
+    m_bar->setTextVisible(false);
+    layout->addWidget(m_status);
+    layout->addWidget(m_bar);
+    m_window->adjustSize();
+}
+
+void frmLoad::show()
+{
+    load();
+    m_window->show();
+    m_window->raise();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmLoad::close()
+{
+    delete m_window;
+    m_status = nullptr;
+    m_bar = nullptr;
+}
+
+void frmLoad::setStatus(const QString &text)
+{
+    load();
+    m_status->setText(text);
+}
+
+void frmLoad::setMinimum(int value)
+{
+    load();
+    m_bar->setMinimum(value);
+}
+
+void frmLoad::setMaximum(int value)
+{
+    load();
+    m_bar->setMaximum(value);
+}
+
+void frmLoad::setValue(int value)
+{
+    load();
+    m_bar->setValue(value);
+}
+
+int frmLoad::minimum() const
+{
+    load();
+    return m_bar->minimum();
+}
+
+int frmLoad::maximum() const
+{
+    load();
+    return m_bar->maximum();
+}
+
+int frmLoad::value() const
+{
+    load();
+    return m_bar->value();
+}
+
+void frmLoad::repaint()
+{
+    load();
+    if (m_window->isVisible()) {
+        m_window->repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+QLabel *frmLoad::lblStatus()
+{
+    load();
+    return m_status;
+}
+
+QProgressBar *frmLoad::prbMain()
+{
+    load();
+    return m_bar;
+}

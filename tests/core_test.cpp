@@ -1,0 +1,255 @@
+#include "core/Categories.h"
+#include "core/Definitions.h"
+#include "core/SettingsStore.h"
+#include "core/TextRules.h"
+
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class CoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void properCase_data();
+    void properCase();
+    void upperLowerCp1252();
+    void cp1252RoundTrip();
+    void numberText_data();
+    void numberText();
+    void numberTextDecimalComma();
+    void parseUserNumber_data();
+    void parseUserNumber();
+    void rounding();
+    void fileNameOrder();
+    void wildcard_data();
+    void wildcard();
+    void stripAtNul();
+    void categories_data();
+    void categories();
+    void freshTables();
+    void mainSides();
+    void settingsDefaultsAndFallbacks();
+};
+
+void CoreTest::properCase_data()
+{
+    QTest::addColumn<QByteArray>("in");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("words") << QByteArray("ARM commander") << QByteArray("Arm Commander");
+    QTest::newRow("after tab and newline") << QByteArray("a\tb\nc\rd") << QByteArray("A\tB\nC\rD");
+    QTest::newRow("after NUL") << QByteArray("x\0y", 3) << QByteArray("X\0Y", 3);
+    QTest::newRow("punctuation is no word break") << QByteArray("BIG-BERTHA (x)")
+                                                  << QByteArray("Big-bertha (x)");
+    QTest::newRow("digits stay") << QByteArray("3RD unit") << QByteArray("3rd Unit");
+    QTest::newRow("cp1252 letters") << QByteArray("\xC9LAN \x9Avu") << QByteArray("\xC9lan \x8Avu");
+    QTest::newRow("multiply sign is no letter") << QByteArray("\xD7X") << QByteArray("\xD7x");
+}
+
+void CoreTest::properCase()
+{
+    QFETCH(QByteArray, in);
+    QFETCH(QByteArray, out);
+    QCOMPARE(::properCase(in), out);
+}
+
+void CoreTest::upperLowerCp1252()
+{
+    QCOMPARE(upperCase("abc\xE9\xFF\x9C\xF7"), QByteArray("ABC\xC9\x9F\x8C\xF7"));
+    QCOMPARE(lowerCase("ABC\xC9\x9F\x8C\xD7"), QByteArray("abc\xE9\xFF\x9C\xD7"));
+}
+
+void CoreTest::cp1252RoundTrip()
+{
+    QByteArray all;
+    for (int c = 1; c < 256; ++c)
+        all.append(char(c));
+    QCOMPARE(toCp1252(fromCp1252(all)), all);
+    QCOMPARE(fromCp1252("\x80"), QString(QChar(0x20AC)));
+    QCOMPARE(toCp1252(QString::fromUtf8("a\xE2\x98\x83z")), QByteArray("a?z")); // snowman
+}
+
+void CoreTest::numberText_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("zero") << 0.0f << QByteArray("0");
+    QTest::newRow("whole") << 10.0f << QByteArray("10");
+    QTest::newRow("fraction") << 12.5f << QByteArray("12.5");
+    QTest::newRow("below one") << 0.25f << QByteArray("0.25");
+    QTest::newRow("negative") << -3.75f << QByteArray("-3.75");
+    QTest::newRow("tiny") << 0.00001f << QByteArray("0.00001");
+    QTest::newRow("large") << 123456789.0f << QByteArray("123456800");
+    QTest::newRow("seven digits") << 1.1f << QByteArray("1.1");
+    QTest::newRow("two decimals") << 3.14f << QByteArray("3.14");
+    QTest::newRow("float noise cut") << 0.1f * 3 << QByteArray("0.3");
+    QTest::newRow("hundredth steps") << 9.99f << QByteArray("9.99");
+}
+
+void CoreTest::numberText()
+{
+    QFETCH(float, value);
+    QFETCH(QByteArray, text);
+    QCOMPARE(::numberText(value, QChar('.')), text);
+}
+
+void CoreTest::numberTextDecimalComma()
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(::numberText(12.5f), QByteArray("12,5"));
+    double v = 0;
+    QVERIFY(::parseUserNumber("3,25", &v));
+    QCOMPARE(v, 3.25);
+    QVERIFY(!::parseUserNumber("3.25", &v));
+    QLocale::setDefault(saved);
+}
+
+void CoreTest::parseUserNumber_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("value");
+    QTest::newRow("int") << QByteArray("42") << true << 42.0;
+    QTest::newRow("signed") << QByteArray("-7.5") << true << -7.5;
+    QTest::newRow("plus") << QByteArray("+3") << true << 3.0;
+    QTest::newRow("leading separator") << QByteArray(".5") << true << 0.5;
+    QTest::newRow("trailing separator") << QByteArray("5.") << false << 0.0;
+    QTest::newRow("exponent") << QByteArray("1e3") << false << 0.0;
+    QTest::newRow("empty") << QByteArray("") << false << 0.0;
+    QTest::newRow("sign only") << QByteArray("-") << false << 0.0;
+    QTest::newRow("blank") << QByteArray(" 3") << false << 0.0;
+    QTest::newRow("inf") << QByteArray("inf") << false << 0.0;
+}
+
+void CoreTest::parseUserNumber()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, valid);
+    QFETCH(double, value);
+    double got = -1;
+    QCOMPARE(::parseUserNumber(text, &got, QChar('.')), valid);
+    if (valid)
+        QCOMPARE(got, value);
+}
+
+void CoreTest::rounding()
+{
+    QCOMPARE(roundHalfEven(2.5), 2.0);
+    QCOMPARE(roundHalfEven(3.5), 4.0);
+    QCOMPARE(roundHalfEven(-2.5), -2.0);
+    QCOMPARE(intPart(-0.5), -1.0);
+    QCOMPARE(intPart(7.9), 7.0);
+}
+
+void CoreTest::fileNameOrder()
+{
+    QList<QByteArray> names = {"b.fbi", "ARMCOM.FBI", "armcom.fbi", "Armcsa.fbi", "_x.fbi"};
+    std::sort(names.begin(), names.end(), fileNameLess);
+    const QList<QByteArray> want = {"ARMCOM.FBI", "armcom.fbi", "Armcsa.fbi", "b.fbi", "_x.fbi"};
+    QCOMPARE(names, want);
+}
+
+void CoreTest::wildcard_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("match");
+    QTest::newRow("fbi") << QByteArray("*.fbi") << QByteArray("ARMCOM.FBI") << true;
+    QTest::newRow("gp?") << QByteArray("*.gp?") << QByteArray("rev31.GP3") << true;
+    QTest::newRow("gp? too long") << QByteArray("*.gp?") << QByteArray("rev31.gp33") << false;
+    QTest::newRow("other ext") << QByteArray("*.fbi") << QByteArray("a.fbx") << false;
+    QTest::newRow("bare ext") << QByteArray("*.fbi") << QByteArray(".fbi") << true;
+}
+
+void CoreTest::wildcard()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, name);
+    QFETCH(bool, match);
+    QCOMPARE(wildcardMatch(pattern, name), match);
+}
+
+void CoreTest::stripAtNul()
+{
+    QCOMPARE(StripAtNul(QByteArray("abc\0def", 7)), QByteArray("abc"));
+    QCOMPARE(StripAtNul(QByteArray("abc  ")), QByteArray("abc"));
+    QCOMPARE(StripAtNul(QByteArray("ab \0", 4)), QByteArray("ab "));
+    QCOMPARE(StripAtNul(QStringLiteral("C:\\TA   ")), QStringLiteral("C:\\TA"));
+}
+
+void CoreTest::categories_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QByteArray>("tedClass");
+    QTest::addColumn<bool>("member");
+    QTest::addColumn<bool>("memberIgnoringCase");
+    QTest::newRow("empty class everywhere") << "Commanders" << QByteArray() << true << true;
+    QTest::newRow("energy") << "Resources" << QByteArray("ENERGY") << true << true;
+    QTest::newRow("metal") << "&Resources" << QByteArray("METAL") << true << true;
+    QTest::newRow("water navy") << "Navy" << QByteArray("WATER") << true << true;
+    QTest::newRow("lower kbot") << "Kbots" << QByteArray("kbot") << false << true;
+    QTest::newRow("substring") << "All" << QByteArray("AL;PLANT") << true << true;
+    QTest::newRow("other") << "Kbots" << QByteArray("TANK") << false << false;
+}
+
+void CoreTest::categories()
+{
+    QFETCH(QString, caption);
+    QFETCH(QByteArray, tedClass);
+    QFETCH(bool, member);
+    QFETCH(bool, memberIgnoringCase);
+    const Category *c = findCategory(caption);
+    QVERIFY(c);
+    QCOMPARE(inCategory(tedClass, *c), member);
+    QCOMPARE(inCategoryIgnoringCase(tedClass, *c), memberIgnoringCase);
+}
+
+void CoreTest::freshTables()
+{
+    Definitions d;
+    QCOMPARE(d.unitCount(), 0);
+    QCOMPARE(d.sideCount(), 0);
+    const qnUnit u;
+    QVERIFY(u.Name.isEmpty() && u.Weight == 0 && u.Limit == 0 && !u.Build && !u.Include);
+    QCOMPARE(d.OptionValues[optEasyLimit], 50);
+    QCOMPARE(d.OptionValues[optLimitMax], 50);
+}
+
+void CoreTest::mainSides()
+{
+    QVERIFY(isMainSide("ARM"));
+    QVERIFY(isMainSide("core"));
+    QVERIFY(isMainSide("M")); // a substring of "ARM;CORE"
+    QVERIFY(!isMainSide("GOK"));
+}
+
+void CoreTest::settingsDefaultsAndFallbacks()
+{
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    SettingsStore store(QStringLiteral("quarnel-test"));
+    QCOMPARE(store.readOption("EasyLimit"), 50);
+    QCOMPARE(store.readOption("MediumLimit"), 75);
+    QCOMPARE(store.readOption("HardLimit"), 100);
+    QCOMPARE(store.readOption("WeightMax"), 10);
+    QCOMPARE(store.readOption("LimitMax"), 50);
+    QCOMPARE(store.readOption("Extract"), 0);
+    QCOMPARE(store.readOption("Random"), 0);
+    QCOMPARE(store.read("LastDir", "/x/"), QStringLiteral("/x/"));
+    QVERIFY(store.write("Extract", "-1"));
+    QCOMPARE(store.readOption("Extract"), -1);
+    store.write("EasyLimit", "junk");
+    QCOMPARE(store.readOption("EasyLimit"), 50);
+    store.write("HardLimit", "40000");
+    QCOMPARE(store.readOption("HardLimit"), 100);
+    store.write("WeightMax", "12.5");
+    QCOMPARE(store.readOption("WeightMax"), 10);
+    store.write("LimitMax", "-32768");
+    QCOMPARE(store.readOption("LimitMax"), -32768);
+    QVERIFY(store.fileName().startsWith(dir.path()));
+}
+
+QTEST_GUILESS_MAIN(CoreTest)
+#include "core_test.moc"
