@@ -1,22 +1,118 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
+#include <vector>
 
 struct Definitions;
 class Progress;
 class Questions;
 class SettingsStore;
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QWidget;
 
-// The main window.
+// The main window. Its handlers are spread over files by concern:
+//   frmMain.cpp      menus, layout, header, View/Help dialogs, close event
+//   frmMainFile.cpp  File menu: New, Open, Save, Exit, View External, close question
+//   frmMainEdit.cpp  Randomize and Merge
+//   frmMainView.cpp  category view, side selection, panels, refresh
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     frmMain(Definitions &defs, SettingsStore &settings, Progress &progress, Questions &questions,
             QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Menus and items (names as the menus are known by).
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuView = nullptr;
+    QMenu *mnuSide = nullptr;
+    QMenu *mnuType = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuFileNew = nullptr;
+    QAction *mnuFileOpen = nullptr;
+    QAction *mnuFileSave = nullptr;
+    QAction *mnuFileMerge = nullptr;
+    QAction *mnuFileExit = nullptr;
+    QAction *mnuViewOptions = nullptr;
+    QAction *mnuViewIncludes = nullptr;
+    QAction *mnuViewSettings = nullptr;
+    QAction *mnuViewExternal = nullptr;
+    QAction *mnuViewRandomize = nullptr;
+    std::vector<QAction *> mnuSideOptionA; // 1 "Arm", 2 "Core", 3 separator; 0 unused
+    std::vector<QAction *> mnuSideOption;  // 0 the hidden template, then one per further side
+    std::vector<QAction *> mnuTypes;       // 0 "&All", 1 separator, 2..11 the categories
+    QAction *mnuHelpContents = nullptr;
+    QAction *mnuHelpAbout = nullptr;
+
+    // The header strip, the work area and its scroll bar.
+    QWidget *picBorder = nullptr;
+    QLabel *lblAIName = nullptr;
+    QWidget *picScreen = nullptr;
+    QScrollBar *Vscroll1 = nullptr;
+
+    Definitions &defs() { return m_defs; }
+    SettingsStore &settings() { return m_settings; }
+    Progress &progress() { return m_progress; }
+    Questions &questions() { return m_questions; }
+
+    // Layout of the header, work area and column.
+    void ResizeMe();
+
+    // The refresh every many-record change ends with: the side command of
+    // the checked side item (CurrentSideIndex).
+    void refreshView();
+
+    // The header label's caption; centres it.
+    void setAIName(const QByteArray &caption);
+
+    // frmMain.cpp
+    void mnuViewOptions_Click();
+    void mnuViewIncludes_Click();
+    void mnuViewSettings_Click();
+    void mnuHelpContents_Click();
+    void mnuHelpAbout_Click();
+
+    // frmMainFile.cpp
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileExit_Click();
+    void mnuViewExternal_Click();
+    // The close question; false keeps the window open.
+    bool Form_QueryUnload();
+
+    // frmMainEdit.cpp
+    void mnuViewRandomize_Click();
+    void mnuFileMerge_Click();
+
+    // frmMainView.cpp
+    void mnuTypes_Click(int index);
+    void mnuSideOptionA_Click(int index);
+    void mnuSideOption_Click(int index);
+    // Adds the Side menu items of the further sides (at load).
+    void addSideItems();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Definitions &m_defs;
     SettingsStore &m_settings;
     Progress &m_progress;
     Questions &m_questions;
+
+    // State of the category view and its panels (frmMainView.cpp).
+    struct ViewState;
+    std::unique_ptr<ViewState> m_view;
+    void createView();   // frmMainView.cpp: called once by the constructor
+    void destroyView();  // frmMainView.cpp: called by the destructor
+
+    // State of the dialogs (frmMain.cpp).
+    struct DialogState;
+    std::unique_ptr<DialogState> m_dialogs;
 };
