@@ -108,7 +108,7 @@ private:
 
     // State of the category view and its panels (frmMainView.cpp).
     struct ViewState;
-    std::unique_ptr<ViewState> m_view;
+    ViewState *m_view = nullptr; // owned: created and deleted in frmMainView.cpp
     void createView();   // frmMainView.cpp: called once by the constructor
     void destroyView();  // frmMainView.cpp: called by the destructor
 

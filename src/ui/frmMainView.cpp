@@ -5,12 +5,13 @@ struct frmMain::ViewState {
 
 void frmMain::createView()
 {
-    m_view = std::make_unique<ViewState>();
+    m_view = new ViewState;
 }
 
 void frmMain::destroyView()
 {
-    m_view.reset();
+    delete m_view;
+    m_view = nullptr;
 }
 
 void frmMain::refreshView() {}
