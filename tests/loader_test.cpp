@@ -1,0 +1,415 @@
+#include "TestSupport.h"
+
+#include "core/Definitions.h"
+#include "core/SettingsStore.h"
+#include "import/TextLookups.h"
+#include "import/UnitLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QtTest>
+
+class LoaderTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void keyValue_data();
+    void keyValue();
+    void unitFields_data();
+    void unitFields();
+    void iniValue_data();
+    void iniValue();
+    void iniValueMissingFile();
+    void fileNameOf_data();
+    void fileNameOf();
+    void catalogueOrderAndSides();
+    void oddFilesNeverStopLoading();
+    void randomInitialValues();
+    void progressTexts();
+    void noUnitsRestartsWithExtractOn();
+    void noUnitsWithExtractOnAborts();
+    void noUnitsAfterRestartAborts();
+    void missingOrFileUnitsFolder();
+    void indexLimit();
+
+private:
+    QTemporaryDir m_settingsDir;
+};
+
+void LoaderTest::initTestCase()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+}
+
+void LoaderTest::keyValue_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("plain") << QByteArray("A=1;B=2;") << QByteArray("B=") << 1 << QByteArray("=")
+                           << QByteArray(";") << true << QByteArray("2");
+    QTest::newRow("missing key") << QByteArray("A=1;") << QByteArray("B=") << 1 << QByteArray("=")
+                                 << QByteArray(";") << true << QByteArray();
+    QTest::newRow("no end anywhere") << QByteArray("A=1;B=2") << QByteArray("B=") << 1
+                                     << QByteArray("=") << QByteArray(";") << false
+                                     << QByteArray("kept");
+    QTest::newRow("runs on to next ;") << QByteArray("B=2\r\nC=3;") << QByteArray("B=") << 1
+                                       << QByteArray("=") << QByteArray(";") << true
+                                       << QByteArray("2\r\nC=3");
+    QTest::newRow("kept exactly") << QByteArray("B= x Y ;") << QByteArray("B=") << 1
+                                  << QByteArray("=") << QByteArray(";") << true
+                                  << QByteArray(" x Y ");
+    QTest::newRow("second occurrence missing") << QByteArray("Name=a;") << QByteArray("Name=") << 2
+                                               << QByteArray("=") << QByteArray(";") << true
+                                               << QByteArray();
+    QTest::newRow("search wraps to start") << QByteArray("Name=a;") << QByteArray("Name=") << 3
+                                           << QByteArray("=") << QByteArray(";") << true
+                                           << QByteArray("a");
+    QTest::newRow("occurrence 0 is 1") << QByteArray("K=v;") << QByteArray("K=") << 0
+                                       << QByteArray("=") << QByteArray(";") << true
+                                       << QByteArray("v");
+    QTest::newRow("colon and comment") << QByteArray("// Author: Jo Doe // x\r\n")
+                                       << QByteArray("Author:") << 1 << QByteArray(":")
+                                       << QByteArray("//") << true << QByteArray(" Jo Doe ");
+    QTest::newRow("case-sensitive") << QByteArray("name=a;") << QByteArray("Name=") << 1
+                                    << QByteArray("=") << QByteArray(";") << true << QByteArray();
+}
+
+void LoaderTest::keyValue()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, key);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, end);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, value);
+    QByteArray got = "kept";
+    QCOMPARE(keyValueIn(content, key, occurrence, start, end, &got), ok);
+    QCOMPARE(got, value);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("x.fbi");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    int occ = occurrence;
+    got = "kept";
+    QCOMPARE(ReadKeyValue(file, key, occ, start, end, &got), ok);
+    QCOMPARE(got, value);
+    QVERIFY(occ >= 1);
+}
+
+void LoaderTest::unitFields_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("unitName");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("side");
+    QTest::addColumn<QByteArray>("tedClass");
+    QTest::addColumn<QByteArray>("description");
+    QTest::newRow("UnitName first") << QByteArray("UnitName=ARMCOM;Side=ARM;Name=Commander;"
+                                                  "TEDClass=COMMANDER;Description=Boss;")
+                                    << QByteArray("ARMCOM") << QByteArray("Commander")
+                                    << QByteArray("ARM") << QByteArray("COMMANDER")
+                                    << QByteArray("Boss");
+    QTest::newRow("Name first takes UnitName") << QByteArray("Name=Commander;UnitName=ARMCOM;")
+                                               << QByteArray("ARMCOM") << QByteArray("ARMCOM")
+                                               << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("no Name entry") << QByteArray("UnitName=ARMCOM;Side=ARM;") << QByteArray("ARMCOM")
+                                   << QByteArray() << QByteArray("ARM") << QByteArray()
+                                   << QByteArray();
+    QTest::newRow("ObjectName shifts the count")
+        << QByteArray("ObjectName=x.3do;UnitName=U;Name=N;") << QByteArray("U") << QByteArray("U")
+        << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("lower-case name not matched") << QByteArray("UnitName=U;name=n;Name=N;")
+                                                 << QByteArray("U") << QByteArray("N") << QByteArray()
+                                                 << QByteArray() << QByteArray();
+    QTest::newRow("last value without ;") << QByteArray("UnitName=U;Name=N;Description=open")
+                                          << QByteArray("U") << QByteArray("N") << QByteArray()
+                                          << QByteArray() << QByteArray();
+    QTest::newRow("value runs on") << QByteArray("UnitName=U;Description=a\nSide=ARM;")
+                                   << QByteArray("U") << QByteArray() << QByteArray("ARM")
+                                   << QByteArray() << QByteArray("a\nSide=ARM");
+    QTest::newRow("cp1252 kept") << QByteArray("UnitName=U;Name=D\xE9j\xE0;") << QByteArray("U")
+                                 << QByteArray("D\xE9j\xE0") << QByteArray() << QByteArray()
+                                 << QByteArray();
+}
+
+void LoaderTest::unitFields()
+{
+    QFETCH(QByteArray, text);
+    qnUnit u;
+    readUnitFields(text, u);
+    QTEST(u.UnitName, "unitName");
+    QTEST(u.Name, "name");
+    QTEST(u.Side, "side");
+    QTEST(u.TEDClass, "tedClass");
+    QTEST(u.Description, "description");
+}
+
+void LoaderTest::iniValue_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value");
+    const QByteArray ini = "[ARMCOM;]\r\nWeight=3.5\r\nLimit = 2 \r\n[armcom;]\r\nWeight=9\r\n"
+                           "[Q]\nName=\"quoted\"\nOther='x'\nEmpty=\n";
+    QTest::newRow("plain") << ini << QByteArray("ARMCOM;") << QByteArray("Weight") << QByteArray("3.5");
+    QTest::newRow("blanks trimmed") << ini << QByteArray("ARMCOM;") << QByteArray("LIMIT")
+                                    << QByteArray("2");
+    QTest::newRow("section case-blind, first wins") << ini << QByteArray("armcom;")
+                                                    << QByteArray("weight") << QByteArray("3.5");
+    QTest::newRow("missing key") << ini << QByteArray("ARMCOM;") << QByteArray("Nope")
+                                 << QByteArray("0");
+    QTest::newRow("missing section") << ini << QByteArray("CORCOM;") << QByteArray("Weight")
+                                     << QByteArray("0");
+    QTest::newRow("double quotes") << ini << QByteArray("Q") << QByteArray("Name")
+                                   << QByteArray("quoted");
+    QTest::newRow("single quotes") << ini << QByteArray("Q") << QByteArray("Other") << QByteArray("x");
+    QTest::newRow("empty value") << ini << QByteArray("Q") << QByteArray("Empty") << QByteArray();
+    QTest::newRow("cut at 254") << QByteArray("[S]\nK=" + QByteArray(300, 'a') + "\n")
+                                << QByteArray("S") << QByteArray("K") << QByteArray(254, 'a');
+}
+
+void LoaderTest::iniValue()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, section);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    QCOMPARE(iniValueIn(content, section, key), value);
+    QTemporaryDir dir;
+    QFile f(dir.filePath("p.set"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    QCOMPARE(ReadIniValue(section, key, f.fileName()), value);
+}
+
+void LoaderTest::iniValueMissingFile()
+{
+    QCOMPARE(ReadIniValue("S", "K", QStringLiteral("/nonexistent/x.set")), QByteArray("0"));
+}
+
+void LoaderTest::fileNameOf_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("windows path") << "C:\\TA\\Units\\ARMCOM.FBI" << "ARMCOM.FBI";
+    QTest::newRow("unix path") << "/home/u/AI/hard.txt" << "hard.txt";
+    QTest::newRow("bare") << "ARMCOM.FBI" << "ARMCOM.FBI";
+    QTest::newRow("NUL removed") << QString::fromLatin1("a\\b\0c", 5) << "bc";
+    QTest::newRow("trailing separator") << "C:\\TA\\" << "";
+}
+
+void LoaderTest::fileNameOf()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(FileNameOf(path), name);
+    QCOMPARE(FileNameOf(path.toLatin1()), name.toLatin1());
+}
+
+void LoaderTest::catalogueOrderAndSides()
+{
+    TempProgramDir dir;
+    dir.writeFile("Units/b.fbi", fbiText({"B", "Bee", "arm", "KBOT", "x"}));
+    dir.writeFile("Units/ARMCOM.FBI", fbiText({"ARMCOM", "Commander", "ARM", "COMMANDER", "c"}));
+    dir.writeFile("Units/armcom.fbi", fbiText({"ARMCOM", "Commander", "ARM", "COMMANDER", "c2"}));
+    dir.writeFile("Units/CORAK.FBI", fbiText({"CORAK", "AK", "CORE", "KBOT", "k"}));
+    dir.writeFile("Units/nounit.txt", "UnitName=X;");
+    dir.writeFile("Units/sub.fbi/inner.fbi", fbiText({"IN", "In", "ARM", "KBOT", ""}));
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    SilentProgress progress;
+    const LoadReport r = loadCatalogue(defs, progress);
+    QCOMPARE(r.loaded, 4);
+    QCOMPARE(defs.unitCount(), 4);
+    QCOMPARE(defs.Units[1].Description, QByteArray("c"));  // ARMCOM.FBI
+    QCOMPARE(defs.Units[2].Description, QByteArray("c2")); // armcom.fbi: its own record
+    QCOMPARE(defs.Units[3].UnitName, QByteArray("B"));
+    QCOMPARE(defs.Units[4].UnitName, QByteArray("CORAK"));
+    for (int i = 1; i <= 4; ++i) {
+        QVERIFY(defs.Units[i].Build && defs.Units[i].Include);
+        QCOMPARE(defs.Units[i].Weight, 0.0f);
+        QCOMPARE(defs.Units[i].Limit, 0.0f);
+    }
+    QCOMPARE(defs.sideCount(), 3);
+    QCOMPARE(defs.Races[1].Name, QByteArray("ARM"));
+    QCOMPARE(defs.Races[2].Name, QByteArray("arm"));
+    QCOMPARE(defs.Races[3].Name, QByteArray("CORE"));
+    QCOMPARE(defs.MergeUnits.size(), defs.Units.size());
+    QVERIFY(defs.Units[0].UnitName.isEmpty());
+}
+
+void LoaderTest::oddFilesNeverStopLoading()
+{
+    TempProgramDir dir;
+    dir.writeFile("Units/a_empty.fbi", QByteArray());
+    QByteArray binary(4096, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 7919) & 0xFF);
+    dir.writeFile("Units/b_binary.fbi", binary);
+    dir.writeFile("Units/c_nosides.fbi", "UnitName=NOSIDE;");
+    dir.writeFile("Units/d_ok.fbi", fbiText({"OK", "Ok", "ARM", "KBOT", ""}));
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    SilentProgress progress;
+    QCOMPARE(loadCatalogue(defs, progress).loaded, 4);
+    QVERIFY(defs.Units[1].UnitName.isEmpty());
+    QVERIFY(defs.Units[1].Include);
+    QCOMPARE(defs.Units[3].UnitName, QByteArray("NOSIDE"));
+    // The empty side is a side of its own, met first.
+    QCOMPARE(defs.Races[1].Name, QByteArray());
+    QCOMPARE(defs.Races.back().Name, QByteArray("ARM"));
+}
+
+void LoaderTest::randomInitialValues()
+{
+    TempProgramDir dir;
+    for (int i = 0; i < 200; ++i)
+        dir.writeFile(QStringLiteral("Units/u%1.fbi").arg(i, 3, 10, QLatin1Char('0')),
+                      fbiText({"U", "N", "ARM", "KBOT", ""}));
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    defs.OptionValues[optRandom] = -1;
+    defs.OptionValues[optWeightMax] = 10;
+    defs.Random.seed(42);
+    SilentProgress progress;
+    loadCatalogue(defs, progress);
+    QSet<float> limits;
+    for (int i = 1; i <= defs.unitCount(); ++i) {
+        const qnUnit &u = defs.Units[i];
+        QVERIFY(u.Weight >= 0.0f && u.Weight <= 10.0f);
+        const double hundredths = double(u.Weight) * 100.0;
+        QVERIFY2(std::fabs(hundredths - std::round(hundredths)) < 1e-3, qPrintable(QString::number(u.Weight)));
+        QVERIFY(u.Limit >= 1.0f && u.Limit <= 5.0f && u.Limit == std::floor(u.Limit));
+        limits.insert(u.Limit);
+    }
+    QCOMPARE(limits.size(), 5);
+}
+
+void LoaderTest::progressTexts()
+{
+    TempProgramDir dir;
+    dir.writeFile("Units/a.fbi", fbiText({"ARMCOM", "Commander", "ARM", "COMMANDER", ""}));
+    dir.writeFile("Units/b.fbi", fbiText({"CORAK", "AK", "core", "KBOT", ""}));
+    dir.writeFile("Units/c.fbi", fbiText({"X", "X", "ARM", "KBOT", ""}));
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    RecordingProgress progress;
+    progress.setMaximum(5);
+    progress.setValue(0);
+    loadCatalogue(defs, progress);
+    QCOMPARE(progress.statuses, (QStringList{"Processing... Arm Commander", "Processing... Core AK",
+                                             "Processing... Arm X"}));
+    QCOMPARE(progress.value(), 4); // the third step would pass the maximum
+    QCOMPARE(progress.calls.last(), QStringLiteral("close"));
+    QVERIFY(!progress.calls.contains("show"));
+}
+
+void LoaderTest::noUnitsRestartsWithExtractOn()
+{
+    TempProgramDir dir;
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    SettingsStore settings(QStringLiteral("restart-test"));
+    settings.write("Extract", "0");
+    ScriptedQuestions questions;
+    RecordingProgress progress;
+    const RestartInfo restart{QStringLiteral("/opt/q/quarnel"), {"--data-dir", "/x"}, false};
+    QVERIFY(!LoadUnits(defs, progress, questions, settings, restart));
+    QCOMPARE(settings.read("Extract", ""), QStringLiteral("-1"));
+    QCOMPARE(questions.count("message"), 0);
+    QCOMPARE(questions.count("start"), 1);
+    QCOMPARE(questions.asked[0].text, QStringLiteral("/opt/q/quarnel"));
+    QCOMPARE(questions.asked[0].extra, (QStringList{"--data-dir", "/x", restartMarker()}));
+}
+
+void LoaderTest::noUnitsWithExtractOnAborts()
+{
+    TempProgramDir dir;
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    defs.OptionValues[optExtract] = 1;
+    SettingsStore settings(QStringLiteral("abort-test"));
+    ScriptedQuestions questions;
+    RecordingProgress progress;
+    QVERIFY(!LoadUnits(defs, progress, questions, settings, RestartInfo{}));
+    QCOMPARE(questions.count("start"), 0);
+    QCOMPARE(questions.count("message"), 1);
+    const ScriptedQuestions::Asked &a = questions.asked[0];
+    QCOMPARE(a.title, QStringLiteral("Abort"));
+    QCOMPARE(a.icon, Questions::Icon::Critical);
+    QCOMPARE(a.text, QStringLiteral("No units found. Please extract all available unit files to "
+                                    "your '") +
+                         dir.programDir() + QStringLiteral("Units/' folder."));
+    QCOMPARE(settings.read("Extract", "missing"), QStringLiteral("missing"));
+}
+
+void LoaderTest::noUnitsAfterRestartAborts()
+{
+    // A restarted instance never restarts again, whatever the store says;
+    // nor does one whose start of the new instance fails.
+    for (bool afterRestart : {true, false}) {
+        TempProgramDir dir;
+        Definitions defs;
+        defs.ProgramDir = dir.programDir();
+        SettingsStore settings(QStringLiteral("again-test"));
+        settings.write("Extract", "0");
+        ScriptedQuestions questions;
+        questions.startResult = false;
+        RecordingProgress progress;
+        QVERIFY(!LoadUnits(defs, progress, questions, settings,
+                           RestartInfo{"/q", {}, afterRestart}));
+        QCOMPARE(questions.count("start"), afterRestart ? 0 : 1);
+        QCOMPARE(questions.count("message"), 1);
+        QCOMPARE(questions.asked.last().title, QStringLiteral("Abort"));
+    }
+}
+
+void LoaderTest::missingOrFileUnitsFolder()
+{
+    QTemporaryDir dir;
+    Definitions defs;
+    defs.ProgramDir = dir.path() + QDir::separator();
+    SilentProgress progress;
+    QCOMPARE(loadCatalogue(defs, progress).loaded, 0); // no Units folder at all
+    QFile f(dir.filePath("Units"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QCOMPARE(loadCatalogue(defs, progress).loaded, 0); // Units is a plain file
+    QCOMPARE(defs.MergeUnits.size(), size_t(1));
+}
+
+void LoaderTest::indexLimit()
+{
+    TempProgramDir dir;
+    const QByteArray text = "UnitName=U;Side=ARM;";
+    for (int i = 0; i < 32768; ++i) {
+        QFile f(dir.unitsDir() + QStringLiteral("/u%1.fbi").arg(i, 5, 10, QLatin1Char('0')));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    defs.OptionValues[optExtract] = 1;
+    SettingsStore settings(QStringLiteral("limit-test"));
+    ScriptedQuestions questions;
+    SilentProgress progress;
+    QVERIFY(LoadUnits(defs, progress, questions, settings, RestartInfo{}));
+    QCOMPARE(defs.unitCount(), 32767);
+    QCOMPARE(questions.count("message"), 1);
+    QVERIFY(questions.asked[0].text.contains("skipped"));
+}
+
+QTEST_GUILESS_MAIN(LoaderTest)
+#include "loader_test.moc"
