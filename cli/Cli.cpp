@@ -37,6 +37,18 @@ void printMainUsage(QTextStream &stream)
            << "  -v, --version  Show the version.\n";
 }
 
+// The parser's help with the usage line naming the tool and the command.
+QString commandHelp(const QCommandLineParser &parser, const CliContext &ctx)
+{
+    QString help = parser.helpText();
+    const int eol = help.indexOf(QLatin1Char('\n'));
+    const QString first = help.left(eol);
+    const int at = first.indexOf(QLatin1String("[options]"));
+    const QString rest = at < 0 ? QString() : first.mid(at);
+    return QStringLiteral("Usage: quarnel-cli ") + ctx.arguments.value(0) + QLatin1Char(' ') +
+           rest + help.mid(eol);
+}
+
 } // namespace
 
 int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -82,15 +94,13 @@ int parseCommand(QCommandLineParser &parser, const CliContext &ctx, const QStrin
     if (!parser.parse(ctx.arguments)) {
         if (ctx.arguments.contains(QStringLiteral("--help")) ||
             ctx.arguments.contains(QStringLiteral("-h"))) {
-            ctx.out << parser.helpText();
+            ctx.out << commandHelp(parser, ctx);
             return cliOk;
         }
         return usageError(ctx, parser, parser.errorText());
     }
     if (parser.isSet(help)) {
-        ctx.out << parser.helpText().replace(QStringLiteral("Usage: ") + ctx.arguments.first(),
-                                             QStringLiteral("Usage: quarnel-cli ") +
-                                                 ctx.arguments.first());
+        ctx.out << commandHelp(parser, ctx);
         return cliOk;
     }
     if (parser.isSet(version)) {
@@ -103,9 +113,7 @@ int parseCommand(QCommandLineParser &parser, const CliContext &ctx, const QStrin
 int usageError(const CliContext &ctx, const QCommandLineParser &parser, const QString &message)
 {
     ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << message << "\n\n"
-            << QString(parser.helpText())
-                   .replace(QStringLiteral("Usage: ") + ctx.arguments.value(0),
-                            QStringLiteral("Usage: quarnel-cli ") + ctx.arguments.value(0));
+            << commandHelp(parser, ctx);
     return cliUsage;
 }
 
