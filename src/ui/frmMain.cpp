@@ -1,13 +1,84 @@
 #include "ui/frmMain.h"
 
+#include "core/Categories.h"
 #include "core/Definitions.h"
+#include "core/Questions.h"
+#include "core/TextRules.h"
+#include "ui/Twips.h"
+#include "ui/frmAbout.h"
+#include "ui/frmBuild.h"
+#include "ui/frmOptions.h"
+#include "ui/frmSettings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// Design sizes, in twips.
+constexpr int kInnerWidth = 4335;
+constexpr int kInnerHeight = 6510;
+constexpr int kBorderHeight = 255;
+constexpr int kLabelLeft = 1680;
+constexpr int kLabelWidth = 630;
+constexpr int kLabelHeight = 195;
+constexpr int kScreenTop = 255;
+constexpr int kScreenWidth = 4090;
+constexpr int kScreenHeight = 7275;
+constexpr int kScrollWidth = 255;
+constexpr int kScrollSmallStep = 136;
+constexpr int kScrollLargeStep = 1365;
+constexpr int kPanelHeight = 1350;
+
+const char kHelpFileName[] = "quarnel-help.html";
+
+// A move whose size would be negative fails and is skipped as a whole; the
+// layout then goes on with its next step.
+bool moveTwips(QWidget *widget, double left, double top, double width, double height)
+{
+    if (!widget || width < 0 || height < 0)
+        return false;
+    widget->setGeometry(Twips::toPixels(left, top, width, height));
+    return true;
+}
+
+void fillWith(QWidget *widget, QPalette::ColorGroup group, QPalette::ColorRole role)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, QApplication::palette().color(group, role));
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+// The help page sits beside the program.
+QString helpFilePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kHelpFileName));
+}
+
+} // namespace
 
 struct frmMain::DialogState {
+    frmSettings *settings = nullptr; // child of the window, only hidden
+    QDialog *help = nullptr;         // the help viewer, made on first use
+    QTextBrowser *helpBrowser = nullptr;
+    QString helpFile;                // prepared at load
+    bool loaded = false;
 };
 
 frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
@@ -17,14 +88,123 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quarnel"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("quarnel"), QApplication::windowIcon()));
+
+    // Menus. No item has a shortcut key; "&" marks the access letter.
+    QMenuBar *bar = menuBar();
+    auto item = [this](QMenu *menu, const QString &caption, void (frmMain::*handler)()) {
+        QAction *a = menu->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+
+    mnuFile = bar->addMenu(tr("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileNew = item(mnuFile, tr("&New"), &frmMain::mnuFileNew_Click);
+    mnuFileOpen = item(mnuFile, tr("&Open..."), &frmMain::mnuFileOpen_Click);
+    mnuFileSave = item(mnuFile, tr("&Save..."), &frmMain::mnuFileSave_Click);
+    mnuFile->addSeparator();
+    mnuFileMerge = item(mnuFile, tr("&Merge..."), &frmMain::mnuFileMerge_Click);
+    mnuFile->addSeparator();
+    mnuFileExit = item(mnuFile, tr("&Exit"), &frmMain::mnuFileExit_Click);
+
+    mnuView = bar->addMenu(tr("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuViewOptions = item(mnuView, tr("&Options..."), &frmMain::mnuViewOptions_Click);
+    mnuView->addSeparator();
+    mnuViewIncludes = item(mnuView, tr("&Build Set..."), &frmMain::mnuViewIncludes_Click);
+    mnuViewSettings = item(mnuView, tr("&Settings..."), &frmMain::mnuViewSettings_Click);
+    mnuViewExternal = item(mnuView, tr("&External..."), &frmMain::mnuViewExternal_Click);
+    mnuViewRandomize = item(mnuView, tr("&Randomize..."), &frmMain::mnuViewRandomize_Click);
+
+    // Side and Type items carry check marks as state; a click leaves the
+    // mark to the handler, which decides.
+    auto arrayItem = [this](QMenu *menu, const QString &caption, int index,
+                            void (frmMain::*handler)(int)) {
+        QAction *a = menu->addAction(caption);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a, index, handler](bool checked) {
+            a->setChecked(!checked);
+            (this->*handler)(index);
+        });
+        return a;
+    };
+
+    mnuSide = bar->addMenu(tr("&Side"));
+    mnuSide->setObjectName(QStringLiteral("mnuSide"));
+    mnuSideOptionA.assign(4, nullptr);
+    mnuSideOptionA[1] = arrayItem(mnuSide, tr("Arm"), 1, &frmMain::mnuSideOptionA_Click);
+    mnuSideOptionA[2] = arrayItem(mnuSide, tr("Core"), 2, &frmMain::mnuSideOptionA_Click);
+    mnuSideOptionA[3] = mnuSide->addSeparator();
+    mnuSideOption.assign(1, nullptr);
+    mnuSideOption[0] = mnuSide->addAction(tr("&Units"));
+    mnuSideOption[0]->setCheckable(true);
+    mnuSideOption[0]->setVisible(false);
+    connectSideOption(0);
+
+    mnuType = bar->addMenu(tr("&Type"));
+    mnuType->setObjectName(QStringLiteral("mnuType"));
+    const std::vector<QString> &types = typeMenuCaptions();
+    mnuTypes.assign(types.size(), nullptr);
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (types[i].isEmpty())
+            mnuTypes[i] = mnuType->addSeparator();
+        else
+            mnuTypes[i] = arrayItem(mnuType, tr(types[i].toLatin1().constData()), int(i),
+                                    &frmMain::mnuTypes_Click);
+    }
+
+    mnuHelp = bar->addMenu(tr("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpContents = item(mnuHelp, tr("&Contents..."), &frmMain::mnuHelpContents_Click);
+    mnuHelpAbout = item(mnuHelp, tr("&About..."), &frmMain::mnuHelpAbout_Click);
+
+    // The inner area: header strip, work area, scroll bar.
     auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("innerArea"));
+    fillWith(central, QPalette::Active, QPalette::Dark);
     setCentralWidget(central);
-    picBorder = new QWidget(central);
-    lblAIName = new QLabel(QStringLiteral("New AI"), picBorder);
+
     picScreen = new QWidget(central);
+    picScreen->setObjectName(QStringLiteral("picScreen"));
+    fillWith(picScreen, QPalette::Active, QPalette::Dark);
+    moveTwips(picScreen, 0, kScreenTop, kScreenWidth, kScreenHeight);
+
+    // The header is made after the work area so it stays above the column
+    // while that scrolls.
+    picBorder = new QWidget(central);
+    picBorder->setObjectName(QStringLiteral("picBorder"));
+    fillWith(picBorder, QPalette::Active, QPalette::Highlight);
+    moveTwips(picBorder, 0, 0, kInnerWidth, kBorderHeight);
+
+    lblAIName = new QLabel(picBorder);
+    lblAIName->setObjectName(QStringLiteral("lblAIName"));
+    QFont font = lblAIName->font();
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    lblAIName->setFont(font);
+    QPalette labelPalette = lblAIName->palette();
+    labelPalette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xFF));
+    lblAIName->setPalette(labelPalette);
+    moveTwips(lblAIName, kLabelLeft, 0, kLabelWidth, kLabelHeight);
+    setAIName(m_defs.lblAIName.isEmpty() ? QByteArray("New AI") : m_defs.lblAIName);
+
     Vscroll1 = new QScrollBar(Qt::Vertical, central);
+    Vscroll1->setObjectName(QStringLiteral("Vscroll1"));
+    Vscroll1->setRange(0, 0);
+    Vscroll1->setSingleStep(kScrollSmallStep);
+    Vscroll1->setPageStep(kScrollLargeStep);
+    moveTwips(Vscroll1, kInnerWidth - kScrollWidth, kScreenTop, kScrollWidth, kScreenHeight);
+    // valueChanged covers both the change and the drag (tracking is on).
+    connect(Vscroll1, &QScrollBar::valueChanged, this, &frmMain::Vscroll1_Change);
+
+    m_dialogs->settings = new frmSettings(m_defs, *this);
+
     createView();
-    resize(640, 480);
+
+    // The design size of the inner area; the menu bar comes on top.
+    resize(Twips::toPixels(kInnerWidth),
+           Twips::toPixels(kInnerHeight) + menuBar()->sizeHint().height());
 }
 
 frmMain::~frmMain()
@@ -32,20 +212,172 @@ frmMain::~frmMain()
     destroyView();
 }
 
-void frmMain::ResizeMe() {}
-void frmMain::setAIName(const QByteArray &) {}
-void frmMain::mnuViewOptions_Click() {}
-void frmMain::mnuViewIncludes_Click() {}
-void frmMain::mnuViewSettings_Click() {}
-void frmMain::mnuHelpContents_Click() {}
-void frmMain::mnuHelpAbout_Click() {}
+frmSettings &frmMain::settingsDialog()
+{
+    return *m_dialogs->settings;
+}
+
+void frmMain::connectSideOption(int index)
+{
+    if (index < 0 || std::size_t(index) >= mnuSideOption.size() || !mnuSideOption[std::size_t(index)])
+        return;
+    QAction *a = mnuSideOption[std::size_t(index)];
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, a, index](bool checked) {
+        a->setChecked(!checked);
+        mnuSideOption_Click(index);
+    });
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_dialogs->loaded || event->spontaneous())
+        return;
+    m_dialogs->loaded = true;
+
+    // Load, in its order.
+    move(x(), 0);
+    m_dialogs->helpFile = helpFilePath();
+    cdlMainInitDir = m_defs.LastDir;
+    PanelCount = 0;
+    addSideItems();
+    m_defs.CurrentSide = upperCase(toCp1252(mnuSideOptionA[1]->text()));
+    mnuSideOptionA[1]->setChecked(true);
+    // The window is being shown now.
+    m_defs.CurrentSideIndex = 1;
+    // Once the window is up, the user names the AI first.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            mnuViewSettings_Click();
+    });
+}
+
+void frmMain::ResizeMe()
+{
+    if (isMinimized())
+        return;
+    m_defs.NextPanelTop = 0;
+
+    const QSize inner = Twips::sizeInTwips(centralWidget()->size());
+    const double innerWidth = inner.width();
+    const double innerHeight = inner.height();
+    const QRect bar = Twips::rectInTwips(Vscroll1->geometry());
+    const QRect border = Twips::rectInTwips(picBorder->geometry());
+    const QRect screen = Twips::rectInTwips(picScreen->geometry());
+
+    // Each move on its own: one that fails does not stop the rest.
+    moveTwips(Vscroll1, innerWidth - kScrollWidth, border.height(), bar.width(),
+              innerHeight - border.height());
+    moveTwips(picScreen, 0, screen.y(), innerWidth - kScrollWidth, screen.height());
+    moveTwips(picBorder, 0, 0, innerWidth, border.height());
+
+    const double panelWidth = Twips::fromPixels(picScreen->contentsRect().width());
+    for (std::int32_t i = 0; i < PanelCount; ++i) {
+        if (std::size_t(i) < Panels.size())
+            moveTwips(Panels[std::size_t(i)], 0, m_defs.NextPanelTop, panelWidth, kPanelHeight);
+        m_defs.NextPanelTop += kPanelHeight;
+    }
+}
+
+void frmMain::setAIName(const QByteArray &caption)
+{
+    m_defs.lblAIName = caption;
+    lblAIName->setText(fromCp1252(caption));
+    lblAIName->adjustSize();
+    // Centred in the strip, in floating point.
+    const QSize strip = Twips::sizeInTwips(picBorder->size());
+    const QSize label = Twips::sizeInTwips(lblAIName->size());
+    lblAIName->move(Twips::toPixels((strip.width() - label.width()) / 2.0),
+                    Twips::toPixels((strip.height() - label.height()) / 2.0));
+}
+
+void frmMain::Vscroll1_Change(int value)
+{
+    picScreen->move(picScreen->x(), Twips::toPixels(-double(value)));
+}
+
+void frmMain::mnuViewOptions_Click()
+{
+    frmOptions dialog(m_defs, m_settings, m_questions, this);
+    dialog.exec();
+    if (m_defs.DialogOK)
+        refreshView();
+}
+
+void frmMain::mnuViewIncludes_Click()
+{
+    frmBuild dialog(m_defs, this);
+    dialog.exec();
+    if (m_defs.DialogOK)
+        refreshView();
+}
+
+void frmMain::mnuViewSettings_Click()
+{
+    m_dialogs->settings->exec();
+}
+
+void frmMain::mnuHelpContents_Click()
+{
+    if (m_dialogs->helpFile.isEmpty())
+        m_dialogs->helpFile = helpFilePath();
+    const QString path = m_dialogs->helpFile;
+    if (!QFileInfo(path).isFile()) {
+        m_questions.message(tr("The help page %1 could not be found. Reinstalling Quarnel puts "
+                               "it back beside the program.")
+                                .arg(QDir::toNativeSeparators(path)),
+                            Questions::Buttons::Ok, Questions::Icon::Exclamation);
+        return;
+    }
+    if (!m_dialogs->help) {
+        auto *help = new QDialog(this);
+        help->setObjectName(QStringLiteral("frmHelp"));
+        help->setWindowTitle(tr("Quarnel Help"));
+        auto *browser = new QTextBrowser(help);
+        browser->setObjectName(QStringLiteral("helpBrowser"));
+        browser->setOpenLinks(true);
+        browser->setOpenExternalLinks(false);
+        // Pages of our own stay in the viewer; anything else goes to the desktop.
+        connect(browser, &QTextBrowser::anchorClicked, this, [this, browser](const QUrl &url) {
+            if (url.isLocalFile() || url.isRelative())
+                browser->setSource(url);
+            else
+                m_questions.openUrl(url);
+        });
+        browser->setOpenLinks(false);
+        auto *close = new QPushButton(tr("&Close"), help);
+        connect(close, &QPushButton::clicked, help, &QDialog::hide);
+        auto *layout = new QVBoxLayout(help);
+        layout->addWidget(browser);
+        layout->addWidget(close, 0, Qt::AlignRight);
+        help->resize(560, 600);
+        m_dialogs->help = help;
+        m_dialogs->helpBrowser = browser;
+    }
+    m_dialogs->helpBrowser->setSource(QUrl::fromLocalFile(path));
+    m_dialogs->help->show();
+    m_dialogs->help->raise();
+    m_dialogs->help->activateWindow();
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    frmAbout dialog(m_questions, this);
+    dialog.exec();
+}
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (Form_QueryUnload())
-        event->accept();
-    else
+    if (!Form_QueryUnload()) {
         event->ignore();
+        return;
+    }
+    // Every window of the program goes, the hidden ones too.
+    if (m_dialogs->help)
+        m_dialogs->help->close();
+    m_dialogs->settings->hide();
+    event->accept();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/SortedList.h"
+
 #include <QMainWindow>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -8,6 +11,7 @@ struct Definitions;
 class Progress;
 class Questions;
 class SettingsStore;
+class frmSettings;
 class QAction;
 class QLabel;
 class QMenu;
@@ -54,6 +58,21 @@ public:
     QWidget *picScreen = nullptr;
     QScrollBar *Vscroll1 = nullptr;
 
+    // The hidden scratch list through which the category view orders units.
+    SortedList lstUnits;
+
+    // The unit panels of the column, 0-based, in stacking order; entries 0 to
+    // PanelCount - 1 are in use. The category view fills them, the layout
+    // stacks them.
+    std::vector<QWidget *> Panels;
+    std::int32_t PanelCount = 0;
+
+    // Initial folder of the file dialogs (LastDir at load).
+    QString cdlMainInitDir;
+
+    // The settings dialog, created once and only hidden between uses.
+    frmSettings &settingsDialog();
+
     Definitions &defs() { return m_defs; }
     SettingsStore &settings() { return m_settings; }
     Progress &progress() { return m_progress; }
@@ -68,6 +87,13 @@ public:
 
     // The header label's caption; centres it.
     void setAIName(const QByteArray &caption);
+
+    // Scroll bar change and drag: moves the column (picScreen's top = -value).
+    void Vscroll1_Change(int value);
+
+    // Connects mnuSideOption(index) to mnuSideOption_Click(index); the click
+    // leaves the check mark to the handler. For side items added at run time.
+    void connectSideOption(int index);
 
     // frmMain.cpp
     void mnuViewOptions_Click();
@@ -99,6 +125,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     Definitions &m_defs;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class Questions;
+class QLabel;
+class QPushButton;
+
+// The About box's addresses, kept in this one place.
+namespace AboutLinks {
+inline constexpr char FeedbackAddress[] = "feedback@quarnel-project.org";
+inline constexpr char FeedbackSubject[] = "Quarnel Feedback";
+inline constexpr char WebAddress[] = "https://quarnel-project.org/";
+} // namespace AboutLinks
+
+// "About Quarnel": the version and two links, opened through the question
+// interface (the desktop's handler for mail and web addresses).
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(Questions &questions, QWidget *parent = nullptr);
+
+    // "Version 1.1.0" from the build's version.
+    static QString versionText();
+    static QString mailLink();
+
+    QLabel *picLogo = nullptr;
+    QLabel *lblVersion = nullptr;
+    QLabel *lblContact = nullptr;
+    QLabel *lblInfo = nullptr;
+    QLabel *lblWeb = nullptr;
+    QPushButton *cmdOK = nullptr;
+
+    void lblContact_Click();
+    void lblWeb_Click();
+
+private:
+    Questions &m_questions;
+};

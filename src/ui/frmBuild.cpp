@@ -1,0 +1,131 @@
+#include "ui/frmBuild.h"
+
+#include "core/Categories.h"
+#include "core/Definitions.h"
+#include "core/TextRules.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The choices of the combo box, in their order.
+const char *const kChoices[] = {"All",       "Commanders", "Aircraft", "Defenses",
+                                "Kbots",     "Plants",     "Resources", "Navy",
+                                "Specials",  "Vehicles",   "Workers"};
+
+struct BusyPointer {
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+frmBuild::frmBuild(Definitions &defs, QWidget *parent) : QDialog(parent), m_defs(defs)
+{
+    setObjectName(QStringLiteral("frmBuild"));
+    setWindowTitle(tr("Build Set"));
+    setModal(true);
+
+    cboType = new QComboBox(this);
+    cboType->setObjectName(QStringLiteral("cboType"));
+    cboType->setToolTip(tr("Unit category"));
+    lstMain = new QListWidget(this);
+    lstMain->setObjectName(QStringLiteral("lstMain"));
+    lstMain->setToolTip(tr("Check off units you do not want to include in your AI"));
+    lblHint = new QLabel(tr("Check off units you do not want to include in your final profile"),
+                         this);
+    lblHint->setWordWrap(true);
+    cmdOK = new QPushButton(tr("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(tr("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(cboType);
+    layout->addWidget(lblHint);
+    layout->addWidget(lstMain, 1);
+    layout->addLayout(buttons);
+    resize(320, 420);
+
+    for (const char *choice : kChoices)
+        cboType->addItem(tr(choice), QString::fromLatin1(choice));
+
+    connect(cboType, &QComboBox::currentIndexChanged, this, &frmBuild::cboType_Click);
+    connect(lstMain, &QListWidget::itemChanged, this, &frmBuild::lstMain_ItemCheck);
+    connect(cmdOK, &QPushButton::clicked, this, &frmBuild::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmBuild::cmdCancel_Click);
+
+    cboType->setCurrentIndex(0);
+    cboType_Click();
+    BusyPointer busy;
+    if (lstMain->count() > 0)
+        lstMain->setCurrentRow(0);
+}
+
+void frmBuild::cboType_Click()
+{
+    m_filling = true;
+    lstMain->clear();
+    const Category *category = findCategory(cboType->currentData().toString());
+    {
+        BusyPointer busy;
+        m_rowUnits.assign(1, 0);
+        if (category) {
+            for (int i = 1; i <= m_defs.unitCount(); ++i) {
+                const qnUnit &unit = m_defs.Units[std::size_t(i)];
+                if (!inCategory(unit.TEDClass, *category))
+                    continue;
+                auto *row = new QListWidgetItem(
+                    fromCp1252(properCase(unit.Side + ' ' + unit.Name)));
+                row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                row->setCheckState(unit.Include ? Qt::Checked : Qt::Unchecked);
+                lstMain->addItem(row);
+                m_rowUnits.push_back(i);
+            }
+        }
+        if (lstMain->count() > 0)
+            lstMain->setCurrentRow(0);
+    }
+    m_filling = false;
+}
+
+void frmBuild::lstMain_ItemCheck(QListWidgetItem *item)
+{
+    if (m_filling || !isVisible() || !item)
+        return;
+    const int k = lstMain->row(item);
+    if (k < 0 || std::size_t(k) + 1 >= m_rowUnits.size())
+        return;
+    const int unit = m_rowUnits[std::size_t(k) + 1];
+    if (unit < 1 || unit > m_defs.unitCount())
+        return;
+    m_defs.Units[std::size_t(unit)].Include = item->checkState() == Qt::Checked;
+}
+
+void frmBuild::cmdOK_Click()
+{
+    m_defs.DialogOK = true;
+    QDialog::accept();
+}
+
+void frmBuild::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmBuild::reject()
+{
+    m_defs.DialogOK = false;
+    QDialog::reject();
+}

@@ -1,0 +1,144 @@
+#include "ui/frmSettings.h"
+
+#include "core/Definitions.h"
+#include "core/TextRules.h"
+#include "ui/frmMain.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// Trim of blanks only, as the name check means it.
+QString trimBlanks(const QString &text)
+{
+    int begin = 0;
+    int end = int(text.size());
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// The limit stops typing; a longer text put in from a file is shown whole.
+void setLimitedText(QLineEdit *box, const QString &text, int limit)
+{
+    box->setMaxLength(std::max(limit, int(text.size())));
+    box->setText(text);
+    box->setMaxLength(std::max(limit, int(box->text().size())));
+}
+
+} // namespace
+
+frmSettings::frmSettings(Definitions &defs, frmMain &main)
+    : QDialog(&main), m_defs(defs), m_main(main)
+{
+    setObjectName(QStringLiteral("frmSettings"));
+    setWindowTitle(tr("Settings"));
+    setModal(true);
+
+    // The boxes' first texts, unless something put texts in already.
+    if (m_defs.txtAIname.isEmpty())
+        m_defs.txtAIname = "New";
+    if (m_defs.txtAuthor.isEmpty())
+        m_defs.txtAuthor = "N/A";
+
+    txtAIname = new QLineEdit(this);
+    txtAIname->setObjectName(QStringLiteral("txtAIname"));
+    txtAIname->setToolTip(tr("Enter AI Name Here"));
+    txtAuthor = new QLineEdit(this);
+    txtAuthor->setObjectName(QStringLiteral("txtAuthor"));
+    txtAuthor->setToolTip(tr("Enter Author of AI Here"));
+
+    auto *nameLabel = new QLabel(tr("AI &Name"), this);
+    nameLabel->setBuddy(txtAIname);
+    auto *authorLabel = new QLabel(tr("&Author"), this);
+    authorLabel->setBuddy(txtAuthor);
+
+    cmdOK = new QPushButton(tr("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(tr("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(nameLabel, 0, 0);
+    grid->addWidget(txtAIname, 0, 1);
+    grid->addWidget(authorLabel, 1, 0);
+    grid->addWidget(txtAuthor, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(txtAIname, &QLineEdit::textChanged, this, &frmSettings::txtAIname_Change);
+    connect(txtAIname, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_defs.txtAIname = toCp1252(text); });
+    connect(txtAuthor, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_defs.txtAuthor = toCp1252(text); });
+    connect(cmdOK, &QPushButton::clicked, this, &frmSettings::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSettings::cmdCancel_Click);
+
+    loadTexts();
+}
+
+void frmSettings::loadTexts()
+{
+    setLimitedText(txtAIname, fromCp1252(m_defs.txtAIname), TextLimit);
+    setLimitedText(txtAuthor, fromCp1252(m_defs.txtAuthor), TextLimit);
+    txtAIname_Change();
+}
+
+void frmSettings::showEvent(QShowEvent *event)
+{
+    // The readers and File > New change the texts while the dialog is hidden.
+    loadTexts();
+    txtAIname->setFocus();
+    txtAIname->selectAll();
+    QDialog::showEvent(event);
+}
+
+void frmSettings::txtAIname_Change()
+{
+    cmdOK->setEnabled(!trimBlanks(txtAIname->text()).isEmpty());
+}
+
+void frmSettings::cmdOK_Click()
+{
+    if (!cmdOK->isEnabled())
+        return;
+    m_defs.txtAIname = toCp1252(txtAIname->text());
+    m_defs.txtAuthor = toCp1252(txtAuthor->text());
+    m_main.setAIName(m_defs.txtAIname + " AI");
+    if (m_newMode) {
+        for (int i = 1; i <= m_defs.unitCount(); ++i) {
+            qnUnit &unit = m_defs.Units[std::size_t(i)];
+            unit.Weight = 0;
+            unit.Limit = 0;
+            unit.Include = true;
+        }
+    }
+    m_newMode = false;
+    QDialog::accept();
+}
+
+void frmSettings::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmSettings::reject()
+{
+    m_newMode = false;
+    QDialog::reject();
+}
