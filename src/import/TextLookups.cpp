@@ -35,6 +35,14 @@ QByteArray readFileHead(const QString &fileName, qint64 maxBytes)
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
+    // Size the buffer from the file, not from the cap: most files are small.
+    const qint64 size = f.size();
+    if (size > 0 && size < maxBytes) {
+        QByteArray data(size, Qt::Uninitialized);
+        const qint64 got = f.read(data.data(), size);
+        data.resize(got < 0 ? 0 : got);
+        return data;
+    }
     return f.read(maxBytes);
 }
 

@@ -47,17 +47,18 @@ void readUnitFields(const QByteArray &content, qnUnit &unit)
 QStringList listUnitFiles(const QString &folder)
 {
     const QDir dir(folder);
-    QList<QByteArray> names;
-    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
-        const QByteArray raw = QFile::encodeName(name);
+    // Sort keys made once per name, not once per comparison.
+    std::vector<std::pair<QByteArray, QByteArray>> names;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+        QByteArray raw = QFile::encodeName(name);
         if (wildcardMatch("*.fbi", raw))
-            names.append(raw);
+            names.emplace_back(upperCase(raw), std::move(raw));
     }
-    std::sort(names.begin(), names.end(), fileNameLess);
+    std::sort(names.begin(), names.end());
     QStringList out;
-    out.reserve(names.size());
-    for (const QByteArray &raw : names)
-        out.append(QFile::decodeName(raw));
+    out.reserve(qsizetype(names.size()));
+    for (const auto &entry : names)
+        out.append(QFile::decodeName(entry.second));
     return out;
 }
 

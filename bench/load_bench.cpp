@@ -1,0 +1,91 @@
+// Loading the catalogue of N generated unit files next to reading the same
+// files once. Usage: load_bench [N] (default 5000)
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "import/UnitLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+QByteArray unitText(int i)
+{
+    static const char *classes[] = {"KBOT", "TANK", "VTOL", "FORT", "ENERGY", "METAL", "PLANT", "CNSTR"};
+    const QByteArray id = QByteArray("UNIT") + QByteArray::number(i);
+    QByteArray t = "[UNITINFO]\r\n\t{\r\n";
+    t += "\tUnitName=" + id + ";\r\n\tVersion=1;\r\n\tSide=" + (i % 2 ? "ARM" : "CORE") +
+         ";\r\n\tObjectname=" + id + ";\r\n\tDesignation=X-" + QByteArray::number(i) +
+         ";\r\n\tName=Unit number " + QByteArray::number(i) + ";\r\n\tDescription=Generated unit " +
+         QByteArray::number(i) + ";\r\n";
+    static const char *keys[] = {"FootprintX", "FootprintZ", "BuildCostEnergy", "BuildCostMetal",
+                                 "MaxDamage", "MaxWaterDepth", "MaxSlope", "EnergyUse",
+                                 "BuildTime", "WorkerTime", "SightDistance", "RadarDistance",
+                                 "MaxVelocity", "BrakeRate", "Acceleration", "TurnRate"};
+    for (int k = 0; k < 16; ++k)
+        t += QByteArray("\t") + keys[k] + "=" + QByteArray::number((i * 31 + k * 17) % 5000) + ";\r\n";
+    t += QByteArray("\tTEDClass=") + classes[i % 8] + ";\r\n";
+    t += "\tCategory=" + QByteArray(i % 2 ? "ARM" : "CORE") + " LEVEL1 WEAPON NOTAIR NOTSUB;\r\n";
+    for (const char *lang : {"German", "French", "Spanish", "Italian"})
+        t += QByteArray("\t") + lang + "Name=Unit " + QByteArray::number(i) + ";\r\n\t" + lang +
+             "Description=Generated unit;\r\n";
+    for (int k = 0; k < 20; ++k)
+        t += "\tcanflag" + QByteArray::number(k) + "=1;\r\n";
+    t += "\tCopyright=Quarnel benchmark data;\r\n\t}\r\n";
+    return t;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::atoi(argv[1]) : 5000;
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("Units"));
+    const QString units = dir.path() + QStringLiteral("/Units/");
+    qint64 bytes = 0;
+    for (int i = 0; i < n; ++i) {
+        QFile f(units + QStringLiteral("UNIT%1.FBI").arg(i));
+        f.open(QIODevice::WriteOnly);
+        bytes += f.write(unitText(i));
+    }
+
+    auto plainRead = [&] {
+        qint64 total = 0;
+        for (const QString &name : QDir(units).entryList(QDir::Files)) {
+            QFile f(units + name);
+            if (f.open(QIODevice::ReadOnly))
+                total += f.readAll().size();
+        }
+        return total;
+    };
+    auto load = [&] {
+        Definitions defs;
+        defs.ProgramDir = dir.path() + QDir::separator();
+        SilentProgress progress;
+        return loadCatalogue(defs, progress).loaded;
+    };
+    plainRead();
+    load(); // warm the page cache and the allocator
+
+    auto best = [](const std::function<void()> &f) {
+        qint64 bestNs = std::numeric_limits<qint64>::max();
+        for (int r = 0; r < 5; ++r) {
+            QElapsedTimer t;
+            t.start();
+            f();
+            bestNs = std::min(bestNs, t.nsecsElapsed());
+        }
+        return bestNs;
+    };
+    const qint64 readNs = best([&] { plainRead(); });
+    const qint64 loadNs = best([&] { load(); });
+    std::printf("units: %d, bytes: %lld\n", n, (long long)bytes);
+    std::printf("plain read of every file: %8.2f ms\n", readNs / 1e6);
+    std::printf("loading the catalogue:    %8.2f ms\n", loadNs / 1e6);
+    std::printf("ratio load / read:        %8.2f (goal <= 1.5)\n", double(loadNs) / double(readNs));
+    return 0;
+}
