@@ -32,6 +32,7 @@ private Q_SLOTS:
     void noUnitsAfterRestartAborts();
     void missingOrFileUnitsFolder();
     void indexLimit();
+    void realUnitFiles();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -409,6 +410,29 @@ void LoaderTest::indexLimit()
     QCOMPARE(defs.unitCount(), 32767);
     QCOMPARE(questions.count("message"), 1);
     QVERIFY(questions.asked[0].text.contains("skipped"));
+}
+
+void LoaderTest::realUnitFiles()
+{
+    const QString corpus = corpusDir();
+    if (corpus.isEmpty())
+        QSKIP("no shared corpus beside the project");
+    TempProgramDir dir;
+    for (const QString &name : QDir(corpus + "/Units").entryList({"*.fbi", "*.FBI"}, QDir::Files))
+        QVERIFY(QFile::copy(corpus + "/Units/" + name, dir.unitsDir() + "/" + name));
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    SilentProgress progress;
+    QCOMPARE(loadCatalogue(defs, progress).loaded, 32);
+    QCOMPARE(defs.sideCount(), 2);
+    QCOMPARE(defs.Races[1].Name, QByteArray("ARM"));
+    QCOMPARE(defs.Races[2].Name, QByteArray("CORE"));
+    // Armcsa.fbi sorts among the upper-case names.
+    QCOMPARE(defs.Units[4].UnitName, QByteArray("ARMCOM"));
+    QCOMPARE(defs.Units[4].Name, QByteArray("Commander"));
+    QCOMPARE(defs.Units[5].UnitName, QByteArray("ARMCSA"));
+    QCOMPARE(defs.Units[17].Name, QByteArray("A.K."));
+    QCOMPARE(defs.Units[17].TEDClass, QByteArray("KBOT"));
 }
 
 QTEST_GUILESS_MAIN(LoaderTest)
