@@ -22,6 +22,7 @@ const std::vector<Command> &commands()
 {
     static const std::vector<Command> table = {
         {"units", "List the unit catalogue of a program folder.", cliUnits},
+        {"picture", "Write a unit picture (PCX) as PNG.", cliPicture},
     };
     return table;
 }

@@ -38,3 +38,4 @@ int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser,
 
 // The commands. Each returns its exit code.
 int cliUnits(const CliContext &ctx);
+int cliPicture(const CliContext &ctx);
