@@ -1,0 +1,499 @@
+#include "import/HpiArchive.h"
+
+#include "core/TextRules.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+#include <zlib.h>
+
+namespace {
+
+constexpr std::uint32_t kMarker = 0x49504148;    // "HAPI"
+constexpr std::uint32_t kVersionTA = 0x00010000;
+constexpr std::uint32_t kVersionKingdoms = 0x00020000;
+constexpr std::uint32_t kSavedGame = 0x4B4E4142; // "BANK"
+constexpr std::uint32_t kChunkMarker = 0x48535153; // "SQSH"
+constexpr std::uint32_t kChunkSize = 65536;
+constexpr std::uint32_t kChunkHeader = 19;
+// A chunk holds at most 64 KiB of output; no coder needs much more input.
+constexpr std::uint32_t kMaxChunkPayload = 1024 * 1024;
+constexpr int kMaxDepth = 64;
+
+std::uint32_t u32At(const unsigned char *p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+
+bool safeName(const QByteArray &name)
+{
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+    return !name.contains('/') && !name.contains('\\') && !name.contains(':');
+}
+
+QList<QByteArray> pathParts(const QByteArray &path)
+{
+    QByteArray p = path;
+    p.replace('\\', '/');
+    QList<QByteArray> parts;
+    for (const QByteArray &part : p.split('/'))
+        if (!part.isEmpty())
+            parts.append(part);
+    return parts;
+}
+
+struct InflateDeleter {
+    void operator()(z_stream *s) const
+    {
+        inflateEnd(s);
+        delete s;
+    }
+};
+
+} // namespace
+
+std::uint8_t hpiKey(std::uint32_t headerKey)
+{
+    const std::uint8_t h = std::uint8_t(headerKey & 0xFF);
+    return std::uint8_t((h << 2) | (h >> 6));
+}
+
+void hpiDecrypt(char *data, qint64 len, qint64 pos, std::uint8_t key)
+{
+    if (key == 0)
+        return;
+    auto *d = reinterpret_cast<unsigned char *>(data);
+    for (qint64 i = 0; i < len; ++i)
+        d[i] ^= std::uint8_t(key ^ std::uint8_t(pos + i));
+}
+
+bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)
+{
+    // The ring window is the output itself: cell (1 + i) & 0xFFF holds output
+    // byte i, and a cell not yet written reads as 0.
+    qint64 ip = 0, op = 0;
+    for (;;) {
+        if (ip >= inLen)
+            return false;
+        const unsigned tag = in[ip++];
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((tag & (1u << bit)) == 0) {
+                if (ip >= inLen || op >= outLen)
+                    return false;
+                out[op++] = in[ip++];
+                continue;
+            }
+            if (ip + 2 > inLen)
+                return false;
+            const unsigned v = unsigned(in[ip]) | (unsigned(in[ip + 1]) << 8);
+            ip += 2;
+            const unsigned off = v >> 4;
+            if (off == 0)
+                return op == outLen;
+            const qint64 len = qint64(v & 0x0F) + 2;
+            if (op + len > outLen)
+                return false;
+            const unsigned w = unsigned(op + 1) & 0xFFF;
+            unsigned dist = (w - off) & 0xFFF;
+            if (dist == 0)
+                dist = 4096;
+            qint64 src = op - qint64(dist);
+            for (qint64 k = 0; k < len; ++k, ++src)
+                out[op++] = src >= 0 ? out[src] : 0;
+        }
+    }
+}
+
+HpiArchive::HpiArchive() = default;
+HpiArchive::~HpiArchive() = default;
+
+bool HpiArchive::open(const QString &fileName)
+{
+    auto file = std::make_unique<QFile>(fileName);
+    const QString shown = QFileInfo(fileName).fileName();
+    if (!file->open(QIODevice::ReadOnly)) {
+        close();
+        m_name = shown;
+        return fail(file->errorString());
+    }
+    return start(std::move(file), shown);
+}
+
+bool HpiArchive::openData(const QByteArray &data, const QString &displayName)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(data);
+    buffer->open(QIODevice::ReadOnly);
+    return start(std::move(buffer), displayName);
+}
+
+void HpiArchive::close()
+{
+    m_device.reset();
+    m_nodes.clear();
+    m_size = 0;
+    m_key = 0;
+}
+
+bool HpiArchive::isOpen() const
+{
+    return m_device != nullptr;
+}
+
+bool HpiArchive::fail(const QString &cause)
+{
+    m_error = QStringLiteral("'%1' cannot be opened: %2").arg(m_name, cause);
+    close();
+    return false;
+}
+
+bool HpiArchive::readAt(qint64 pos, char *dst, qint64 len)
+{
+    if (pos < 0 || len < 0 || pos > m_size || len > m_size - pos)
+        return false;
+    if (!m_device->seek(pos))
+        return false;
+    qint64 done = 0;
+    while (done < len) {
+        const qint64 n = m_device->read(dst + done, len - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool HpiArchive::readDecrypted(qint64 pos, char *dst, qint64 len)
+{
+    if (!readAt(pos, dst, len))
+        return false;
+    hpiDecrypt(dst, len, pos, m_key);
+    return true;
+}
+
+bool HpiArchive::start(std::unique_ptr<QIODevice> device, const QString &displayName)
+{
+    close();
+    m_name = displayName;
+    m_error.clear();
+    m_device = std::move(device);
+    m_size = m_device->size();
+    unsigned char header[20];
+    if (m_size < 20 || !readAt(0, reinterpret_cast<char *>(header), 20))
+        return fail(QStringLiteral("not a game archive (too short)"));
+    if (u32At(header) != kMarker)
+        return fail(QStringLiteral("not a game archive"));
+    const std::uint32_t version = u32At(header + 4);
+    if (version == kSavedGame)
+        return fail(QStringLiteral("a saved game, not a data archive"));
+    if (version == kVersionKingdoms)
+        return fail(QStringLiteral("an archive of TA: Kingdoms (version 0x00020000)"));
+    if (version != kVersionTA)
+        return fail(QStringLiteral("unknown archive version 0x%1")
+                        .arg(version, 8, 16, QLatin1Char('0')));
+    m_key = hpiKey(u32At(header + 12));
+    return readDirectory(u32At(header + 8), u32At(header + 16));
+}
+
+bool HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start)
+{
+    if (start < 20 || qint64(start) + 8 > qint64(directoryEnd) || directoryEnd > m_size ||
+        directoryEnd > kMaxDirectorySize)
+        return fail(QStringLiteral("damaged directory (bad size or position)"));
+    // Indexed by absolute offset, as every pointer in the directory is.
+    QByteArray block(qsizetype(directoryEnd), '\0');
+    if (!readDecrypted(start, block.data() + start, qint64(directoryEnd) - start))
+        return fail(QStringLiteral("cannot read the directory"));
+    const auto *b = reinterpret_cast<const unsigned char *>(block.constData());
+    const qint64 lo = start, hi = directoryEnd;
+    auto inside = [&](qint64 at, qint64 len) { return at >= lo && len >= 0 && at + len <= hi; };
+
+    m_nodes.clear();
+    m_nodes.emplace_back();
+    m_nodes[0].isDirectory = true;
+    std::unordered_set<std::uint32_t> visited;
+    qint64 totalEntries = 0;
+    const qint64 maxEntries = (hi - lo) / 9 + 1;
+    QString damage;
+
+    std::function<bool(int, std::uint32_t, int)> walk = [&](int node, std::uint32_t record,
+                                                            int depth) -> bool {
+        if (depth > kMaxDepth)
+            return (damage = QStringLiteral("folders nested too deep")), false;
+        if (!inside(record, 8))
+            return (damage = QStringLiteral("a folder outside the directory")), false;
+        if (!visited.insert(record).second)
+            return (damage = QStringLiteral("a folder that loops")), false;
+        const std::uint32_t count = u32At(b + record);
+        const std::uint32_t list = u32At(b + record + 4);
+        totalEntries += count;
+        if (totalEntries > maxEntries || !inside(list, qint64(count) * 9))
+            return (damage = QStringLiteral("an entry list outside the directory")), false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const unsigned char *e = b + list + qint64(i) * 9;
+            const std::uint32_t nameAt = u32At(e), data = u32At(e + 4);
+            const unsigned flag = e[8];
+            if (!inside(nameAt, 1))
+                return (damage = QStringLiteral("a name outside the directory")), false;
+            const void *nul = std::memchr(b + nameAt, 0, size_t(hi - nameAt));
+            if (!nul)
+                return (damage = QStringLiteral("a name without its end")), false;
+            const QByteArray name(reinterpret_cast<const char *>(b + nameAt),
+                                  static_cast<const unsigned char *>(nul) - (b + nameAt));
+            if (flag > 1)
+                return (damage = QStringLiteral("an entry of unknown kind")), false;
+            Node child;
+            child.name = name;
+            child.isDirectory = flag == 1;
+            if (!child.isDirectory) {
+                if (!inside(data, 9))
+                    return (damage = QStringLiteral("a file record outside the directory")),
+                           false;
+                child.dataOffset = u32At(b + data);
+                child.size = u32At(b + data + 4);
+                child.compression = b[data + 8];
+            }
+            // Names that could leave a target folder are not entries.
+            const bool keep = safeName(name);
+            int index = -1;
+            if (keep) {
+                index = int(m_nodes.size());
+                m_nodes.push_back(std::move(child));
+                m_nodes[size_t(node)].children.push_back(index);
+            }
+            if (flag == 1) {
+                if (!keep) {
+                    if (!inside(data, 8))
+                        return (damage = QStringLiteral("a folder outside the directory")), false;
+                    continue;
+                }
+                if (!walk(index, data, depth + 1))
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (!walk(0, start, 0))
+        return fail(QStringLiteral("damaged directory (%1)").arg(damage));
+    return true;
+}
+
+HpiEntry HpiArchive::entryOf(int node) const
+{
+    const Node &n = m_nodes[size_t(node)];
+    HpiEntry e;
+    e.name = n.name;
+    e.isDirectory = n.isDirectory;
+    e.size = n.size;
+    e.compression = n.compression;
+    e.node = node;
+    return e;
+}
+
+int HpiArchive::findNode(const QByteArray &path) const
+{
+    if (m_nodes.empty())
+        return -1;
+    int node = 0;
+    for (const QByteArray &part : pathParts(path)) {
+        const Node &n = m_nodes[size_t(node)];
+        if (!n.isDirectory)
+            return -1;
+        const QByteArray wanted = upperCase(part);
+        int found = -1;
+        for (int child : n.children) {
+            if (upperCase(m_nodes[size_t(child)].name) == wanted) {
+                found = child;
+                break;
+            }
+        }
+        if (found < 0)
+            return -1;
+        node = found;
+    }
+    return node;
+}
+
+bool HpiArchive::list(const QByteArray &folder, std::vector<HpiEntry> *entries) const
+{
+    entries->clear();
+    const int node = findNode(folder);
+    if (node < 0 || !m_nodes[size_t(node)].isDirectory)
+        return false;
+    *entries = children(entryOf(node));
+    return true;
+}
+
+std::vector<HpiEntry> HpiArchive::children(const HpiEntry &folder) const
+{
+    std::vector<HpiEntry> out;
+    if (folder.node < 0 || size_t(folder.node) >= m_nodes.size())
+        return out;
+    for (int child : m_nodes[size_t(folder.node)].children)
+        out.push_back(entryOf(child));
+    return out;
+}
+
+bool HpiArchive::find(const QByteArray &path, HpiEntry *entry) const
+{
+    const int node = findNode(path);
+    if (node < 0)
+        return false;
+    *entry = entryOf(node);
+    return true;
+}
+
+bool HpiArchive::failRead(const HpiEntry &file, const QString &cause)
+{
+    m_error = QStringLiteral("'%1' in '%2' cannot be read: %3")
+                  .arg(fromCp1252(file.name), m_name, cause);
+    return false;
+}
+
+bool HpiArchive::read(const HpiEntry &file, const std::function<bool(const char *, qint64)> &sink)
+{
+    if (!m_device || file.node <= 0 || size_t(file.node) >= m_nodes.size())
+        return failRead(file, QStringLiteral("the archive is not open"));
+    const Node &n = m_nodes[size_t(file.node)];
+    if (n.isDirectory)
+        return failRead(file, QStringLiteral("it is a folder"));
+    if (n.size > kMaxFileSize)
+        return failRead(file, QStringLiteral("damaged (size %1 is too large)").arg(n.size));
+    if (n.compression > 2)
+        return failRead(file, QStringLiteral("damaged (unknown compression %1)").arg(n.compression));
+    const QString damaged = QStringLiteral("damaged (%1)");
+
+    if (n.compression == 0) {
+        if (qint64(n.dataOffset) + n.size > m_size)
+            return failRead(file, damaged.arg(QStringLiteral("data outside the archive")));
+        QByteArray buf(qsizetype(std::min<std::uint32_t>(n.size, kChunkSize)), '\0');
+        qint64 pos = n.dataOffset, left = n.size;
+        while (left > 0) {
+            const qint64 len = std::min<qint64>(left, kChunkSize);
+            if (!readDecrypted(pos, buf.data(), len))
+                return failRead(file, damaged.arg(QStringLiteral("cannot read the data")));
+            if (!sink(buf.constData(), len))
+                return failRead(file, QStringLiteral("cannot be written"));
+            pos += len;
+            left -= len;
+        }
+        return true;
+    }
+
+    const std::uint32_t chunks = n.size / kChunkSize + (n.size % kChunkSize ? 1 : 0);
+    if (chunks == 0)
+        return true;
+    QByteArray table(qsizetype(chunks) * 4, '\0');
+    if (!readDecrypted(n.dataOffset, table.data(), table.size()))
+        return failRead(file, damaged.arg(QStringLiteral("chunk table outside the archive")));
+    const auto *t = reinterpret_cast<const unsigned char *>(table.constData());
+
+    std::unique_ptr<z_stream, InflateDeleter> zs;
+    QByteArray payload;
+    QByteArray output(qsizetype(kChunkSize), '\0');
+    qint64 pos = qint64(n.dataOffset) + table.size();
+    std::uint32_t left = n.size;
+    for (std::uint32_t i = 0; i < chunks; ++i) {
+        const std::uint32_t expected = std::min(left, kChunkSize);
+        const std::uint32_t stored = u32At(t + 4 * i);
+        unsigned char h[kChunkHeader];
+        if (!readDecrypted(pos, reinterpret_cast<char *>(h), kChunkHeader))
+            return failRead(file, damaged.arg(QStringLiteral("chunk outside the archive")));
+        const unsigned method = h[5];
+        const bool inner = h[6] != 0;
+        const std::uint32_t compSize = u32At(h + 7), decompSize = u32At(h + 11),
+                            checksum = u32At(h + 15);
+        if (u32At(h) != kChunkMarker || method > 2)
+            return failRead(file, damaged.arg(QStringLiteral("bad chunk header")));
+        if (compSize == 0 || compSize > kMaxChunkPayload ||
+            qint64(stored) != qint64(compSize) + kChunkHeader)
+            return failRead(file, damaged.arg(QStringLiteral("bad chunk size")));
+        if (decompSize != expected || (method == 0 && compSize != decompSize))
+            return failRead(file, damaged.arg(QStringLiteral("chunk of the wrong size")));
+        if (payload.size() < qsizetype(compSize))
+            payload.resize(qsizetype(compSize));
+        char *p = payload.data();
+        if (!readAt(pos + kChunkHeader, p, compSize))
+            return failRead(file, damaged.arg(QStringLiteral("chunk outside the archive")));
+        // Archive key, checksum of what that leaves, then the chunk's own key.
+        auto *u = reinterpret_cast<unsigned char *>(p);
+        const qint64 base = pos + kChunkHeader;
+        std::uint32_t sum = 0;
+        if (m_key != 0) {
+            for (std::uint32_t k = 0; k < compSize; ++k) {
+                u[k] ^= std::uint8_t(m_key ^ std::uint8_t(base + k));
+                sum += u[k];
+            }
+        } else {
+            for (std::uint32_t k = 0; k < compSize; ++k)
+                sum += u[k];
+        }
+        // Some archive writers leave the checksum 0.
+        if (checksum != 0 && sum != checksum)
+            return failRead(file, damaged.arg(QStringLiteral("bad chunk checksum")));
+        if (inner) {
+            for (std::uint32_t k = 0; k < compSize; ++k)
+                u[k] = std::uint8_t(std::uint8_t(u[k] - std::uint8_t(k)) ^ std::uint8_t(k));
+        }
+        auto *o = reinterpret_cast<unsigned char *>(output.data());
+        bool ok = false;
+        if (method == 0) {
+            std::memcpy(o, u, compSize);
+            ok = true;
+        } else if (method == 1) {
+            ok = hpiDecodeLz77(u, compSize, o, decompSize);
+        } else {
+            if (!zs) {
+                zs.reset(new z_stream());
+                if (inflateInit(zs.get()) != Z_OK) {
+                    delete zs.release();
+                    return failRead(file, QStringLiteral("zlib failed"));
+                }
+            } else {
+                inflateReset(zs.get());
+            }
+            zs->next_in = u;
+            zs->avail_in = compSize;
+            zs->next_out = o;
+            zs->avail_out = decompSize;
+            const int rc = inflate(zs.get(), Z_FINISH);
+            ok = rc == Z_STREAM_END && zs->total_out == decompSize;
+        }
+        if (!ok)
+            return failRead(file, damaged.arg(QStringLiteral("chunk %1 does not decode").arg(i)));
+        if (!sink(output.constData(), decompSize))
+            return failRead(file, QStringLiteral("cannot be written"));
+        left -= decompSize;
+        pos += stored;
+    }
+    return true;
+}
+
+bool HpiArchive::readAll(const HpiEntry &file, QByteArray *out)
+{
+    out->clear();
+    QByteArray data;
+    const bool ok = read(file, [&](const char *d, qint64 n) {
+        data.append(d, qsizetype(n));
+        return true;
+    });
+    if (ok)
+        *out = data;
+    return ok;
+}
+
+bool HpiArchive::readAll(const QByteArray &path, QByteArray *out)
+{
+    HpiEntry e;
+    if (!find(path, &e)) {
+        out->clear();
+        m_error = QStringLiteral("'%1' is not in '%2'").arg(fromCp1252(path), m_name);
+        return false;
+    }
+    return readAll(e, out);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+// One entry of an archive folder, as the directory holds it.
+struct HpiEntry {
+    QByteArray name; // Windows-1252 bytes, as stored
+    bool isDirectory = false;
+    std::uint32_t size = 0;      // a file's size after decompression
+    std::uint8_t compression = 0; // 0 stored, 1 LZ77, 2 zlib (chunked)
+    int node = -1;                // the reader's own handle of the entry
+};
+
+// Reader of the game's HAPI archives (.hpi, .ufo, .ccx, .gp?). The whole
+// directory is read and checked when the archive opens; file data is read
+// on demand. Names are found without regard to case; "/" or "\" separate
+// folder names in a path.
+class HpiArchive {
+public:
+    HpiArchive();
+    ~HpiArchive();
+    HpiArchive(const HpiArchive &) = delete;
+    HpiArchive &operator=(const HpiArchive &) = delete;
+
+    // Opens a file, or an archive held in memory. False with an error text
+    // naming the archive and the cause ("... cannot be opened: ...").
+    bool open(const QString &fileName);
+    bool openData(const QByteArray &data, const QString &displayName = QStringLiteral("archive"));
+    void close();
+    bool isOpen() const;
+    QString errorString() const { return m_error; }
+    QString fileName() const { return m_name; }
+
+    // The root folder's entries when folder is empty. False when the folder
+    // is not there (or names a file).
+    bool list(const QByteArray &folder, std::vector<HpiEntry> *entries) const;
+    // The entries of a listed folder entry.
+    std::vector<HpiEntry> children(const HpiEntry &folder) const;
+
+    // A file or folder by its path; false when it is not there.
+    bool find(const QByteArray &path, HpiEntry *entry) const;
+
+    // Decodes a file, handing its bytes to sink in order (false from the sink
+    // stops). False with errorString() set when the data is damaged.
+    bool read(const HpiEntry &file, const std::function<bool(const char *, qint64)> &sink);
+    bool readAll(const HpiEntry &file, QByteArray *out);
+    bool readAll(const QByteArray &path, QByteArray *out);
+
+    // Largest file the reader decodes; larger claims count as damage.
+    static constexpr std::uint32_t kMaxFileSize = 256u * 1024 * 1024;
+    // Largest directory block it reads.
+    static constexpr std::uint32_t kMaxDirectorySize = 64u * 1024 * 1024;
+
+private:
+    struct Node {
+        QByteArray name;
+        bool isDirectory = false;
+        std::uint32_t dataOffset = 0;
+        std::uint32_t size = 0;
+        std::uint8_t compression = 0;
+        std::vector<int> children;
+    };
+
+    bool start(std::unique_ptr<QIODevice> device, const QString &displayName);
+    bool fail(const QString &cause);
+    bool readDirectory(std::uint32_t directoryEnd, std::uint32_t start);
+    bool readAt(qint64 pos, char *dst, qint64 len);
+    bool readDecrypted(qint64 pos, char *dst, qint64 len);
+    HpiEntry entryOf(int node) const;
+    int findNode(const QByteArray &path) const;
+    bool failRead(const HpiEntry &file, const QString &cause);
+
+    std::unique_ptr<QIODevice> m_device;
+    qint64 m_size = 0;
+    std::uint8_t m_key = 0;
+    std::vector<Node> m_nodes; // 0 = root
+    QString m_name;
+    QString m_error;
+};
+
+// Byte decryption with the archive key: each byte at absolute position pos
+// is XORed with key and the low byte of its position.
+void hpiDecrypt(char *data, qint64 len, qint64 pos, std::uint8_t key);
+// The archive key from the header's key field (0 = not encrypted).
+std::uint8_t hpiKey(std::uint32_t headerKey);
+
+// Decodes one LZ77 chunk payload into exactly outLen bytes; false on bad data.
+bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);

@@ -1,0 +1,413 @@
+#include "HpiWriter.h"
+#include "TestSupport.h"
+#include "import/HpiArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+// Text-like bytes with repeats, as unit files and pictures have.
+QByteArray sampleData(int size, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    static const QByteArray words[] = {"UnitName=ARMCOM;", "\r\n\t", "Side=ARM;", "\0\0\0\0",
+                                       "TEDClass=COMMANDER;", "Description=Commander;"};
+    QByteArray out;
+    while (out.size() < size) {
+        if (rng.bounded(4) == 0)
+            out.append(char(rng.bounded(256)));
+        else
+            out += words[rng.bounded(6)];
+    }
+    out.truncate(size);
+    return out;
+}
+
+QStringList names(const std::vector<HpiEntry> &entries)
+{
+    QStringList out;
+    for (const HpiEntry &e : entries)
+        out << QString::fromLatin1(e.name) + (e.isDirectory ? QStringLiteral("/") : QString());
+    return out;
+}
+
+QByteArray corpusArchive(const QString &name)
+{
+    QFile f(corpusDir() + QStringLiteral("/archives/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Opens and reads every file; true when all of it decoded.
+bool readsWhole(const QByteArray &archive)
+{
+    HpiArchive a;
+    if (!a.openData(archive))
+        return false;
+    bool ok = true;
+    std::function<void(const std::vector<HpiEntry> &)> walk = [&](const std::vector<HpiEntry> &es) {
+        for (const HpiEntry &e : es) {
+            if (e.isDirectory) {
+                walk(a.children(e));
+            } else {
+                QByteArray data;
+                if (!a.readAll(e, &data) || data.size() != qsizetype(e.size))
+                    ok = false;
+            }
+        }
+    };
+    std::vector<HpiEntry> root;
+    a.list(QByteArray(), &root);
+    walk(root);
+    return ok;
+}
+
+} // namespace
+
+class ImportHpiTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTrip_data();
+    void roundTrip();
+    void lz77WorkedExample();
+    void lz77EncoderUsesMatchesAndRuns();
+    void foldersFoundWithoutCase();
+    void refusedArchives_data();
+    void refusedArchives();
+    void damagedArchives_data();
+    void damagedArchives();
+    void truncatedAndFlippedNeverCrash();
+    void corpusUnitArchive();
+    void corpusEncryptedLz77();
+};
+
+void ImportHpiTest::roundTrip_data()
+{
+    QTest::addColumn<quint32>("key");
+    QTest::addColumn<int>("compression");
+    QTest::addColumn<bool>("inner");
+    QTest::addColumn<int>("size");
+    const struct {
+        const char *name;
+        int compression;
+    } kinds[] = {{"stored", HpiWriter::Stored},
+                 {"lz77", HpiWriter::Lz77},
+                 {"zlib", HpiWriter::Zlib},
+                 {"storedchunks", HpiWriter::StoredChunks}};
+    for (const auto &k : kinds) {
+        for (quint32 key : {0u, 0x7Du, 0x1FFu}) {
+            for (bool inner : {false, true}) {
+                for (int size : {0, 1, 4095, 65536, 65537, 200000}) {
+                    if (k.compression == HpiWriter::Stored && inner)
+                        continue;
+                    QTest::addRow("%s key%x inner%d size%d", k.name, key, int(inner), size)
+                        << key << k.compression << inner << size;
+                }
+            }
+        }
+    }
+}
+
+void ImportHpiTest::roundTrip()
+{
+    QFETCH(quint32, key);
+    QFETCH(int, compression);
+    QFETCH(bool, inner);
+    QFETCH(int, size);
+    HpiWriter w(key);
+    const QByteArray data = sampleData(size, quint32(size) + key);
+    const QByteArray other = sampleData(300, 7);
+    w.addFile("units/ARMCOM.FBI", data, HpiWriter::Compression(compression), inner);
+    w.addFile("units/deep/x.fbi", other, HpiWriter::Compression(compression), inner);
+    const QByteArray archive = w.build();
+    HpiArchive a;
+    QVERIFY2(a.openData(archive), qPrintable(a.errorString()));
+    QByteArray got;
+    QVERIFY2(a.readAll(QByteArray("Units\\armcom.fbi"), &got), qPrintable(a.errorString()));
+    QCOMPARE(got.size(), data.size());
+    QVERIFY(got == data);
+    QVERIFY(a.readAll(QByteArray("UNITS/Deep/X.FBI"), &got));
+    QVERIFY(got == other);
+}
+
+void ImportHpiTest::lz77WorkedExample()
+{
+    // After both decryptions: tag 0x20, "[MENU", match (3, 2), "TR", tag 0x80,
+    // "Y1]\r\n\t{", match (13, 3), then the end marker.
+    const QByteArray in = QByteArray::fromHex("205B4D454E553000545280593"
+                                              "15D0D0A097BD10001"
+                                              "0000");
+    QByteArray out(19, '\0');
+    QVERIFY(hpiDecodeLz77(reinterpret_cast<const unsigned char *>(in.constData()), in.size(),
+                          reinterpret_cast<unsigned char *>(out.data()), out.size()));
+    QCOMPARE(out, QByteArray("[MENUENTRY1]\r\n\t{\r\n\t"));
+    // Output that does not end where the chunk says is an error.
+    QByteArray longer(20, '\0');
+    QVERIFY(!hpiDecodeLz77(reinterpret_cast<const unsigned char *>(in.constData()), in.size(),
+                           reinterpret_cast<unsigned char *>(longer.data()), longer.size()));
+    QByteArray shorter(18, '\0');
+    QVERIFY(!hpiDecodeLz77(reinterpret_cast<const unsigned char *>(in.constData()), in.size(),
+                           reinterpret_cast<unsigned char *>(shorter.data()), shorter.size()));
+    // No end marker before the input ends.
+    QVERIFY(!hpiDecodeLz77(reinterpret_cast<const unsigned char *>(in.constData()),
+                           in.size() - 2, reinterpret_cast<unsigned char *>(out.data()),
+                           out.size()));
+}
+
+void ImportHpiTest::lz77EncoderUsesMatchesAndRuns()
+{
+    // A run is one literal and overlapping matches: a few bytes for 5000.
+    const QByteArray run(5000, 'a');
+    const QByteArray coded = hpiEncodeLz77(run);
+    QVERIFY2(coded.size() < 700, QByteArray::number(coded.size()));
+    QByteArray out(run.size(), '\0');
+    QVERIFY(hpiDecodeLz77(reinterpret_cast<const unsigned char *>(coded.constData()),
+                          coded.size(), reinterpret_cast<unsigned char *>(out.data()),
+                          out.size()));
+    QCOMPARE(out, run);
+    // Repeats farther back than the window's wrap point still decode.
+    const QByteArray text = sampleData(65536, 3);
+    const QByteArray coded2 = hpiEncodeLz77(text);
+    QVERIFY(coded2.size() < text.size() * 3 / 4);
+    QByteArray out2(text.size(), '\0');
+    QVERIFY(hpiDecodeLz77(reinterpret_cast<const unsigned char *>(coded2.constData()),
+                          coded2.size(), reinterpret_cast<unsigned char *>(out2.data()),
+                          out2.size()));
+    QVERIFY(out2 == text);
+}
+
+void ImportHpiTest::foldersFoundWithoutCase()
+{
+    HpiWriter w(0x7D);
+    w.addFile("Units/ARMCOM.FBI", "a");
+    w.addFile("Units/armpw.fbi", "b", HpiWriter::Lz77);
+    w.addFolder("Units/sub");
+    w.addFile("Units/CORAK.FBI", "c", HpiWriter::Stored);
+    w.addFile("UnitPics/ARMCOM.PCX", "d");
+    w.addFile("anims/x.gaf", "e");
+    HpiArchive a;
+    QVERIFY(a.openData(w.build()));
+    std::vector<HpiEntry> entries;
+    QVERIFY(a.list("units", &entries));
+    QCOMPARE(names(entries),
+             QStringList({"ARMCOM.FBI", "armpw.fbi", "sub/", "CORAK.FBI"}));
+    QVERIFY(a.list("UNITPICS", &entries));
+    QCOMPARE(names(entries), QStringList({"ARMCOM.PCX"}));
+    QVERIFY(a.list("units\\SUB", &entries));
+    QVERIFY(entries.empty());
+    QVERIFY(a.list("", &entries));
+    QCOMPARE(names(entries), QStringList({"Units/", "UnitPics/", "anims/"}));
+    QVERIFY(!a.list("weapons", &entries));
+    QVERIFY(!a.list("units/ARMCOM.FBI", &entries));
+    QByteArray data;
+    QVERIFY(a.readAll(QByteArray("units\\corak.fbi"), &data));
+    QCOMPARE(data, QByteArray("c"));
+    QVERIFY(!a.readAll(QByteArray("units/missing.fbi"), &data));
+}
+
+void ImportHpiTest::refusedArchives_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("cause");
+    HpiWriter w;
+    w.addFile("units/a.fbi", "x");
+    const QByteArray good = w.build();
+    QByteArray kingdoms = good;
+    HpiWriter::setPlainU32(kingdoms, 4, 0x00020000);
+    QByteArray saved = good;
+    saved.replace(4, 4, "BANK");
+    QByteArray unknown = good;
+    HpiWriter::setPlainU32(unknown, 4, 0x00010001);
+    QByteArray notHapi = good;
+    notHapi[0] = 'X';
+    QTest::newRow("kingdoms") << kingdoms << QStringLiteral("Kingdoms");
+    QTest::newRow("saved game") << saved << QStringLiteral("saved game");
+    QTest::newRow("unknown version") << unknown << QStringLiteral("0x00010001");
+    QTest::newRow("not an archive") << notHapi << QStringLiteral("not a game archive");
+    QTest::newRow("short") << good.left(19) << QStringLiteral("too short");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("too short");
+}
+
+void ImportHpiTest::refusedArchives()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, cause);
+    HpiArchive a;
+    QVERIFY(!a.openData(archive, QStringLiteral("rev31.gp3")));
+    QVERIFY(!a.isOpen());
+    QVERIFY2(a.errorString().startsWith(QStringLiteral("'rev31.gp3' cannot be opened: ")),
+             qPrintable(a.errorString()));
+    QVERIFY2(a.errorString().contains(cause), qPrintable(a.errorString()));
+    std::vector<HpiEntry> entries;
+    QVERIFY(!a.list("units", &entries));
+    QVERIFY(entries.empty());
+}
+
+void ImportHpiTest::damagedArchives_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<bool>("opens");
+    for (int compression : {int(HpiWriter::Lz77), int(HpiWriter::Zlib), int(HpiWriter::Stored)}) {
+        HpiWriter w(0x7D);
+        w.addFile("units/sub/deeper/a.fbi", sampleData(70000, 1),
+                  HpiWriter::Compression(compression));
+        HpiWriter::Layout lay;
+        const QByteArray good = w.build(&lay);
+        const QByteArray tag = QByteArray::number(compression) + " ";
+        const std::uint32_t fileData = lay.fileData["units/sub/deeper/a.fbi"];
+        const std::uint32_t fileRec = lay.fileRecord["units/sub/deeper/a.fbi"];
+        auto row = [&](const char *name, const QByteArray &bytes, bool opens) {
+            QTest::newRow((tag + name).constData()) << bytes << opens;
+        };
+        QByteArray b;
+
+        b = good;
+        HpiWriter::setPlainU32(b, lay.entry["units/sub/deeper"] + 4, lay.folderRecord["units"]);
+        row("folder loops to an ancestor", b, false);
+        b = good;
+        HpiWriter::setPlainU32(b, lay.entry["units/sub"] + 4, lay.folderRecord["units/sub"] - 9);
+        row("folder record points into an entry", b, false);
+        b = good;
+        HpiWriter::setPlainU32(b, lay.folderRecord["units"], 0x10000000);
+        row("huge entry count", b, false);
+        b = good;
+        HpiWriter::setPlainU32(b, lay.entry["units"], 0xFFFFFFF0);
+        row("name outside", b, false);
+        b = good;
+        HpiWriter::setPlainU32(b, 8, std::uint32_t(good.size()) + 1);
+        row("directory end past the file", b, false);
+        b = good;
+        HpiWriter::setPlainU32(b, 8, 0xFFFFFFFF);
+        row("directory end huge", b, false);
+        b = good;
+        HpiWriter::setPlainU32(b, 16, 4);
+        row("root inside the header", b, false);
+        b = good;
+        HpiWriter::setPlainByte(b, lay.entry["units"] + 8, 7);
+        row("unknown entry kind", b, false);
+        b = good;
+        HpiWriter::setPlainU32(b, fileRec, std::uint32_t(good.size()) - 3);
+        row("data offset near the end", b, true);
+        b = good;
+        HpiWriter::setPlainU32(b, fileRec + 4, 0xFFFFFFF0);
+        row("size claim huge", b, true);
+        b = good;
+        HpiWriter::setPlainU32(b, fileRec + 4, 70001);
+        row("size claim one more", b, true);
+        b = good;
+        HpiWriter::setPlainByte(b, fileRec + 8, 9);
+        row("unknown compression", b, true);
+        if (compression == HpiWriter::Stored)
+            continue;
+        const std::uint32_t chunk0 = fileData + 8; // after the two-entry size table
+        b = good;
+        HpiWriter::setPlainByte(b, chunk0 + 19 + 5, std::uint8_t(HpiWriter::plainByte(b, chunk0 + 19 + 5) ^ 0x40));
+        row("payload byte flipped (checksum)", b, true);
+        b = good;
+        HpiWriter::setPlainU32(b, chunk0 + 11, 65535);
+        row("chunk decompresses to the wrong size", b, true);
+        b = good;
+        HpiWriter::setPlainU32(b, chunk0 + 7, HpiWriter::plainU32(b, chunk0 + 7) + 1);
+        row("chunk size disagrees with the table", b, true);
+        b = good;
+        HpiWriter::setPlainU32(b, fileData, 0xFFFFFFFF);
+        HpiWriter::setPlainU32(b, chunk0 + 7, 0xFFFFFFFF - 19);
+        row("chunk size huge", b, true);
+        b = good;
+        HpiWriter::setPlainByte(b, chunk0, 'X');
+        row("chunk marker", b, true);
+        b = good;
+        HpiWriter::setPlainByte(b, chunk0 + 5, 3);
+        row("chunk method", b, true);
+        b = good;
+        HpiWriter::setPlainU32(b, chunk0 + 15, HpiWriter::plainU32(b, chunk0 + 15) + 1);
+        row("checksum field", b, true);
+        b = good;
+        b.chop(10);
+        row("last chunk cut short", b, true);
+    }
+}
+
+void ImportHpiTest::damagedArchives()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(bool, opens);
+    HpiArchive a;
+    const bool opened = a.openData(archive, QStringLiteral("bad.hpi"));
+    QCOMPARE(opened, opens);
+    if (!opened) {
+        QVERIFY2(a.errorString().startsWith(QStringLiteral("'bad.hpi' cannot be opened: damaged")),
+                 qPrintable(a.errorString()));
+        return;
+    }
+    QByteArray data;
+    QVERIFY(!a.readAll(QByteArray("units/sub/deeper/a.fbi"), &data));
+    QVERIFY(data.isEmpty());
+    QVERIFY2(a.errorString().contains(QStringLiteral("damaged")), qPrintable(a.errorString()));
+}
+
+void ImportHpiTest::truncatedAndFlippedNeverCrash()
+{
+    HpiWriter w(0x55);
+    w.addFile("units/a.fbi", sampleData(3000, 5), HpiWriter::Lz77);
+    w.addFile("units/b.fbi", sampleData(3000, 6), HpiWriter::Zlib, false);
+    w.addFile("unitpics/a.pcx", sampleData(500, 7), HpiWriter::Stored);
+    const QByteArray good = w.build();
+    QVERIFY(readsWhole(good));
+    for (int len = 0; len < good.size(); len += 7)
+        readsWhole(good.left(len));
+    QRandomGenerator rng(42);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray b = good;
+        for (int k = 0; k < 3; ++k)
+            b[int(rng.bounded(quint32(b.size())))] = char(rng.bounded(256));
+        readsWhole(b);
+    }
+}
+
+void ImportHpiTest::corpusUnitArchive()
+{
+    const QByteArray bytes = corpusArchive(QStringLiteral("deployablebridgev6.ufo"));
+    if (bytes.isEmpty())
+        QSKIP("no corpus");
+    HpiArchive a;
+    QVERIFY2(a.openData(bytes), qPrintable(a.errorString()));
+    std::vector<HpiEntry> units, pics;
+    QVERIFY(a.list("units", &units));
+    QVERIFY(a.list("UNITPICS", &pics));
+    QVERIFY(!units.empty());
+    QVERIFY(!pics.empty());
+    for (const HpiEntry &e : units) {
+        QByteArray data;
+        QVERIFY2(a.readAll(e, &data), qPrintable(a.errorString()));
+        if (e.name.toLower().endsWith(".fbi"))
+            QVERIFY(data.toLower().contains("unitname="));
+    }
+    for (const HpiEntry &e : pics) {
+        QByteArray data;
+        QVERIFY2(a.readAll(e, &data), qPrintable(a.errorString()));
+        QCOMPARE(data.at(0), char(10)); // PCX marker
+    }
+    QVERIFY(readsWhole(bytes));
+}
+
+void ImportHpiTest::corpusEncryptedLz77()
+{
+    const QByteArray bytes = corpusArchive(QStringLiteral("ArmImp.ufo"));
+    if (bytes.isEmpty())
+        QSKIP("no corpus");
+    HpiArchive a;
+    QVERIFY2(a.openData(bytes), qPrintable(a.errorString()));
+    HpiEntry e;
+    QVERIFY(a.find("TEXTURES/armimp.GAF", &e));
+    QCOMPARE(e.compression, std::uint8_t(1));
+    QByteArray data;
+    QVERIFY2(a.readAll(e, &data), qPrintable(a.errorString()));
+    QCOMPARE(data.size(), qsizetype(e.size));
+    QVERIFY(readsWhole(bytes));
+}
+
+QTEST_GUILESS_MAIN(ImportHpiTest)
+#include "import_hpi_test.moc"
