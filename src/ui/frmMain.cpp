@@ -71,6 +71,30 @@ QString helpFilePath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kHelpFileName));
 }
 
+// Centred in the strip, in floating point; the label keeps its size.
+void centreHeader(QWidget *strip, QLabel *label)
+{
+    const QSize outer = Twips::sizeInTwips(strip->size());
+    const QSize inner = Twips::sizeInTwips(label->size());
+    label->move(Twips::toPixels((outer.width() - inner.width()) / 2.0),
+                Twips::toPixels((outer.height() - inner.height()) / 2.0));
+}
+
+// The header strip re-centres its label whenever its size changes.
+class HeaderStrip : public QWidget {
+public:
+    using QWidget::QWidget;
+    QLabel *label = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (label)
+            centreHeader(this, label);
+    }
+};
+
 } // namespace
 
 struct frmMain::DialogState {
@@ -172,7 +196,8 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
 
     // The header is made after the work area so it stays above the column
     // while that scrolls.
-    picBorder = new QWidget(central);
+    auto *strip = new HeaderStrip(central);
+    picBorder = strip;
     picBorder->setObjectName(QStringLiteral("picBorder"));
     fillWith(picBorder, QPalette::Active, QPalette::Highlight);
     moveTwips(picBorder, 0, 0, kInnerWidth, kBorderHeight);
@@ -187,6 +212,7 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
     labelPalette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xFF));
     lblAIName->setPalette(labelPalette);
     moveTwips(lblAIName, kLabelLeft, 0, kLabelWidth, kLabelHeight);
+    strip->label = lblAIName;
     setAIName(m_defs.lblAIName.isEmpty() ? QByteArray("New AI") : m_defs.lblAIName);
 
     Vscroll1 = new QScrollBar(Qt::Vertical, central);
@@ -285,11 +311,7 @@ void frmMain::setAIName(const QByteArray &caption)
     m_defs.lblAIName = caption;
     lblAIName->setText(fromCp1252(caption));
     lblAIName->adjustSize();
-    // Centred in the strip, in floating point.
-    const QSize strip = Twips::sizeInTwips(picBorder->size());
-    const QSize label = Twips::sizeInTwips(lblAIName->size());
-    lblAIName->move(Twips::toPixels((strip.width() - label.width()) / 2.0),
-                    Twips::toPixels((strip.height() - label.height()) / 2.0));
+    centreHeader(picBorder, lblAIName);
 }
 
 void frmMain::Vscroll1_Change(int value)
@@ -336,16 +358,17 @@ void frmMain::mnuHelpContents_Click()
         help->setWindowTitle(tr("Quarnel Help"));
         auto *browser = new QTextBrowser(help);
         browser->setObjectName(QStringLiteral("helpBrowser"));
-        browser->setOpenLinks(true);
-        browser->setOpenExternalLinks(false);
+        browser->setOpenLinks(false);
         // Pages of our own stay in the viewer; anything else goes to the desktop.
         connect(browser, &QTextBrowser::anchorClicked, this, [this, browser](const QUrl &url) {
-            if (url.isLocalFile() || url.isRelative())
-                browser->setSource(url);
+            const QUrl target = browser->source().resolved(url);
+            if (url.isRelative() && url.path().isEmpty())
+                browser->scrollToAnchor(url.fragment());
+            else if (target.isLocalFile())
+                browser->setSource(target);
             else
-                m_questions.openUrl(url);
+                m_questions.openUrl(target);
         });
-        browser->setOpenLinks(false);
         auto *close = new QPushButton(tr("&Close"), help);
         connect(close, &QPushButton::clicked, help, &QDialog::hide);
         auto *layout = new QVBoxLayout(help);
@@ -378,6 +401,17 @@ void frmMain::closeEvent(QCloseEvent *event)
         m_dialogs->help->close();
     m_dialogs->settings->hide();
     event->accept();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A restored window is laid out again, as after a resize.
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
+            ResizeMe();
+    }
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

@@ -1,0 +1,270 @@
+// The main window's layout in twips, the header centring and the scrolling.
+#include "TestSupport.h"
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/SettingsStore.h"
+#include "ui/Twips.h"
+#include "ui/frmMain.h"
+#include "ui/frmSettings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Geometry in twips, as the layout computes it.
+QRect twips(const QWidget *w)
+{
+    return Twips::rectInTwips(w->geometry());
+}
+
+struct Window {
+    Definitions defs;
+    SettingsStore settings{QStringLiteral("ui_main_layout_test")};
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    frmMain w{defs, settings, progress, questions};
+
+    // Shows the window and answers the Settings dialog of the load.
+    void show()
+    {
+        QTimer::singleShot(0, &w, [this] {
+            QTimer::singleShot(0, &w, [this] { w.settingsDialog().reject(); });
+        });
+        w.show();
+        QTRY_VERIFY(!w.settingsDialog().isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+    // Resizes so that the inner area is width x height pixels.
+    void setInner(int width, int height)
+    {
+        const QSize inner = w.centralWidget()->size();
+        w.resize(w.width() + width - inner.width(), w.height() + height - inner.height());
+        QTRY_COMPARE(w.centralWidget()->size(), QSize(width, height));
+    }
+    // count stand-in panels in the work area, at scattered places.
+    void addPanels(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto *p = new QWidget(w.picScreen);
+            p->setGeometry(3, 7 + 41 * i, 50, 20);
+            w.Panels.push_back(p);
+        }
+        w.PanelCount = count;
+    }
+};
+
+bool centred(const frmMain &w)
+{
+    const QRect strip = w.picBorder->geometry();
+    const QRect label = w.lblAIName->geometry();
+    return label.x() == Twips::toPixels(Twips::fromPixels(strip.width() - label.width()) / 2.0) &&
+           label.y() == Twips::toPixels(Twips::fromPixels(strip.height() - label.height()) / 2.0);
+}
+
+} // namespace
+
+class MainLayoutTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void twipConversion();
+    void designSizes();
+    void layoutNumbers_data();
+    void layoutNumbers();
+    void tooNarrowSkipsOnlyFailingMoves();
+    void minimisedIsNotLaidOut();
+    void headerCentredAfterRenameAndResize();
+    void scrollMovesTheColumn();
+};
+
+void MainLayoutTest::twipConversion()
+{
+    QCOMPARE(Twips::toPixels(255), 17);
+    QCOMPARE(Twips::toPixels(1350), 90);
+    QCOMPARE(Twips::toPixels(4090), 273);
+    // Halves go to the even neighbour: 7.5 px -> 8, 8.5 px -> 8.
+    QCOMPARE(Twips::toPixels(112.5), 8);
+    QCOMPARE(Twips::toPixels(127.5), 8);
+    QCOMPARE(Twips::fromPixels(17), 255);
+}
+
+void MainLayoutTest::designSizes()
+{
+    Window win;
+    frmMain &w = win.w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Quarnel"));
+    QCOMPARE(twips(w.picBorder).height(), 255);
+    QCOMPARE(twips(w.Vscroll1).width(), 255);
+    QCOMPARE(w.Vscroll1->singleStep(), 136);
+    QCOMPARE(w.Vscroll1->pageStep(), 1365);
+    QCOMPARE(w.lblAIName->text(), QStringLiteral("New AI"));
+    QVERIFY(w.lblAIName->font().bold());
+    QCOMPARE(w.lblAIName->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0xFF));
+
+    // Colours from the palette: the header in the active caption colour,
+    // the work area in the workspace colour.
+    const QPalette app = QApplication::palette();
+    QCOMPARE(w.picBorder->palette().color(QPalette::Window),
+             app.color(QPalette::Active, QPalette::Highlight));
+    QCOMPARE(w.picScreen->palette().color(QPalette::Window),
+             app.color(QPalette::Active, QPalette::Dark));
+    QCOMPARE(w.centralWidget()->palette().color(QPalette::Window),
+             app.color(QPalette::Active, QPalette::Dark));
+
+    win.show();
+    // The design inner area, 4335 x 6510.
+    QCOMPARE(Twips::sizeInTwips(w.centralWidget()->size()), QSize(4335, 6510));
+    QCOMPARE(twips(w.picScreen).topLeft(), QPoint(0, 255));
+}
+
+void MainLayoutTest::layoutNumbers_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("panels");
+    QTest::newRow("design") << 289 << 434 << 0;
+    QTest::newRow("wide, three panels") << 600 << 500 << 3;
+    QTest::newRow("small, one panel") << 120 << 60 << 1;
+}
+
+void MainLayoutTest::layoutNumbers()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, panels);
+    Window win;
+    frmMain &w = win.w;
+    win.show();
+    win.addPanels(panels);
+    const int screenTop = twips(w.picScreen).y();
+    const int screenHeight = twips(w.picScreen).height();
+    win.setInner(width, height);
+    w.ResizeMe();
+
+    const int W = width * 15;
+    const int H = height * 15;
+    // The bar fills the right edge from under the header to the bottom.
+    QCOMPARE(twips(w.Vscroll1), QRect(W - 255, 255, 255, H - 255));
+    // The work area: scrolling owns its top, the category view its height.
+    QCOMPARE(twips(w.picScreen), QRect(0, screenTop, W - 255, screenHeight));
+    QCOMPARE(twips(w.picBorder), QRect(0, 0, W, 255));
+    // Panels re-stacked at 1350 twips, as wide as the work area.
+    for (int i = 0; i < panels; ++i)
+        QCOMPARE(twips(w.Panels[std::size_t(i)]), QRect(0, 1350 * i, W - 255, 1350));
+    QCOMPARE(w.defs().NextPanelTop, panels * 1350);
+}
+
+void MainLayoutTest::tooNarrowSkipsOnlyFailingMoves()
+{
+    Window win;
+    frmMain &w = win.w;
+    win.show();
+    win.addPanels(2);
+    // Narrower than the scroll bar, lower than the header strip.
+    const QSize inner(10, 10);
+    w.resize(w.width() - w.centralWidget()->width() + inner.width(),
+             w.height() - w.centralWidget()->height() + inner.height());
+    QTRY_VERIFY(w.centralWidget()->width() < 17);
+    const QSize now = Twips::sizeInTwips(w.centralWidget()->size());
+    QVERIFY(now.height() < 255);
+    const QRect screenBefore = w.picScreen->geometry();
+    const QRect barBefore = w.Vscroll1->geometry();
+    w.ResizeMe();
+    // The moves with a negative size fail and are skipped ...
+    QCOMPARE(w.picScreen->geometry(), screenBefore);
+    QCOMPARE(w.Vscroll1->geometry(), barBefore);
+    // ... the others still happen.
+    QCOMPARE(twips(w.picBorder), QRect(0, 0, now.width(), 255));
+    QCOMPARE(twips(w.Panels[1]), QRect(0, 1350, twips(w.picScreen).width(), 1350));
+    QCOMPARE(w.defs().NextPanelTop, 2700);
+}
+
+void MainLayoutTest::minimisedIsNotLaidOut()
+{
+    Window win;
+    frmMain &w = win.w;
+    win.show();
+    win.addPanels(2);
+    const QRect scattered = w.Panels[1]->geometry();
+    w.showMinimized();
+    QTRY_VERIFY(w.isMinimized());
+    w.defs().NextPanelTop = 4321;
+    w.ResizeMe();
+    QCOMPARE(w.defs().NextPanelTop, 4321);
+    QCOMPARE(w.Panels[1]->geometry(), scattered);
+
+    // Restoring lays the column out again.
+    w.showNormal();
+    QTRY_VERIFY(!w.isMinimized());
+    QTRY_COMPARE(w.defs().NextPanelTop, 2700);
+    QCOMPARE(twips(w.Panels[1]), QRect(0, 1350, twips(w.picScreen).width(), 1350));
+}
+
+void MainLayoutTest::headerCentredAfterRenameAndResize()
+{
+    Window win;
+    frmMain &w = win.w;
+    win.show();
+    QVERIFY(centred(w));
+
+    // The Settings dialog names the AI.
+    frmSettings &dialog = w.settingsDialog();
+    dialog.show();
+    dialog.txtAIname->selectAll();
+    QTest::keyClicks(dialog.txtAIname, QStringLiteral("Foo"));
+    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(w.lblAIName->text(), QStringLiteral("Foo AI"));
+    QCOMPARE(w.defs().lblAIName, QByteArray("Foo AI"));
+    // The label sizes itself to its caption.
+    QCOMPARE(w.lblAIName->size(), w.lblAIName->sizeHint());
+    QVERIFY(centred(w));
+
+    win.setInner(500, 400);
+    QCOMPARE(w.picBorder->width(), 500);
+    QVERIFY(centred(w));
+    win.setInner(250, 400);
+    QVERIFY(centred(w));
+
+    // A long name wider than the strip still follows the rule.
+    w.setAIName(QByteArray(60, 'W') + " AI");
+    QVERIFY(w.lblAIName->width() > w.picBorder->width());
+    QVERIFY(w.lblAIName->x() < 0);
+    QVERIFY(centred(w));
+}
+
+void MainLayoutTest::scrollMovesTheColumn()
+{
+    Window win;
+    frmMain &w = win.w;
+    win.show();
+    // As the category view sets the bar for a long column.
+    w.Vscroll1->setRange(-255, 6000);
+    w.Vscroll1->setValue(-255);
+    QCOMPARE(twips(w.picScreen).y(), 255);
+    w.Vscroll1->setValue(1350);
+    QCOMPARE(twips(w.picScreen).y(), -1350);
+    // Value 0 is no special case: the top follows -value throughout.
+    w.Vscroll1->setValue(0);
+    QCOMPARE(twips(w.picScreen).y(), 0);
+    w.Vscroll1->setValue(-1);
+    QCOMPARE(w.picScreen->y(), 0); // 1 twip rounds to 0 pixels
+    // A step down moves the column 136 twips up (to the nearest pixel).
+    w.Vscroll1->setValue(-255);
+    w.Vscroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(w.Vscroll1->value(), -119);
+    QCOMPARE(w.picScreen->y(), Twips::toPixels(119));
+    // The layout leaves the top to the scrolling.
+    w.ResizeMe();
+    QCOMPARE(w.picScreen->y(), Twips::toPixels(119));
+}
+
+QTEST_MAIN(MainLayoutTest)
+#include "ui_main_layout_test.moc"

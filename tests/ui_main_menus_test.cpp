@@ -1,0 +1,219 @@
+// The main window's menus, their item arrays and the load sequence.
+#include "TestSupport.h"
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/SettingsStore.h"
+#include "ui/frmMain.h"
+#include "ui/frmSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// Answers the next modal window with fn once it is up.
+void whenModal(std::function<void(QWidget *)> fn)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            fn(modal);
+        }
+    });
+    timer->start();
+}
+
+QString menuText(const QMenu *menu)
+{
+    QStringList items;
+    for (const QAction *a : menu->actions()) {
+        QString t = a->isSeparator() ? QStringLiteral("-") : a->text();
+        if (!a->isVisible())
+            t += QStringLiteral("(hidden)");
+        items << t;
+    }
+    return items.join(QLatin1Char('|'));
+}
+
+// How many connections an item's triggered signal has.
+struct ReceiverCount : QAction {
+    static int of(const QAction *a)
+    {
+        return static_cast<const ReceiverCount *>(a)->receivers(SIGNAL(triggered(bool)));
+    }
+};
+int triggeredReceivers(const QAction *a)
+{
+    return ReceiverCount::of(a);
+}
+
+} // namespace
+
+class MainMenusTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void menuTree_data();
+    void menuTree();
+    void itemArrays();
+    void everyItemConnectedNoShortcuts();
+    void loadOrder();
+};
+
+void MainMenusTest::menuTree_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("items");
+    QTest::newRow("File") << 0 << "&File" << "&New|&Open...|&Save...|-|&Merge...|-|&Exit";
+    QTest::newRow("View") << 1 << "&View"
+                          << "&Options...|-|&Build Set...|&Settings...|&External...|&Randomize...";
+    QTest::newRow("Side") << 2 << "&Side" << "Arm|Core|-|&Units(hidden)";
+    QTest::newRow("Type") << 3 << "&Type"
+                          << "&All|-|&Aircraft|&Commanders|&Defenses|&Kbots|&Navy|&Plants|"
+                             "&Resources|&Specials|&Vehicles|&Workers";
+    QTest::newRow("Help") << 4 << "&Help" << "&Contents...|&About...";
+}
+
+void MainMenusTest::menuTree()
+{
+    QFETCH(int, menu);
+    QFETCH(QString, caption);
+    QFETCH(QString, items);
+    Definitions defs;
+    SettingsStore settings(QStringLiteral("ui_main_menus_test"));
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    frmMain w(defs, settings, progress, questions);
+
+    const QList<QAction *> bar = w.menuBar()->actions();
+    QCOMPARE(bar.size(), 5);
+    QMenu *m = bar.at(menu)->menu();
+    QVERIFY(m);
+    QCOMPARE(bar.at(menu)->text(), caption);
+    QCOMPARE(menuText(m), items);
+    const QMenu *named[] = {w.mnuFile, w.mnuView, w.mnuSide, w.mnuType, w.mnuHelp};
+    QCOMPARE(named[menu], m);
+}
+
+void MainMenusTest::itemArrays()
+{
+    Definitions defs;
+    SettingsStore settings(QStringLiteral("ui_main_menus_test"));
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    frmMain w(defs, settings, progress, questions);
+
+    QCOMPARE(w.mnuFileNew->text(), QStringLiteral("&New"));
+    QCOMPARE(w.mnuFileMerge->text(), QStringLiteral("&Merge..."));
+    QCOMPARE(w.mnuViewIncludes->text(), QStringLiteral("&Build Set..."));
+    QCOMPARE(w.mnuViewRandomize->text(), QStringLiteral("&Randomize..."));
+    QCOMPARE(w.mnuHelpContents->text(), QStringLiteral("&Contents..."));
+
+    QCOMPARE(int(w.mnuSideOptionA.size()), 4);
+    QCOMPARE(w.mnuSideOptionA[1]->text(), QStringLiteral("Arm"));
+    QCOMPARE(w.mnuSideOptionA[2]->text(), QStringLiteral("Core"));
+    QVERIFY(w.mnuSideOptionA[3]->isSeparator());
+    QCOMPARE(int(w.mnuSideOption.size()), 1);
+    QCOMPARE(w.mnuSideOption[0]->text(), QStringLiteral("&Units"));
+    QVERIFY(!w.mnuSideOption[0]->isVisible());
+
+    QCOMPARE(int(w.mnuTypes.size()), 12);
+    QVERIFY(w.mnuTypes[1]->isSeparator());
+    QCOMPARE(w.mnuTypes[0]->text(), QStringLiteral("&All"));
+    QCOMPARE(w.mnuTypes[5]->text(), QStringLiteral("&Kbots"));
+    QCOMPARE(w.mnuTypes[11]->text(), QStringLiteral("&Workers"));
+
+    // Check marks are state; none is set before load.
+    for (QAction *a : {w.mnuSideOptionA[1], w.mnuSideOptionA[2], w.mnuSideOption[0]}) {
+        QVERIFY(a->isCheckable());
+        QVERIFY(!a->isChecked());
+    }
+    for (std::size_t i = 0; i < w.mnuTypes.size(); ++i) {
+        if (i == 1)
+            continue;
+        QVERIFY(w.mnuTypes[i]->isCheckable());
+        QVERIFY(!w.mnuTypes[i]->isChecked());
+    }
+}
+
+void MainMenusTest::everyItemConnectedNoShortcuts()
+{
+    Definitions defs;
+    SettingsStore settings(QStringLiteral("ui_main_menus_test"));
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    frmMain w(defs, settings, progress, questions);
+
+    for (QMenu *m : {w.mnuFile, w.mnuView, w.mnuSide, w.mnuType, w.mnuHelp}) {
+        for (QAction *a : m->actions()) {
+            QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
+            if (a->isSeparator())
+                continue;
+            QVERIFY2(triggeredReceivers(a) >= 1, qPrintable(a->text()));
+        }
+    }
+}
+
+void MainMenusTest::loadOrder()
+{
+    TempProgramDir dir;
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    defs.LastDir = QStringLiteral("/some/folder/");
+    SettingsStore settings(QStringLiteral("ui_main_menus_test"));
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    frmMain w(defs, settings, progress, questions);
+    w.move(40, 120);
+
+    // Load ends with the Settings dialog, modal over the shown window.
+    QString firstModal;
+    bool windowShownFirst = false;
+    whenModal([&](QWidget *modal) {
+        firstModal = modal->objectName();
+        windowShownFirst = w.isVisible() && modal->parentWidget() == &w;
+        // Load has run up to here.
+        QCOMPARE(defs.CurrentSideIndex, std::int16_t(1));
+        static_cast<QDialog *>(modal)->reject();
+    });
+    w.show();
+    QTRY_COMPARE(firstModal, QStringLiteral("frmSettings"));
+    QVERIFY(windowShownFirst);
+    QTRY_VERIFY(!w.settingsDialog().isVisible());
+
+    QCOMPARE(w.y(), 0);
+    QCOMPARE(defs.CurrentSide, QByteArray("ARM"));
+    QCOMPARE(defs.CurrentSideIndex, std::int16_t(1));
+    QVERIFY(w.mnuSideOptionA[1]->isChecked());
+    QVERIFY(!w.mnuSideOptionA[2]->isChecked());
+    for (QAction *a : w.mnuTypes)
+        QVERIFY(!a->isChecked());
+    QCOMPARE(w.PanelCount, 0);
+    QCOMPARE(w.cdlMainInitDir, QStringLiteral("/some/folder/"));
+    QCOMPARE(w.lblAIName->text(), QStringLiteral("New AI"));
+
+    // Nothing built: the work area is empty and there is nothing to scroll.
+    QVERIFY(w.picScreen->findChildren<QWidget *>().isEmpty());
+    QCOMPARE(w.Vscroll1->minimum(), 0);
+    QCOMPARE(w.Vscroll1->maximum(), 0);
+
+    // Load runs once; a second show opens nothing.
+    w.hide();
+    w.show();
+    QTest::qWait(50);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(MainMenusTest)
+#include "ui_main_menus_test.moc"
