@@ -6,15 +6,16 @@
 
 void RandomSource::mixInTimeOfDay()
 {
-    const std::uint32_t ms = std::uint32_t(QTime::currentTime().msecsSinceStartOfDay());
+    const std::uint32_t ms = timeOfDay ? timeOfDay()
+                                       : std::uint32_t(QTime::currentTime().msecsSinceStartOfDay());
     std::seed_seq seq{std::uint32_t(m_engine()), ms};
     m_engine.seed(seq);
 }
 
 double RandomSource::next()
 {
-    // 32 random bits scaled into [0, 1); never 1.
-    return double(m_engine()) / 4294967296.0;
+    // 24 random bits: exact as a float too, so never rounds up to 1.
+    return double(m_engine() >> 8) / 16777216.0;
 }
 
 QString Definitions::unitsDir() const

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -21,13 +22,16 @@ enum OptionIndex {
 };
 
 // Uniform numbers in [0, 1) from a seedable generator; reseeding mixes the
-// time of day into the state rather than replacing it.
+// time of day into the state rather than replacing it, so draws within one
+// clock tick still differ.
 class RandomSource {
 public:
     explicit RandomSource(std::uint32_t seed = 5489u) : m_engine(seed) {}
     void seed(std::uint32_t value) { m_engine.seed(value); }
     void mixInTimeOfDay();
     double next();
+    // Milliseconds since midnight; tests fix it for repeatable draws.
+    std::function<std::uint32_t()> timeOfDay;
 
 private:
     std::mt19937 m_engine;

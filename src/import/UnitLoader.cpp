@@ -3,6 +3,7 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/Questions.h"
+#include "core/Randomize.h"
 #include "core/SettingsStore.h"
 #include "core/TextRules.h"
 #include "import/TextLookups.h"
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 constexpr qint64 kMaxUnitFileBytes = 16 * 1024 * 1024;
@@ -23,16 +22,6 @@ void readField(const QByteArray &content, const char *key, int occurrence, QByte
     keyValueIn(content, QByteArray(key), occurrence, "=", ";", &field);
 }
 
-// Weight: r1 x WeightMax to two decimals, through the text as "###.##"
-// would give it; a text without digits leaves 0.
-float randomWeight(double r1, int weightMax)
-{
-    const float product = float(r1) * float(weightMax);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", double(product));
-    const float value = std::strtof(buf, nullptr);
-    return value == 0.0f ? 0.0f : value;
-}
 } // namespace
 
 void readUnitFields(const QByteArray &content, qnUnit &unit)
@@ -83,7 +72,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
             const double r1 = defs.Random.next();
             const double r2 = defs.Random.next();
             const double r3 = defs.Random.next();
-            unit.Weight = randomWeight(r1, defs.OptionValues[optWeightMax]);
+            unit.Weight = twoDecimals(float(r1) * float(defs.OptionValues[optWeightMax]));
             unit.Limit = float(std::floor(double(float(r2)) * 3) +
                                std::floor(double(float(r3)) * 3) + 1);
         }

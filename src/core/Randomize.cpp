@@ -1,0 +1,30 @@
+#include "core/Randomize.h"
+
+#include "core/Definitions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+float twoDecimals(float value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", double(value));
+    return std::strtof(buf, nullptr);
+}
+
+void RandomizeUnits(Definitions &defs)
+{
+    const float weightMax = float(defs.OptionValues[optWeightMax]);
+    for (int i = 1; i <= defs.unitCount(); ++i) {
+        defs.Random.mixInTimeOfDay();
+        const float r1 = float(defs.Random.next());
+        const float r2 = float(defs.Random.next());
+        const float r3 = float(defs.Random.next());
+        qnUnit &u = defs.Units[i];
+        // Rounding could lift 10.996 to 11; the range stays below WeightMax + 1.
+        u.Weight = std::min(twoDecimals(r1 * weightMax + 1.0f), twoDecimals(weightMax + 0.99f));
+        u.Limit = float(std::floor(double(r3) * 6) + std::floor(double(r2) * 6) + 1);
+    }
+}

@@ -1,0 +1,170 @@
+#include "TestSupport.h"
+
+#include "core/Definitions.h"
+#include "core/MergeTraits.h"
+#include "core/Randomize.h"
+
+#include <QtTest>
+#include <cmath>
+
+namespace {
+void addUnit(Definitions &d, const QByteArray &side, const QByteArray &cls, float w, float l,
+             float mw, float ml)
+{
+    qnUnit u;
+    u.UnitName = side + cls;
+    u.Side = side;
+    u.TEDClass = cls;
+    u.Weight = w;
+    u.Limit = l;
+    u.Include = true;
+    d.Units.push_back(u);
+    qnUnit m;
+    m.Weight = mw;
+    m.Limit = ml;
+    d.MergeUnits.push_back(m);
+}
+
+// Units: ARM KBOT, ARM "", ARM ENERGY, ARM METAL, ARM kbot, CORE KBOT, NEW KBOT, ARM SHIP, ARM SHI
+Definitions catalogue()
+{
+    Definitions d;
+    addUnit(d, "ARM", "KBOT", 1, 1, 5, 6);
+    addUnit(d, "ARM", "", 1, 1, 7, 8);
+    addUnit(d, "ARM", "ENERGY", 1, 1, 2, 3);
+    addUnit(d, "ARM", "METAL", 1, 1, 4, 4);
+    addUnit(d, "ARM", "kbot", 1, 1, 9, 9);
+    addUnit(d, "CORE", "KBOT", 1, 1, 3, 3);
+    addUnit(d, "NEW", "KBOT", 1, 1, 2, 2);
+    addUnit(d, "arm", "SHI", 1, 1, 0, 0);
+    d.Races = {qnRaces{}, qnRaces{"ARM"}, qnRaces{"CORE"}, qnRaces{"NEW SIDE"}, qnRaces{"M"},
+               qnRaces{"COR"}, qnRaces{"gok"}};
+    return d;
+}
+} // namespace
+
+class MergeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void traitList();
+    void mergeTraits_data();
+    void mergeTraits();
+    void parentNames();
+    void randomizeRanges();
+    void randomizeDrawsDifferPerUnit();
+};
+
+void MergeTest::traitList()
+{
+    const QList<QByteArray> t = ::mergeTraits(catalogue());
+    QCOMPARE(t.size(), 40); // 20 fixed, NEW SIDE and gok; M and COR add none
+    QCOMPARE(t[0], QByteArray("Arm Commanders"));
+    QCOMPARE(t[1], QByteArray("Arm Defenses"));
+    QCOMPARE(t[9], QByteArray("Arm Workers"));
+    QCOMPARE(t[10], QByteArray("Core Commanders"));
+    QCOMPARE(t[20], QByteArray("New Side Commanders"));
+    QCOMPARE(t[30], QByteArray("Gok Commanders"));
+    QCOMPARE(t[39], QByteArray("Gok Workers"));
+}
+
+void MergeTest::mergeTraits_data()
+{
+    QTest::addColumn<QByteArrayList>("checked");
+    // Weight of units 1..8 after the merge.
+    QTest::addColumn<QList<float>>("weights");
+    QTest::newRow("nothing") << QByteArrayList{} << QList<float>{1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("arm kbots") << QByteArrayList{"Arm Kbots"}
+                               << QList<float>{5, 7, 1, 1, 9, 1, 1, 1};
+    QTest::newRow("resources") << QByteArrayList{"Arm Resources"}
+                               << QList<float>{1, 7, 2, 4, 1, 1, 1, 1};
+    QTest::newRow("core kbots") << QByteArrayList{"Core Kbots"}
+                                << QList<float>{1, 1, 1, 1, 1, 3, 1, 1};
+    QTest::newRow("part of a token") << QByteArrayList{"Arm Navy"}
+                                     << QList<float>{1, 7, 1, 1, 1, 1, 1, 0};
+    QTest::newRow("side word of two") << QByteArrayList{"New Side Kbots", "New Side Commanders"}
+                                      << QList<float>{1, 1, 1, 1, 1, 1, 1, 1};
+}
+
+void MergeTest::mergeTraits()
+{
+    QFETCH(QByteArrayList, checked);
+    QFETCH(QList<float>, weights);
+    Definitions d = catalogue();
+    QList<QPair<QByteArray, bool>> traits;
+    for (const QByteArray &t : ::mergeTraits(d))
+        traits.append({t, checked.contains(t)});
+    RecordingProgress progress;
+    progress.setMaximum(int(traits.size()));
+    mergeCheckedTraits(d, traits, progress);
+    QCOMPARE(progress.value(), int(traits.size()));
+    for (int i = 0; i < weights.size(); ++i) {
+        QCOMPARE(d.Units[i + 1].Weight, weights[i]);
+        const float limit = weights[i] == 1 ? 1.0f : d.MergeUnits[i + 1].Limit;
+        QCOMPARE(d.Units[i + 1].Limit, limit);
+        QVERIFY(d.Units[i + 1].Include);
+    }
+}
+
+void MergeTest::parentNames()
+{
+    Definitions d;
+    d.FileAIName = "Robot";
+    addParentAI(d);
+    addParentAI(d);
+    QCOMPARE(d.ParentAIs, QByteArray("Robot, "));
+    d.FileAIName = "Bot";
+    addParentAI(d);
+    QCOMPARE(d.ParentAIs, QByteArray("Robot, "));
+    d.FileAIName = "";
+    addParentAI(d);
+    QCOMPARE(d.ParentAIs, QByteArray("Robot, "));
+    d.FileAIName = "ROBO";
+    addParentAI(d);
+    QCOMPARE(d.ParentAIs, QByteArray("Robot, "));
+    d.FileAIName = "Acid";
+    addParentAI(d);
+    QCOMPARE(d.ParentAIs, QByteArray("Robot, Acid, "));
+}
+
+void MergeTest::randomizeRanges()
+{
+    Definitions d = catalogue();
+    d.Units[2].Include = false;
+    d.OptionValues[optWeightMax] = 10;
+    d.OptionValues[optLimitMax] = 3;
+    d.Random.seed(7);
+    d.Random.timeOfDay = [] { return 1000u; };
+    for (int round = 0; round < 500; ++round) {
+        RandomizeUnits(d);
+        for (int i = 1; i <= d.unitCount(); ++i) {
+            const qnUnit &u = d.Units[i];
+            QVERIFY(u.Weight >= 1.0f && u.Weight < 11.0f);
+            const double h = double(u.Weight) * 100;
+            QVERIFY(std::fabs(h - std::round(h)) < 1e-3);
+            QVERIFY(u.Limit >= 1 && u.Limit <= 11 && u.Limit == std::floor(u.Limit));
+        }
+    }
+    QVERIFY(!d.Modified);
+}
+
+void MergeTest::randomizeDrawsDifferPerUnit()
+{
+    // Within one clock tick every unit still gets its own numbers, and a
+    // fixed seed and clock repeat them.
+    Definitions a = catalogue(), b = catalogue();
+    for (Definitions *d : {&a, &b}) {
+        d->Random.seed(99);
+        d->Random.timeOfDay = [] { return 5u; };
+        RandomizeUnits(*d);
+    }
+    QSet<float> weights;
+    for (int i = 1; i <= a.unitCount(); ++i) {
+        weights.insert(a.Units[i].Weight);
+        QCOMPARE(a.Units[i].Weight, b.Units[i].Weight);
+        QCOMPARE(a.Units[i].Limit, b.Units[i].Limit);
+    }
+    QVERIFY(weights.size() > 4);
+}
+
+QTEST_GUILESS_MAIN(MergeTest)
+#include "merge_test.moc"
