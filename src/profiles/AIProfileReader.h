@@ -1,0 +1,64 @@
+#pragma once
+
+#include "profiles/ProfileFiles.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+struct Definitions;
+class Progress;
+class QIODevice;
+
+// The digits 0-9 of the text in their order; "0" when there is none.
+QByteArray NumericPart(const QByteArray &text);
+
+// The number at the rest of a Weight or Limit line: blanks removed at both
+// ends, a valid number in the user's format, else the number its digits
+// form.
+float lineNumber(const QByteArray &rest);
+
+// The Weight line of a unit anywhere in the text, 0 when there is none. The
+// name may match the start of a longer name.
+float GetWeightValue(const QByteArray &unitName, const QByteArray &fileText);
+
+// The Limit line of a unit in the hard plan (or anywhere when the text has
+// no "plan hard"), falling back to a case-exact search of the upper-cased
+// text from its start; 0 when both fail.
+float GetLimitValue(const QByteArray &unitName, const QByteArray &fileText);
+
+// GetWeightValue and GetLimitValue for many names at once: the text is
+// upper-cased once and every name's lines are found in one pass.
+class ProfileLookup {
+public:
+    explicit ProfileLookup(const QByteArray &fileText);
+    // Weights and limits of the names, in their order.
+    void find(const std::vector<QByteArray> &unitNames, std::vector<float> *weights,
+              std::vector<float> *limits) const;
+
+private:
+    QByteArray m_upper;
+};
+
+// The text of a header field: after the first ":" at or after the first
+// (case-sensitive) key up to the next "//", or to the end of the colon's
+// line when no "//" follows; empty when the key is missing.
+QByteArray headerField(const QByteArray &content, const QByteArray &key);
+
+// Reads a game AI profile into Units (merge false: include flags from the
+// build-set file beside path, then weights, limits, author and AI name) or
+// into MergeUnits (merge true). On failure nothing is changed and the
+// message names the file and the reason. The caller shows and closes the
+// progress window.
+FileResult LoadAIFile(Definitions &defs, const QString &path, bool merge, Progress &progress);
+// The same with the profile's text from a device; path names it and locates
+// its build-set file.
+FileResult LoadAIFile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
+                      Progress &progress);
+
+// The other tool's profile: one section "<UNITNAME>;" per unit with the keys
+// Weight and Limit.
+FileResult LoadTessaryFile(Definitions &defs, const QString &path, bool merge,
+                           Progress &progress);
+FileResult LoadTessaryFile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
+                           Progress &progress);

@@ -1,0 +1,190 @@
+#include "profiles/AIProfileWriter.h"
+
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/TextRules.h"
+#include "import/TextLookups.h"
+#include "profiles/BuildSet.h"
+
+#include <QSaveFile>
+#include <array>
+#include <cmath>
+
+namespace {
+
+const ProfileSection kSections[profileSectionCount] = {
+    {"/ Workers /", {"CNSTR", nullptr}},
+    {"/ Commanders /", {"COMMANDER", nullptr}},
+    {"/ Aircraft /", {"VTOL", nullptr}},
+    {"/ Tanks /", {"TANK", nullptr}},
+    {"/ Kbots /", {"KBOT", nullptr}},
+    {"/ Ships, Sub, and Water-Units /", {"SHIP", "WATER"}},
+    {"/ Defense /", {"FORT", nullptr}},
+    {"/ Resources /", {"ENERGY", "METAL"}},
+    {"/ Plants /", {"PLANT", nullptr}},
+    {"/ Specialized Units /", {"SPECIAL", nullptr}},
+};
+
+const QByteArray kCrLf("\r\n");
+
+QByteArray countText(double count)
+{
+    // + 0.0 turns a negative zero into 0.
+    return QByteArray::number(count + 0.0, 'f', 0);
+}
+
+void step(Progress *progress, int value)
+{
+    if (!progress)
+        return;
+    progress->setValue(value);
+    progress->repaint();
+}
+
+// The ten sections with their accumulated entry lines; the first preceded
+// by one line break (the weights) or two (the plans), the others by two.
+void appendSections(QByteArray &body, const std::array<QByteArray, profileSectionCount> &acc,
+                    bool plan)
+{
+    for (int s = 0; s < profileSectionCount; ++s) {
+        body += (s == 0 && !plan) ? kCrLf : kCrLf + kCrLf;
+        body += kSections[s].heading;
+        body += kCrLf;
+        body += acc[s];
+    }
+}
+
+} // namespace
+
+const ProfileSection *profileSections()
+{
+    return kSections;
+}
+
+int profileSectionOf(const QByteArray &tedClass)
+{
+    for (int s = 0; s < profileSectionCount; ++s)
+        for (const char *c : kSections[s].classes)
+            if (c && tedClass == c)
+                return s;
+    return -1;
+}
+
+double planCount(int percent, float limit)
+{
+    return std::floor(double(percent) / 100.0 * double(limit));
+}
+
+QByteArray AIProfileText(const Definitions &defs, const QDate &date, Progress *progress)
+{
+    QByteArray text = "/ " + QByteArray(53, '-') + kCrLf;
+    text += "Date: " + date.toString(QStringLiteral("MM-dd-yyyy")).toLatin1() + kCrLf;
+    text += "Auth: " + defs.txtAuthor + kCrLf;
+    text += "Name: " + defs.lblAIName + kCrLf;
+    text += "Used: Quarnel Build " + QByteArray::number(QUARNEL_VERSION_MAJOR) + '.' +
+            QByteArray::number(QUARNEL_VERSION_MINOR) + '.' +
+            QByteArray::number(QUARNEL_VERSION_PATCH) + kCrLf;
+    if (!defs.ParentAIs.isEmpty())
+        text += " Parent AIs: " + defs.ParentAIs.left(std::max<qsizetype>(0, defs.ParentAIs.size() - 2)) +
+                kCrLf;
+    text += ' ' + QByteArray(53, '-') + '/' + kCrLf;
+    text += kCrLf;
+    text += "/ Build Priorities  /";
+
+    // The section of every unit once; -1 for excluded units and classes
+    // outside the table.
+    const int n = defs.unitCount();
+    std::vector<int> sectionOf(size_t(n) + 1, -1);
+    for (int i = 1; i <= n; ++i)
+        if (defs.Units[i].Include)
+            sectionOf[size_t(i)] = profileSectionOf(defs.Units[i].TEDClass);
+
+    QByteArray body;
+    std::array<QByteArray, profileSectionCount> acc;
+    for (int i = 1; i <= n; ++i)
+        if (sectionOf[size_t(i)] >= 0)
+            acc[size_t(sectionOf[size_t(i)])] += kCrLf + "WEIGHT " + defs.Units[i].UnitName + ' ' +
+                                                 numberText(defs.Units[i].Weight);
+    step(progress, 20);
+    appendSections(body, acc, false);
+
+    static const char *const plans[3] = {"plan easy", "plan medium", "plan hard"};
+    for (int p = 0; p < 3; ++p) {
+        const int percent = defs.OptionValues[size_t(optEasyLimit + p)];
+        for (QByteArray &a : acc)
+            a.clear();
+        for (int i = 1; i <= n; ++i)
+            if (sectionOf[size_t(i)] >= 0)
+                acc[size_t(sectionOf[size_t(i)])] +=
+                    kCrLf + "LIMIT " + defs.Units[i].UnitName + ' ' +
+                    countText(planCount(percent, defs.Units[i].Limit));
+        step(progress, 40 + 20 * p);
+        body += kCrLf + kCrLf + plans[p];
+        appendSections(body, acc, true);
+    }
+
+    text += properCase(body);
+    text += kCrLf;
+    step(progress, 100);
+    return text;
+}
+
+FileResult SaveAIFile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
+                      const QString &fileName, Progress &progress, const QDate &date)
+{
+    progress.show();
+    progress.setValue(0);
+    progress.setMaximum(100);
+    progress.setStatus(QStringLiteral("Saving ... '") + FileNameOf(fileName) +
+                       QStringLiteral("'"));
+    const QByteArray text = AIProfileText(defs, date, &progress);
+    FileResult result = writeWhole(profile, text, fileName);
+    if (result)
+        result = writeWhole(buildSet, BuildSetText(defs), BuildSetPath(fileName));
+    progress.close();
+    return result;
+}
+
+FileResult SaveAIFile(const Definitions &defs, const QString &path, Progress &progress,
+                      const QDate &date)
+{
+    const QString setPath = BuildSetPath(path);
+    QSaveFile profile(path);
+    QSaveFile buildSet(setPath);
+    auto openFailure = [&](QSaveFile &file, const QString &name) {
+        progress.close();
+        return FileResult::failure(
+            QStringLiteral("Could not save '%1': %2.").arg(displayPath(name), file.errorString()));
+    };
+    if (!profile.open(QIODevice::WriteOnly))
+        return openFailure(profile, path);
+    if (!buildSet.open(QIODevice::WriteOnly))
+        return openFailure(buildSet, setPath);
+    FileResult result = SaveAIFile(defs, profile, buildSet, path, progress, date);
+    if (!result) {
+        profile.cancelWriting();
+        buildSet.cancelWriting();
+        return result;
+    }
+    // QSaveFile::commit() does not see a write that fails while its buffer is
+    // flushed (a full disk): flush first and check.
+    for (QSaveFile *file : {&profile, &buildSet}) {
+        if (!file->flush()) {
+            const QString reason = file->errorString();
+            profile.cancelWriting();
+            buildSet.cancelWriting();
+            return FileResult::failure(QStringLiteral("Could not save '%1': %2.")
+                                           .arg(displayPath(file->fileName()), reason));
+        }
+    }
+    // Both are complete in their temporary files; only now replace the old ones.
+    if (!profile.commit()) {
+        buildSet.cancelWriting();
+        return FileResult::failure(QStringLiteral("Could not save '%1': %2.")
+                                       .arg(displayPath(path), profile.errorString()));
+    }
+    if (!buildSet.commit())
+        return FileResult::failure(QStringLiteral("Could not save '%1': %2.")
+                                       .arg(displayPath(setPath), buildSet.errorString()));
+    return FileResult::success();
+}

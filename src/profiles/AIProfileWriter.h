@@ -1,0 +1,43 @@
+#pragma once
+
+#include "profiles/ProfileFiles.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+struct Definitions;
+class Progress;
+class QIODevice;
+
+// One section of the profile text: its heading and the TEDClass values that
+// belong to it (exact, case-sensitive).
+struct ProfileSection {
+    const char *heading;
+    const char *classes[2];
+};
+// The ten sections, in file order.
+const ProfileSection *profileSections();
+constexpr int profileSectionCount = 10;
+// The section (0-based) of a TEDClass, or -1 when it has none.
+int profileSectionOf(const QByteArray &tedClass);
+
+// A plan count: percent / 100 times the limit in double precision, rounded
+// down.
+double planCount(int percent, float limit);
+
+// The whole profile text with its final CR LF. Reports progress as the
+// writer does (values 20, 40, 60, 80, 100) when progress is given.
+QByteArray AIProfileText(const Definitions &defs, const QDate &date, Progress *progress = nullptr);
+
+// Writes the profile and then its build-set file (BuildSetPath) through
+// QSaveFile: on any failure neither file is replaced. Shows the progress
+// window, and closes it at the end whatever happens.
+FileResult SaveAIFile(const Definitions &defs, const QString &path, Progress &progress,
+                      const QDate &date = QDate::currentDate());
+
+// The same onto devices that are open for writing; fileName names the
+// profile in the status text and in messages.
+FileResult SaveAIFile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
+                      const QString &fileName, Progress &progress,
+                      const QDate &date = QDate::currentDate());

@@ -1,0 +1,123 @@
+#include "profiles/ProfileFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+
+QString displayPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool readWhole(QIODevice &device, QByteArray *content, QString *reason)
+{
+    QByteArray out;
+    qint64 expected = 0;
+    if (!device.isSequential())
+        expected = device.size() - device.pos();
+    qsizetype total = 0;
+    qsizetype chunk = qsizetype(std::max<qint64>(expected + 1, 1 << 16));
+    for (;;) {
+        if (out.size() - total < chunk)
+            out.resize(total + chunk);
+        const qint64 n = device.read(out.data() + total, out.size() - total);
+        if (n < 0) {
+            if (reason)
+                *reason = device.errorString();
+            return false;
+        }
+        if (n == 0 && (device.atEnd() || !device.isSequential()))
+            break;
+        if (n == 0 && !device.waitForReadyRead(30000))
+            break;
+        total += qsizetype(n);
+        chunk = std::max<qsizetype>(chunk, 1 << 16);
+    }
+    out.resize(total);
+    if (content)
+        *content = std::move(out);
+    return true;
+}
+
+FileResult readWholeFile(const QString &path, QByteArray *content)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return FileResult::failure(
+            QStringLiteral("Could not open '%1': it is a folder.").arg(displayPath(path)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::failure(QStringLiteral("Could not open '%1': %2.")
+                                       .arg(displayPath(path), file.errorString()));
+    QString reason;
+    if (!readWhole(file, content, &reason))
+        return FileResult::failure(
+            QStringLiteral("Could not read '%1': %2.").arg(displayPath(path), reason));
+    return FileResult::success();
+}
+
+FileResult writeWhole(QIODevice &device, const QByteArray &bytes, const QString &fileName)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = device.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            QString reason = device.errorString();
+            if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+                reason = QStringLiteral("the data could not be written");
+            return FileResult::failure(
+                QStringLiteral("Could not save '%1': %2.").arg(displayPath(fileName), reason));
+        }
+        done += qsizetype(n);
+    }
+    return FileResult::success();
+}
+
+QString folderOf(const QString &path)
+{
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.left(cut + 1);
+}
+
+QString baseNameOf(const QString &fileName)
+{
+    if (fileName.size() >= 4 && fileName.at(fileName.size() - 4) == QLatin1Char('.'))
+        return fileName.left(fileName.size() - 4);
+    return fileName;
+}
+
+qsizetype lineEndAt(const QByteArray &text, qsizetype from)
+{
+    const qsizetype lf = text.indexOf('\n', from);
+    if (lf < 0)
+        return text.size();
+    if (lf > from && text.at(lf - 1) == '\r')
+        return lf - 1;
+    return lf;
+}
+
+QByteArray withoutLineBreaks(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '\n')
+            continue;
+        if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
+QByteArray trimmedBlanks(const QByteArray &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b) == ' ')
+        ++b;
+    while (e > b && text.at(e - 1) == ' ')
+        --e;
+    return text.mid(b, e - b);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+// What a reader or writer reports: success, or a message that names the
+// file and the reason.
+struct FileResult {
+    bool ok = true;
+    QString error;
+
+    explicit operator bool() const { return ok; }
+    static FileResult success() { return {}; }
+    static FileResult failure(const QString &message) { return {false, message}; }
+};
+
+// The path as the user should see it in a message.
+QString displayPath(const QString &path);
+
+// Reads a device to its end. False with *reason set on a read error.
+bool readWhole(QIODevice &device, QByteArray *content, QString *reason);
+
+// Reads a whole file; the failure names the file and the reason.
+FileResult readWholeFile(const QString &path, QByteArray *content);
+
+// Writes bytes to a device; the failure names fileName and the reason.
+FileResult writeWhole(QIODevice &device, const QByteArray &bytes, const QString &fileName);
+
+// The folder part of a path, ending in its separator ("" for a bare name).
+QString folderOf(const QString &path);
+
+// The file name without its extension: a final "." and three characters
+// are removed, anything else stays.
+QString baseNameOf(const QString &fileName);
+
+// Texts with a bare LF ending a line as CR LF does.
+// The position of the first line end at or after from, or text.size().
+// A CR right before the LF belongs to the line end.
+qsizetype lineEndAt(const QByteArray &text, qsizetype from);
+// The text with every CR LF and every bare LF removed.
+QByteArray withoutLineBreaks(const QByteArray &text);
+// Blanks removed at both ends (blanks only, as Trim does).
+QByteArray trimmedBlanks(const QByteArray &text);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/Definitions.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Catalogues for the profile tests, built in memory.
+struct UnitSpec {
+    QByteArray unitName;
+    QByteArray tedClass;
+    float weight = 0;
+    float limit = 0;
+    bool include = true;
+    QByteArray side = "ARM";
+};
+
+// Appends units to the catalogue (Build and Include as the loader sets them).
+void addUnits(Definitions &defs, const std::vector<UnitSpec> &units);
+
+// The catalogue of the format's own example: a worker and a commander.
+void exampleCatalogue(Definitions &defs);
+
+// Eight units: excluded, lower-case class, fractional and negative limits,
+// two parents.
+void mixedCatalogue(Definitions &defs);
+
+// Reads a file of the test data; empty when it is missing.
+QByteArray testData(const QString &relative);
+
+// Converts LF line ends to CR LF.
+QByteArray crlf(const QByteArray &text);
