@@ -1,9 +1,17 @@
 #pragma once
 
+#include "import/ArchivePasses.h"
+
 struct Definitions;
 class Progress;
 class Questions;
 
 // Brings the Units folder up to date from the game's archives and the ZIP
-// packages beside the program.
-void ImportRun(Definitions &defs, Progress &progress, Questions &questions);
+// packages beside the program: every count first, then every extraction.
+// Without a game folder (TADirectory empty or missing) only the packages
+// are taken in.
+void ImportRun(Definitions &defs, Progress &progress, Questions &questions,
+               const ImportNotes &notes = {});
+
+// The status text of every archive pass.
+QString archivePassStatus();

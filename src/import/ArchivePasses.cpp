@@ -1,0 +1,162 @@
+#include "import/ArchivePasses.h"
+
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/TextRules.h"
+#include "import/HpiArchive.h"
+#include "import/TextLookups.h"
+#include "import/UnitsFolder.h"
+#include "import/cUnzip.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QString inFolder(const QString &folder, const QString &name)
+{
+    QString f = folder;
+    if (!f.endsWith(QLatin1Char('/')) && !f.endsWith(QDir::separator()))
+        f += QDir::separator();
+    return f + name;
+}
+
+// Opens an archive and lists one folder; an archive that cannot be opened
+// yields no entries (and a note).
+std::vector<HpiEntry> listArchiveFolder(HpiArchive &archive, const QString &path,
+                                        const QByteArray &folder, const ImportNotes &notes)
+{
+    std::vector<HpiEntry> entries;
+    if (!archive.open(path)) {
+        if (notes)
+            notes(QStringLiteral("Skipped %1").arg(archive.errorString()));
+        return entries;
+    }
+    archive.list(folder, &entries);
+    return entries;
+}
+
+} // namespace
+
+QStringList listMatching(const QString &folder, const QByteArray &pattern)
+{
+    if (folder.isEmpty())
+        return {};
+    QList<QByteArray> names;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+        const QByteArray raw = QFile::encodeName(name);
+        if (wildcardMatch(pattern, raw))
+            names.append(raw);
+    }
+    std::sort(names.begin(), names.end(), fileNameLess);
+    QStringList out;
+    for (const QByteArray &raw : names)
+        out.append(QFile::decodeName(raw));
+    return out;
+}
+
+void CountArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
+                       const QByteArray &pattern, const QByteArray &, const QString &,
+                       const ImportNotes &notes)
+{
+    for (const QString &name : listMatching(defs.TADirectory, pattern)) {
+        HpiArchive archive;
+        const std::vector<HpiEntry> entries =
+            listArchiveFolder(archive, inFolder(defs.TADirectory, name), folder, notes);
+        if (!entries.empty())
+            progress.setMaximum(progress.maximum() + int(entries.size()));
+        archive.close();
+    }
+}
+
+void ExtractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
+                         const QByteArray &pattern, const QByteArray &extension,
+                         const QString &status, const ImportNotes &notes)
+{
+    progress.show();
+    progress.setStatus(status);
+    progress.repaint();
+    const QString units = defs.unitsDir();
+    for (const QString &name : listMatching(defs.TADirectory, pattern)) {
+        progress.repaint();
+        progress.setStatus(status);
+        HpiArchive archive;
+        const std::vector<HpiEntry> entries =
+            listArchiveFolder(archive, inFolder(defs.TADirectory, name), folder, notes);
+        FolderIndex present(units);
+        for (const HpiEntry &entry : entries) {
+            const QByteArray entryName = StripAtNul(entry.name);
+            if (!lowerCase(entryName).contains(extension))
+                continue;
+            if (isSafeEntryName(entryName) && !entry.isDirectory) {
+                const QString fileName = fromCp1252(entryName);
+                const QString existing = present.existing(fileName);
+                const QString target =
+                    units + QLatin1Char('/') + (existing.isEmpty() ? fileName : existing);
+                QString error;
+                const bool written = writeThroughTemporary(
+                    target, ExistingFile::Replace,
+                    [&](QIODevice &out) {
+                        return archive.read(entry, [&](const char *data, qint64 len) {
+                            return out.write(data, len) == len;
+                        });
+                    },
+                    &error);
+                if (written)
+                    present.add(fileName);
+                else if (notes)
+                    notes(QStringLiteral("Skipped %1").arg(error.isEmpty() ? archive.errorString()
+                                                                           : error));
+            } else if (notes) {
+                notes(QStringLiteral("Skipped '%1' in '%2': not a plain file name")
+                          .arg(fromCp1252(entryName), name));
+            }
+            // The bar advances whether or not the copy succeeded.
+            progress.setValue(progress.value() + 1);
+            progress.repaint();
+        }
+        archive.close();
+    }
+}
+
+void CountPackageFiles(const Definitions &defs, Progress &progress, cUnzip &unzip,
+                       const ImportNotes &notes)
+{
+    for (const QString &name : listMatching(defs.ProgramDir, "*.zip")) {
+        progress.repaint();
+        unzip.setZipFile(inFolder(defs.ProgramDir, name));
+        if (unzip.Directory() != 0 && notes)
+            notes(QStringLiteral("Skipped %1").arg(unzip.errorString()));
+        progress.setMaximum(progress.maximum() + unzip.FileCount());
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    }
+}
+
+void ExtractPackages(const Definitions &defs, Progress &progress, cUnzip &unzip,
+                     const ImportNotes &notes)
+{
+    progress.show();
+    progress.repaint();
+    for (const QString &name : listMatching(defs.ProgramDir, "*.zip")) {
+        unzip.setUnzipFolder(defs.unitsDir());
+        unzip.setZipFile(inFolder(defs.ProgramDir, name));
+        if (!unzip.Unzip() && notes)
+            notes(QStringLiteral("Skipped %1").arg(unzip.errorString()));
+    }
+    progress.setStatus(QStringLiteral("Processing units..."));
+}
+
+void unzipProgress(Progress &progress, const cUnzip &unzip, int, const QString &message)
+{
+    if (!message.contains(QLatin1String("inflating:")))
+        return;
+    const QString name = fromCp1252(properCase(toCp1252(FileNameOf(message).trimmed())));
+    progress.setStatus(QStringLiteral("Unpacking '") + name + QStringLiteral("' from '") +
+                       unzip.ZipFile() + QStringLiteral("' ..."));
+    progress.setValue(progress.value() + 1);
+    progress.repaint();
+}

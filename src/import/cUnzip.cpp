@@ -1,0 +1,194 @@
+#include "import/cUnzip.h"
+
+#include "import/UnitsFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+#include <zip.h>
+
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t *z) const { zip_discard(z); }
+};
+struct ZipFileCloser {
+    void operator()(zip_file_t *f) const { zip_fclose(f); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileCloser>;
+
+QString zipErrorText(int code)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return text;
+}
+
+std::vector<UnzipEntry> listEntries(zip_t *z)
+{
+    std::vector<UnzipEntry> out;
+    const zip_int64_t count = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME) || !st.name)
+            continue;
+        const QString path = QString::fromUtf8(st.name);
+        const int cut = int(std::max(path.lastIndexOf(QLatin1Char('/')),
+                                     path.lastIndexOf(QLatin1Char('\\'))));
+        UnzipEntry e;
+        e.fileName = path.mid(cut + 1);
+        e.folder = cut >= 0 ? path.left(cut) : QString();
+        if (e.fileName.isEmpty())
+            continue; // a folder entry
+        if (st.valid & ZIP_STAT_SIZE)
+            e.size = qint64(st.size);
+        if (st.valid & ZIP_STAT_COMP_SIZE)
+            e.packedSize = qint64(st.comp_size);
+        if (e.size > 0 && e.packedSize <= e.size)
+            e.ratio = int(100 - (e.packedSize * 100) / e.size);
+        if (st.valid & ZIP_STAT_MTIME)
+            e.dateTime = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
+        if (st.valid & ZIP_STAT_CRC)
+            e.crc = st.crc;
+        if (st.valid & ZIP_STAT_COMP_METHOD)
+            e.method = int(st.comp_method);
+        e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        out.push_back(e);
+    }
+    return out;
+}
+
+} // namespace
+
+QString plainEntryName(const QString &path)
+{
+    const int cut = int(std::max(path.lastIndexOf(QLatin1Char('/')),
+                                 path.lastIndexOf(QLatin1Char('\\'))));
+    const QString name = path.mid(cut + 1);
+    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QChar(0)))
+        return QString();
+    return name;
+}
+
+bool listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries, QString *error)
+{
+    entries->clear();
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t *src = zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &err);
+    if (!src) {
+        *error = QString::fromLocal8Bit(zip_error_strerror(&err));
+        zip_error_fini(&err);
+        return false;
+    }
+    ZipPtr z(zip_open_from_source(src, ZIP_RDONLY, &err));
+    if (!z) {
+        zip_source_free(src);
+        *error = QString::fromLocal8Bit(zip_error_strerror(&err));
+        zip_error_fini(&err);
+        return false;
+    }
+    zip_error_fini(&err);
+    *entries = listEntries(z.get());
+    return true;
+}
+
+void cUnzip::setZipFile(const QString &fileName)
+{
+    m_zipFile = fileName;
+    m_entries.clear();
+}
+
+void cUnzip::notify(const QString &message)
+{
+    if (Progress)
+        Progress(1, message);
+}
+
+int cUnzip::Directory()
+{
+    m_entries.clear();
+    m_error.clear();
+    int code = 0;
+    ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY, &code));
+    if (!z) {
+        m_error = QStringLiteral("'%1' cannot be read: %2")
+                      .arg(QDir::toNativeSeparators(m_zipFile), zipErrorText(code));
+        return code != 0 ? code : -1;
+    }
+    m_entries = listEntries(z.get());
+    return 0;
+}
+
+bool cUnzip::Unzip()
+{
+    m_error.clear();
+    int code = 0;
+    ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY, &code));
+    if (!z) {
+        m_error = QStringLiteral("'%1' cannot be read: %2")
+                      .arg(QDir::toNativeSeparators(m_zipFile), zipErrorText(code));
+        return false;
+    }
+    FolderIndex present(m_unzipFolder);
+    bool allWritten = true;
+    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME) || !st.name)
+            continue;
+        const QString name = plainEntryName(QString::fromUtf8(st.name));
+        if (!isSafeEntryName(name.toUtf8()))
+            continue; // a folder entry, or a name that could leave the folder
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            continue; // no password is asked for
+        if (!present.existing(name).isEmpty())
+            continue; // never replaced
+        const QString target = m_unzipFolder + QLatin1Char('/') + name;
+        notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(target));
+        ZipFilePtr f(zip_fopen_index(z.get(), zip_uint64_t(i), 0));
+        if (!f) {
+            allWritten = false;
+            m_error = QStringLiteral("'%1' in '%2' cannot be read: %3")
+                          .arg(QString::fromUtf8(st.name), QDir::toNativeSeparators(m_zipFile),
+                               QString::fromLocal8Bit(zip_strerror(z.get())));
+            continue;
+        }
+        QString error;
+        bool kept = false;
+        const bool ok = writeThroughTemporary(
+            target, ExistingFile::Keep,
+            [&](QIODevice &out) {
+                char buf[65536];
+                for (;;) {
+                    const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
+                    if (n < 0) {
+                        error = QStringLiteral("'%1' in '%2' is damaged: %3")
+                                    .arg(QString::fromUtf8(st.name),
+                                         QDir::toNativeSeparators(m_zipFile),
+                                         QString::fromLocal8Bit(zip_file_strerror(f.get())));
+                        return false;
+                    }
+                    if (n == 0)
+                        return true;
+                    if (out.write(buf, n) != n)
+                        return false;
+                }
+            },
+            &error, &kept);
+        if (ok || kept) {
+            present.add(name);
+        } else {
+            allWritten = false;
+            m_error = error;
+        }
+    }
+    return allWritten;
+}

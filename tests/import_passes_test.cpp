@@ -1,0 +1,368 @@
+#include "HpiWriter.h"
+#include "TestSupport.h"
+#include "ZipFixtures.h"
+#include "core/Definitions.h"
+#include "import/ImportRun.h"
+#include "import/UnitsFolder.h"
+#include "import/cUnzip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList unitsFiles(const TempProgramDir &dir)
+{
+    return QDir(dir.unitsDir()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A game folder and a program folder set up for a whole import run.
+struct Fixture {
+    TempProgramDir program;
+    QTemporaryDir game;
+    Definitions defs;
+
+    Fixture()
+    {
+        defs.ProgramDir = program.programDir();
+        defs.TADirectory = game.path();
+    }
+    void archive(const QString &name, const HpiWriter &w) const
+    {
+        writeBytes(game.path() + QLatin1Char('/') + name, w.build());
+    }
+};
+
+} // namespace
+
+class ImportPassesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void wholeRun();
+    void noGameFolderStillTakesPackages();
+    void passWithoutArchivesChangesNothing();
+    void linkInUnitsFolderIsReplacedNotWrittenThrough();
+    void safeNames_data();
+    void safeNames();
+    void plainEntryNames_data();
+    void plainEntryNames();
+    void unzipProgressHandler_data();
+    void unzipProgressHandler();
+    void unzipNeverReplaces();
+    void unzipFolderOnlyAndDamaged();
+    void unzipSkipsEncrypted();
+};
+
+void ImportPassesTest::wholeRun()
+{
+    Fixture fx;
+    HpiWriter base(0x7D);
+    base.addFile("Units/ARMCOM.FBI", "base armcom", HpiWriter::Lz77);
+    base.addFile("Units/ARMPW.FBI", "base armpw");
+    base.addFile("Units/ARMCOM.FBI.OLD", "backup", HpiWriter::Stored);
+    base.addFolder("Units/sub");
+    base.addFile("Units/readme.txt", "no unit");
+    base.addFile("UnitPics/ARMCOM.PCX", "pcx armcom");
+    base.addFile("anims/x.gaf", "not imported");
+    fx.archive(QStringLiteral("totala1.hpi"), base);
+    HpiWriter cc;
+    cc.addFile("UNITS/CORAK.FBI", "cc corak");
+    fx.archive(QStringLiteral("ccdata.CCX"), cc);
+    HpiWriter patch(0x21);
+    patch.addFile("units/armcom.fbi", "patched armcom", HpiWriter::Zlib, false);
+    fx.archive(QStringLiteral("rev31.GP3"), patch);
+    HpiWriter swx;
+    swx.addFile("units/a.fbi", "a");
+    swx.addFile("units/b.fbi", "b");
+    swx.addFile("unitpics/a.pcx", "a");
+    fx.archive(QStringLiteral("extra.swx"), swx);
+    HpiWriter ufo;
+    ufo.addFile("units/UFO.FBI", "ufo");
+    fx.archive(QStringLiteral("unit.ufo"), ufo);
+    writeBytes(fx.game.path() + QStringLiteral("/broken.hpi"), "HAPI garbage");
+    HpiWriter kingdoms;
+    kingdoms.setVersion(0x00020000);
+    kingdoms.addFile("units/K.FBI", "k");
+    fx.archive(QStringLiteral("kingdoms.hpi"), kingdoms);
+
+    // Already there: a unit in another case, replaced in place.
+    QVERIFY(fx.program.writeFile(QStringLiteral("Units/corak.fbi"), "old corak"));
+    QVERIFY(writeZipFixture(fx.program.path(QStringLiteral("pack.zip")),
+                            {{"sub/", {}, {}},
+                             {"sub/armnew.fbi", "zip armnew", {}},
+                             {"sub/armnew.pcx", "zip pcx", {}},
+                             {"units/armpw.fbi", "zip armpw", {}},
+                             {"../evil.fbi", "evil", {}}}));
+    QVERIFY(writeZipFixture(fx.program.path(QStringLiteral("Folders.ZIP")),
+                            {{"a/", {}, {}}, {"a/b/", {}, {}}}));
+
+    RecordingProgress progress;
+    progress.setMaximum(0);
+    ScriptedQuestions questions;
+    QStringList notes;
+    ImportRun(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+
+    // Counted: units 5 + 1 + 1 + 2 (swx), unitpics 1 + 1 (swx); packages 4.
+    QCOMPARE(progress.maximum(), 11 + 4);
+    // Tried: 3 + 1 + 1 definitions, 1 picture, 3 package files written.
+    QCOMPARE(progress.value(), 9);
+    QCOMPARE(unitsFiles(fx.program),
+             QStringList({"ARMCOM.FBI", "ARMCOM.FBI.OLD", "ARMCOM.PCX", "ARMPW.FBI", "armnew.fbi",
+                          "armnew.pcx", "corak.fbi", "evil.fbi"}));
+    QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMCOM.FBI"))),
+             QByteArray("patched armcom"));
+    QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/corak.fbi"))), QByteArray("cc corak"));
+    QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMPW.FBI"))),
+             QByteArray("base armpw"));
+    QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/armnew.fbi"))),
+             QByteArray("zip armnew"));
+    QVERIFY(!QFileInfo::exists(fx.program.path(QStringLiteral("evil.fbi"))));
+    QVERIFY(!QFileInfo::exists(fx.game.path() + QStringLiteral("/evil.fbi")));
+
+    // Nothing is shown before every count is done; one status for all
+    // archive passes; the package pass ends with "Processing units...".
+    const int firstShow = int(progress.calls.indexOf(QStringLiteral("show")));
+    QVERIFY(firstShow >= 0);
+    const QString archiveStatus = QStringLiteral("Reading Total Annihilation Directory...");
+    QStringList statuses = progress.statuses;
+    QCOMPARE(statuses.last(), QStringLiteral("Processing units..."));
+    statuses.removeLast();
+    const QString zipPath = QDir::toNativeSeparators(fx.program.path(QStringLiteral("pack.zip")));
+    QStringList unpacking;
+    for (const QString &s : statuses)
+        if (s != archiveStatus)
+            unpacking << s;
+    QCOMPARE(unpacking, QStringList({"Unpacking 'Armnew.fbi' from '" + zipPath + "' ...",
+                                     "Unpacking 'Armnew.pcx' from '" + zipPath + "' ...",
+                                     "Unpacking 'Evil.fbi' from '" + zipPath + "' ..."}));
+    QVERIFY(statuses.startsWith(archiveStatus));
+    // The damaged and the sequel's archive are named in the notes.
+    QVERIFY(notes.filter(QStringLiteral("'broken.hpi' cannot be opened")).size() >= 1);
+    QVERIFY(notes.filter(QStringLiteral("'kingdoms.hpi' cannot be opened")).size() >= 1);
+}
+
+void ImportPassesTest::noGameFolderStillTakesPackages()
+{
+    Fixture fx;
+    fx.defs.TADirectory.clear();
+    QVERIFY(writeZipFixture(fx.program.path(QStringLiteral("pack.zip")),
+                            {{"armnew.fbi", "zip armnew", {}}}));
+    RecordingProgress progress;
+    progress.setMaximum(0);
+    ScriptedQuestions questions;
+    ImportRun(fx.defs, progress, questions);
+    QCOMPARE(progress.maximum(), 1);
+    QCOMPARE(progress.value(), 1);
+    QVERIFY(!progress.statuses.contains(QStringLiteral("Reading Total Annihilation Directory...")));
+    QCOMPARE(progress.statuses.last(), QStringLiteral("Processing units..."));
+    QCOMPARE(unitsFiles(fx.program), QStringList({"armnew.fbi"}));
+
+    // No package either: the window still shows and ends the same way.
+    QFile::remove(fx.program.path(QStringLiteral("pack.zip")));
+    RecordingProgress again;
+    ImportRun(fx.defs, again, questions);
+    QVERIFY(again.calls.contains(QStringLiteral("show")));
+    QCOMPARE(again.statuses, QStringList({"Processing units..."}));
+}
+
+void ImportPassesTest::passWithoutArchivesChangesNothing()
+{
+    Fixture fx;
+    writeBytes(fx.game.path() + QStringLiteral("/unit.ufo"), "HAPI");
+    HpiWriter noPics;
+    noPics.addFile("units/A.FBI", "a");
+    fx.archive(QStringLiteral("a.hpi"), noPics);
+    RecordingProgress progress;
+    progress.setMaximum(40);
+    progress.setValue(7);
+    ExtractArchiveFiles(fx.defs, progress, "units", "*.ccx", ".fbi",
+                        QStringLiteral("Reading Total Annihilation Directory..."));
+    ExtractArchiveFiles(fx.defs, progress, "unitpics", "*.hpi", ".pcx",
+                        QStringLiteral("Reading Total Annihilation Directory..."));
+    CountArchiveFiles(fx.defs, progress, "unitpics", "*.hpi", ".pcx", QString());
+    QCOMPARE(progress.value(), 7);
+    QCOMPARE(progress.maximum(), 40);
+    QVERIFY(unitsFiles(fx.program).isEmpty());
+}
+
+void ImportPassesTest::linkInUnitsFolderIsReplacedNotWrittenThrough()
+{
+    Fixture fx;
+    HpiWriter w;
+    w.addFile("units/ARMCOM.FBI", "from the archive");
+    fx.archive(QStringLiteral("totala1.hpi"), w);
+    const QString outside = fx.program.path(QStringLiteral("outside.txt"));
+    QVERIFY(writeBytes(outside, "keep me"));
+    QVERIFY(QFile::link(outside, fx.program.path(QStringLiteral("Units/armcom.fbi"))));
+    SilentProgress progress;
+    ExtractArchiveFiles(fx.defs, progress, "units", "*.hpi", ".fbi", QString());
+    QCOMPARE(fileBytes(outside), QByteArray("keep me"));
+    const QFileInfo target(fx.program.path(QStringLiteral("Units/armcom.fbi")));
+    QVERIFY(!target.isSymLink());
+    QCOMPARE(fileBytes(target.filePath()), QByteArray("from the archive"));
+    QCOMPARE(unitsFiles(fx.program), QStringList({"armcom.fbi"}));
+}
+
+void ImportPassesTest::safeNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain") << QByteArray("ARMCOM.FBI") << true;
+    QTest::newRow("dots inside") << QByteArray("arm..com.fbi") << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("dot") << QByteArray(".") << false;
+    QTest::newRow("dotdot") << QByteArray("..") << false;
+    QTest::newRow("slash") << QByteArray("../evil.fbi") << false;
+    QTest::newRow("backslash") << QByteArray("..\\evil.fbi") << false;
+    QTest::newRow("drive") << QByteArray("C:evil.fbi") << false;
+    QTest::newRow("nul") << QByteArray("a.fbi\0x", 7) << false;
+}
+
+void ImportPassesTest::safeNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, safe);
+    QCOMPARE(isSafeEntryName(name), safe);
+}
+
+void ImportPassesTest::plainEntryNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("folder") << "sub/armnew.fbi" << "armnew.fbi";
+    QTest::newRow("backslash") << "sub\\deep\\ARMNEW.FBI" << "ARMNEW.FBI";
+    QTest::newRow("escape") << "../evil.fbi" << "evil.fbi";
+    QTest::newRow("folder entry") << "sub/" << "";
+    QTest::newRow("dotdot") << "sub/.." << "";
+    QTest::newRow("dot") << "." << "";
+}
+
+void ImportPassesTest::plainEntryNames()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(plainEntryName(path), name);
+}
+
+void ImportPassesTest::unzipProgressHandler_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status"); // "" = ignored
+    QTest::newRow("inflating") << "  inflating: /p/Units/armnew.fbi  "
+                               << "Unpacking 'Armnew.fbi' from '/p/pack.zip' ...";
+    QTest::newRow("backslashes") << "  inflating: C:\\p\\Units\\ARM NEW.FBI"
+                                 << "Unpacking 'Arm New.fbi' from '/p/pack.zip' ...";
+    QTest::newRow("other case") << "  Inflating: /p/Units/armnew.fbi" << "";
+    QTest::newRow("other message") << "  extracting: /p/Units/armnew.fbi" << "";
+}
+
+void ImportPassesTest::unzipProgressHandler()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, status);
+    cUnzip unzip;
+    unzip.setZipFile(QStringLiteral("/p/pack.zip"));
+    RecordingProgress progress;
+    unzipProgress(progress, unzip, 1, message);
+    if (status.isEmpty()) {
+        QVERIFY(progress.statuses.isEmpty());
+        QCOMPARE(progress.value(), 0);
+    } else {
+        QCOMPARE(progress.statuses, QStringList({status}));
+        QCOMPARE(progress.value(), 1);
+    }
+}
+
+void ImportPassesTest::unzipNeverReplaces()
+{
+    TempProgramDir dir;
+    QVERIFY(dir.writeFile(QStringLiteral("Units/ARMNEW.FBI"), "mine"));
+    QVERIFY(writeZipFixture(dir.path(QStringLiteral("a.zip")),
+                            {{"x/armnew.fbi", "first", {}}, {"y/ARMNEW.PCX", "pic", {}}}));
+    QVERIFY(writeZipFixture(dir.path(QStringLiteral("b.zip")),
+                            {{"armnew.pcx", "second", {}}}));
+    cUnzip unzip;
+    QStringList messages;
+    unzip.Progress = [&](int count, const QString &m) {
+        QCOMPARE(count, 1);
+        messages << m;
+    };
+    unzip.setUnzipFolder(dir.unitsDir());
+    unzip.setZipFile(dir.path(QStringLiteral("a.zip")));
+    QVERIFY(unzip.Unzip());
+    unzip.setZipFile(dir.path(QStringLiteral("b.zip")));
+    QVERIFY(unzip.Unzip());
+    QCOMPARE(unitsFiles(dir), QStringList({"ARMNEW.FBI", "ARMNEW.PCX"}));
+    QCOMPARE(fileBytes(dir.path(QStringLiteral("Units/ARMNEW.FBI"))), QByteArray("mine"));
+    QCOMPARE(fileBytes(dir.path(QStringLiteral("Units/ARMNEW.PCX"))), QByteArray("pic"));
+    QCOMPARE(messages, QStringList({"  inflating: " +
+                                    QDir::toNativeSeparators(dir.unitsDir() + "/ARMNEW.PCX")}));
+}
+
+void ImportPassesTest::unzipFolderOnlyAndDamaged()
+{
+    TempProgramDir dir;
+    QVERIFY(writeZipFixture(dir.path(QStringLiteral("f.zip")), {{"a/", {}, {}}, {"a/b/", {}, {}}}));
+    cUnzip unzip;
+    unzip.setZipFile(dir.path(QStringLiteral("f.zip")));
+    QCOMPARE(unzip.Directory(), 0);
+    QCOMPARE(unzip.FileCount(), 0);
+    QVERIFY(writeZipFixture(dir.path(QStringLiteral("g.zip")),
+                            {{"sub/", {}, {}}, {"sub/a.fbi", "a", {}}, {"b.pcx", "b", {}}}));
+    unzip.setZipFile(dir.path(QStringLiteral("g.zip")));
+    QCOMPARE(unzip.Directory(), 0);
+    QCOMPARE(unzip.FileCount(), 2);
+    QCOMPARE(unzip.entries()[0].fileName, QStringLiteral("a.fbi"));
+    QCOMPARE(unzip.entries()[0].folder, QStringLiteral("sub"));
+    QCOMPARE(unzip.entries()[0].size, qint64(1));
+    // Writing ZipFile empties the list.
+    unzip.setZipFile(dir.path(QStringLiteral("f.zip")));
+    QCOMPARE(unzip.FileCount(), 0);
+
+    QVERIFY(dir.writeFile(QStringLiteral("bad.zip"), "PK\x03\x04 not really"));
+    unzip.setZipFile(dir.path(QStringLiteral("bad.zip")));
+    QVERIFY(unzip.Directory() != 0);
+    QCOMPARE(unzip.FileCount(), 0);
+    QVERIFY(unzip.errorString().contains(QStringLiteral("bad.zip")));
+    unzip.setUnzipFolder(dir.unitsDir());
+    QVERIFY(!unzip.Unzip());
+    QVERIFY(unitsFiles(dir).isEmpty());
+}
+
+void ImportPassesTest::unzipSkipsEncrypted()
+{
+    if (!zipCanEncrypt())
+        QSKIP("this libzip cannot write encrypted entries");
+    TempProgramDir dir;
+    QVERIFY(writeZipFixture(dir.path(QStringLiteral("e.zip")),
+                            {{"secret.fbi", "hidden", "pw"}, {"open.fbi", "open", {}}}));
+    cUnzip unzip;
+    unzip.setZipFile(dir.path(QStringLiteral("e.zip")));
+    QCOMPARE(unzip.Directory(), 0);
+    QCOMPARE(unzip.FileCount(), 2);
+    QVERIFY(unzip.entries()[0].encrypted);
+    QStringList messages;
+    unzip.Progress = [&](int, const QString &m) { messages << m; };
+    unzip.setUnzipFolder(dir.unitsDir());
+    unzip.Unzip();
+    QCOMPARE(unitsFiles(dir), QStringList({"open.fbi"}));
+    QCOMPARE(messages.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(ImportPassesTest)
+#include "import_passes_test.moc"
