@@ -23,6 +23,7 @@ const std::vector<Command> &commands()
     static const std::vector<Command> table = {
         {"units", "List the unit catalogue of a program folder.", cliUnits},
         {"picture", "Write a unit picture (PCX) as PNG.", cliPicture},
+        {"convert", "Read a profile and write it as the game's AI text.", cliConvert},
     };
     return table;
 }

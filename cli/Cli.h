@@ -39,3 +39,4 @@ int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser,
 // The commands. Each returns its exit code.
 int cliUnits(const CliContext &ctx);
 int cliPicture(const CliContext &ctx);
+int cliConvert(const CliContext &ctx);

@@ -1,0 +1,120 @@
+#include "CliProfiles.h"
+
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "profiles/AIProfileReader.h"
+#include "profiles/AIProfileWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+struct NumberOption {
+    const char *name;
+    OptionIndex index;
+    const char *help;
+};
+const NumberOption kNumberOptions[] = {
+    {"easy", optEasyLimit, "Percentage of the easy plan (default 50)."},
+    {"medium", optMediumLimit, "Percentage of the medium plan (default 75)."},
+    {"hard", optHardLimit, "Percentage of the hard plan (default 100)."},
+    {"weight-max", optWeightMax, "Largest Weight a read value keeps (default 10)."},
+    {"limit-max", optLimitMax, "Largest Limit a read value keeps (default 50)."},
+};
+} // namespace
+
+void addProfileOptions(QCommandLineParser &parser)
+{
+    parser.addOption(dataDirOption());
+    for (const NumberOption &o : kNumberOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help),
+                                            QStringLiteral("N")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("date"), QStringLiteral("The header date, MM-DD-YYYY (default today)."),
+        QStringLiteral("MM-DD-YYYY")));
+}
+
+int applyProfileOptions(const CliContext &ctx, const QCommandLineParser &parser, Definitions &defs,
+                        QDate *date)
+{
+    const Definitions defaults;
+    for (const NumberOption &o : kNumberOptions) {
+        const QString name = QString::fromLatin1(o.name);
+        defs.OptionValues[o.index] = defaults.OptionValues[o.index];
+        if (!parser.isSet(name))
+            continue;
+        bool ok = false;
+        const int value = parser.value(name).toInt(&ok);
+        if (!ok)
+            return usageError(ctx, parser,
+                              QStringLiteral("--%1 needs a whole number, not '%2'")
+                                  .arg(name, parser.value(name)));
+        defs.OptionValues[o.index] = value;
+    }
+    *date = QDate::currentDate();
+    if (parser.isSet(QStringLiteral("date"))) {
+        const QString text = parser.value(QStringLiteral("date"));
+        *date = QDate::fromString(text, QStringLiteral("MM-dd-yyyy"));
+        if (!date->isValid())
+            return usageError(ctx, parser,
+                              QStringLiteral("--date needs a date as MM-DD-YYYY, not '%1'").arg(text));
+    }
+    return -1;
+}
+
+int openProfile(const CliContext &ctx, Definitions &defs, const QString &path, bool tessary,
+                bool merge)
+{
+    SilentProgress progress;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    const FileResult r = tessary ? LoadTessaryFile(defs, full, merge, progress)
+                                 : LoadAIFile(defs, full, merge, progress);
+    if (r)
+        return -1;
+    ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << r.error << "\n";
+    return cliFailed;
+}
+
+int saveProfile(const CliContext &ctx, const Definitions &defs, const QString &path,
+                const QDate &date)
+{
+    SilentProgress progress;
+    const FileResult r = SaveAIFile(defs, QFileInfo(path).absoluteFilePath(), progress, date);
+    if (r)
+        return -1;
+    ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << r.error << "\n";
+    return cliFailed;
+}
+
+int cliConvert(const CliContext &ctx)
+{
+    QCommandLineParser parser;
+    addProfileOptions(parser);
+    const QCommandLineOption tessary(QStringLiteral("tessary"),
+                                     QStringLiteral("Read IN as a Tessary 1.x profile."));
+    parser.addOption(tessary);
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The profile to read."));
+    parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("The AI text file to write."));
+    const int parsed = parseCommand(
+        parser, ctx,
+        QStringLiteral("Read a profile as File > Open does (with the build-set file beside it) "
+                       "and write it as File > Save does, with its build-set file."));
+    if (parsed >= 0)
+        return parsed;
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 2)
+        return usageError(ctx, parser, QStringLiteral("needs IN and OUT"));
+    Definitions defs;
+    QDate date;
+    int code = applyProfileOptions(ctx, parser, defs, &date);
+    if (code >= 0)
+        return code;
+    code = loadCliCatalogue(ctx, parser, defs);
+    if (code >= 0)
+        return code;
+    code = openProfile(ctx, defs, args[0], parser.isSet(tessary), false);
+    if (code >= 0)
+        return code;
+    code = saveProfile(ctx, defs, args[1], date);
+    return code >= 0 ? code : cliOk;
+}

@@ -1,0 +1,129 @@
+#include "ProfileFixtures.h"
+#include "TestSupport.h"
+
+#include "Cli.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+struct Run {
+    int code;
+    QString out, err;
+};
+Run cli(const QStringList &args)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int code = runCli(QStringList{QStringLiteral("quarnel-cli")} + args, o, e);
+    return {code, out, err};
+}
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Three units, listed in this order: ARMCOM, CORAK, ARMSOLAR.
+void writeUnits(const TempProgramDir &dir)
+{
+    dir.writeFile("Units/a.fbi", fbiText({"ARMCOM", "Commander", "ARM", "COMMANDER", "d"}));
+    dir.writeFile("Units/b.fbi", fbiText({"CORAK", "AK", "CORE", "KBOT", "d"}));
+    dir.writeFile("Units/c.fbi", fbiText({"ARMSOLAR", "Solar", "ARM", "ENERGY", "d"}));
+}
+} // namespace
+
+class ProfilesCliTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void convertTessary();
+    void convertOptions();
+    void convertTextAgain();
+    void failures_data();
+    void failures();
+};
+
+void ProfilesCliTest::convertTessary()
+{
+    TempProgramDir dir;
+    writeUnits(dir);
+    QVERIFY(dir.writeFile("in.tsy", testData("profiles/tessary_in.tsy")));
+    QVERIFY(dir.writeFile("in.set", testData("profiles/tessary_in.set")));
+    const Run r = cli({"convert", "--data-dir", dir.programDir(), "--tessary", "--date",
+                       "05-06-2007", dir.path("in.tsy"), dir.path("out.txt")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(fileBytes(dir.path("out.txt")), testData("profiles/tessary_out.txt"));
+    QCOMPARE(fileBytes(dir.path("out.set")), testData("profiles/tessary_out.set"));
+}
+
+void ProfilesCliTest::convertOptions()
+{
+    TempProgramDir dir;
+    writeUnits(dir);
+    QVERIFY(dir.writeFile("in.tsy", testData("profiles/tessary_in.tsy")));
+    const Run r = cli({"convert", "--data-dir", dir.programDir(), "--tessary", "--easy", "100",
+                       "--medium", "10", "--hard", "200", "--weight-max", "3", "--limit-max",
+                       "5", dir.path("in.tsy"), dir.path("out.txt")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QByteArray text = fileBytes(dir.path("out.txt"));
+    QVERIFY(text.startsWith("/ ---"));
+    QVERIFY(text.contains("Date: " + QDate::currentDate().toString("MM-dd-yyyy").toLatin1()));
+    QVERIFY(text.contains("Weight Armcom 3\r\n"));    // clamped to 3
+    QVERIFY(text.contains("Weight Armsolar 3\r\n"));  // no build set: included
+    const qsizetype easy = text.indexOf("Plan Easy"), medium = text.indexOf("Plan Medium"),
+                    hard = text.indexOf("Plan Hard");
+    QVERIFY(text.indexOf("Limit Corak 5\r\n", easy) < medium);
+    QVERIFY(text.indexOf("Limit Corak 0\r\n", medium) < hard);
+    QVERIFY(text.indexOf("Limit Corak 10\r\n", hard) > hard);
+}
+
+void ProfilesCliTest::convertTextAgain()
+{
+    // The written profile converts to itself.
+    TempProgramDir dir;
+    writeUnits(dir);
+    QVERIFY(dir.writeFile("in.txt", testData("profiles/tessary_out.txt")));
+    QVERIFY(dir.writeFile("in.set", testData("profiles/tessary_out.set")));
+    const Run r = cli({"convert", "--data-dir", dir.programDir(), "--date", "05-06-2007",
+                       dir.path("in.txt"), dir.path("again.txt")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(fileBytes(dir.path("again.txt")), testData("profiles/tessary_out.txt"));
+    QCOMPARE(fileBytes(dir.path("again.set")), testData("profiles/tessary_out.set"));
+}
+
+void ProfilesCliTest::failures_data()
+{
+    QTest::addColumn<QStringList>("args"); // %D the program folder
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing input") << QStringList{"%D/nothere.txt", "%D/out.txt"} << 1 << "nothere.txt";
+    QTest::newRow("input is a folder") << QStringList{"%D/Units", "%D/out.txt"} << 1 << "Units";
+    QTest::newRow("output folder missing") << QStringList{"%D/in.txt", "%D/no/out.txt"} << 1 << "out.txt";
+    QTest::newRow("one argument") << QStringList{"%D/in.txt"} << 2 << "IN and OUT";
+    QTest::newRow("bad number") << QStringList{"--easy", "x", "%D/in.txt", "%D/o.txt"} << 2 << "--easy";
+    QTest::newRow("bad date") << QStringList{"--date", "2007-05-06", "%D/in.txt", "%D/o.txt"} << 2 << "--date";
+    QTest::newRow("unknown option") << QStringList{"--nope", "%D/in.txt", "%D/o.txt"} << 2 << "nope";
+}
+
+void ProfilesCliTest::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    TempProgramDir dir;
+    writeUnits(dir);
+    QVERIFY(dir.writeFile("in.txt", "Weight ARMCOM 1\r\n"));
+    QStringList full{"convert", "--data-dir", dir.programDir()};
+    for (QString a : args)
+        full << a.replace(QStringLiteral("%D"), dir.path(QString()).chopped(1));
+    const Run r = cli(full);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(!QFile::exists(dir.path("out.txt")) && !QFile::exists(dir.path("o.txt")));
+    // Without --data-dir: a usage error.
+    QCOMPARE(cli({"convert", dir.path("in.txt"), dir.path("o.txt")}).code, 2);
+}
+
+QTEST_GUILESS_MAIN(ProfilesCliTest)
+#include "profiles_cli_test.moc"
