@@ -1,0 +1,607 @@
+// The Settings, About, Options and Build Set dialogs and the help command,
+// driven through their real windows.
+#include "TestSupport.h"
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/SettingsStore.h"
+#include "ui/frmAbout.h"
+#include "ui/frmBuild.h"
+#include "ui/frmMain.h"
+#include "ui/frmOptions.h"
+#include "ui/frmSettings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+qnUnit unit(const char *side, const char *name, const char *tedClass, bool include = true)
+{
+    qnUnit u;
+    u.Side = side;
+    u.Name = name;
+    u.UnitName = QByteArray(side) + QByteArray(name).left(3);
+    u.TEDClass = tedClass;
+    u.Include = include;
+    u.Weight = 2.5f;
+    u.Limit = 7;
+    return u;
+}
+
+void addUnits(Definitions &defs)
+{
+    defs.Units.push_back(unit("ARM", "PEEWEE", "KBOT"));
+    defs.Units.push_back(unit("CORE", "BIG BERTHA", "FORT"));
+    defs.Units.push_back(unit("CORE", "AK", "KBOT", false));
+    defs.Units.push_back(unit("GOK", "WALKER", "KBOT"));
+    defs.Units.push_back(unit("ARM", "MYSTERY", ""));
+    defs.Units.push_back(unit("ARM", "SMALL TANK", "tank"));
+    defs.Units.push_back(unit("ARM", "SOLAR", "ENERGY"));
+}
+
+// Answers the next modal window with fn once it is up.
+void whenModal(std::function<void(QWidget *)> fn)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            fn(modal);
+        }
+    });
+    timer->start();
+}
+
+struct Window {
+    Definitions defs;
+    SettingsStore settings{QStringLiteral("ui_dialogs_test")};
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    frmMain w{defs, settings, progress, questions};
+};
+
+void retype(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+QStringList rows(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    // Settings
+    void settingsOkEnabling_data();
+    void settingsOkEnabling();
+    void settingsLimits();
+    void settingsOkNamesTheAI();
+    void settingsNewModeClearsEveryUnit();
+    void settingsCancelKeepsTypedTexts();
+    void settingsShowsTextsFromReaders();
+
+    // About
+    void aboutVersionAndLinks();
+
+    // Options
+    void optionsKeyFilter_data();
+    void optionsKeyFilter();
+    void optionsPasteAndDrop();
+    void optionsOkStoresAllSeven();
+    void optionsCancelChangesNothing();
+    void optionsEmptyBoxRefusesOk();
+    void optionsFromMenu();
+
+    // Build Set
+    void buildRowsPerCategory_data();
+    void buildRowsPerCategory();
+    void buildIncludeChangedAtOnce();
+    void buildFromMenu();
+
+    // Help
+    void helpContents();
+};
+
+void DialogsTest::init()
+{
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ui_dialogs_test"),
+              QStringLiteral("ui_dialogs_test"))
+        .clear();
+}
+
+void DialogsTest::settingsOkEnabling_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks") << "   " << false;
+    QTest::newRow("one letter") << "x" << true;
+    QTest::newRow("blanks around") << "  Foo " << true;
+}
+
+void DialogsTest::settingsOkEnabling()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, enabled);
+    Window win;
+    frmSettings &d = win.w.settingsDialog();
+    d.show();
+    QVERIFY(d.cmdOK->isEnabled()); // "New" at first
+    retype(d.txtAIname, typed);
+    QCOMPARE(d.cmdOK->isEnabled(), enabled);
+    // A disabled OK does nothing, also through Enter.
+    QTest::keyClick(d.txtAIname, Qt::Key_Return);
+    QCOMPARE(d.isVisible(), !enabled);
+    if (!enabled) {
+        QTest::keyClicks(d.txtAIname, QStringLiteral("a"));
+        QVERIFY(d.cmdOK->isEnabled());
+    }
+}
+
+void DialogsTest::settingsLimits()
+{
+    Window win;
+    frmSettings &d = win.w.settingsDialog();
+    d.show();
+    for (QLineEdit *box : {d.txtAIname, d.txtAuthor}) {
+        retype(box, QString(30, QLatin1Char('x')));
+        QCOMPARE(box->text().size(), 28);
+    }
+    QCOMPARE(d.txtAIname->toolTip(), QStringLiteral("Enter AI Name Here"));
+    QCOMPARE(d.txtAuthor->toolTip(), QStringLiteral("Enter Author of AI Here"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Settings"));
+}
+
+void DialogsTest::settingsOkNamesTheAI()
+{
+    Window win;
+    addUnits(win.defs);
+    frmSettings &d = win.w.settingsDialog();
+    QCOMPARE(d.txtAIname->text(), QStringLiteral("New"));
+    QCOMPARE(d.txtAuthor->text(), QStringLiteral("N/A"));
+
+    // View > Settings... shows it modally; OK names the AI.
+    whenModal([&](QWidget *modal) {
+        QCOMPARE(modal, &d);
+        retype(d.txtAIname, QStringLiteral("Foo"));
+        retype(d.txtAuthor, QStringLiteral("Me"));
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    win.w.mnuViewSettings_Click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(win.w.lblAIName->text(), QStringLiteral("Foo AI"));
+    QCOMPARE(win.defs.lblAIName, QByteArray("Foo AI"));
+    QCOMPARE(win.defs.txtAIname, QByteArray("Foo"));
+    QCOMPARE(win.defs.txtAuthor, QByteArray("Me"));
+    // Not in the New mode: no unit changes.
+    for (int i = 1; i <= win.defs.unitCount(); ++i) {
+        QCOMPARE(win.defs.Units[std::size_t(i)].Weight, 2.5f);
+        QCOMPARE(win.defs.Units[std::size_t(i)].Limit, 7.0f);
+    }
+    QVERIFY(!win.defs.Units[3].Include);
+}
+
+void DialogsTest::settingsNewModeClearsEveryUnit()
+{
+    Window win;
+    addUnits(win.defs);
+    frmSettings &d = win.w.settingsDialog();
+
+    // Cancel in the New mode clears nothing and ends the mode.
+    win.defs.txtAIname = "New";
+    d.setNewMode(true);
+    whenModal([&](QWidget *) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
+    win.w.mnuViewSettings_Click();
+    QVERIFY(!d.newMode());
+    QCOMPARE(win.defs.Units[1].Weight, 2.5f);
+    QCOMPARE(win.w.lblAIName->text(), QStringLiteral("New AI"));
+
+    d.setNewMode(true);
+    whenModal([&](QWidget *) {
+        QCOMPARE(d.txtAIname->text(), QStringLiteral("New"));
+        retype(d.txtAIname, QStringLiteral("Fresh"));
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    win.w.mnuViewSettings_Click();
+    QVERIFY(!d.newMode());
+    QCOMPARE(win.w.lblAIName->text(), QStringLiteral("Fresh AI"));
+    // Every unit of every side, shown or not.
+    for (int i = 1; i <= win.defs.unitCount(); ++i) {
+        const qnUnit &u = win.defs.Units[std::size_t(i)];
+        QCOMPARE(u.Weight, 0.0f);
+        QCOMPARE(u.Limit, 0.0f);
+        QVERIFY(u.Include);
+    }
+    // The author stays as it was.
+    QCOMPARE(win.defs.txtAuthor, QByteArray("N/A"));
+}
+
+void DialogsTest::settingsCancelKeepsTypedTexts()
+{
+    Window win;
+    frmSettings &d = win.w.settingsDialog();
+    frmSettings *before = &d;
+
+    whenModal([&](QWidget *) {
+        retype(d.txtAIname, QStringLiteral("Typed"));
+        retype(d.txtAuthor, QStringLiteral("Someone"));
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
+    win.w.mnuViewSettings_Click();
+    QCOMPARE(win.w.lblAIName->text(), QStringLiteral("New AI"));
+    QCOMPARE(win.defs.lblAIName, QByteArray("New AI"));
+    QCOMPARE(win.defs.txtAuthor, QByteArray("Someone")); // a save writes it
+    QCOMPARE(win.defs.txtAIname, QByteArray("Typed"));
+
+    // Closing by Escape acts as Cancel; the dialog is only hidden.
+    whenModal([&](QWidget *) {
+        QCOMPARE(d.txtAIname->text(), QStringLiteral("Typed"));
+        QCOMPARE(d.txtAuthor->text(), QStringLiteral("Someone"));
+        QTest::keyClicks(d.txtAuthor, QStringLiteral("!"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    win.w.mnuViewSettings_Click();
+    QCOMPARE(&win.w.settingsDialog(), before);
+    QCOMPARE(d.txtAuthor->text(), QStringLiteral("Someone!"));
+    QCOMPARE(win.defs.txtAuthor, QByteArray("Someone!"));
+    QCOMPARE(win.w.lblAIName->text(), QStringLiteral("New AI"));
+}
+
+void DialogsTest::settingsShowsTextsFromReaders()
+{
+    Window win;
+    frmSettings &d = win.w.settingsDialog();
+    // A reader puts texts in while the dialog is hidden, one longer than
+    // the typing limit and with a code page letter.
+    win.defs.txtAIname = "Caf\xe9";
+    win.defs.txtAuthor = QByteArray(40, 'a');
+    d.show();
+    QCOMPARE(d.txtAIname->text(), QString::fromUtf8("Caf\u00e9"));
+    QCOMPARE(d.txtAuthor->text().size(), 40);
+    QTest::keyClicks(d.txtAuthor, QStringLiteral("b"));
+    QCOMPARE(d.txtAuthor->text().size(), 40);
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    QCOMPARE(win.defs.lblAIName, QByteArray("Caf\xe9 AI"));
+    QCOMPARE(win.defs.txtAuthor, QByteArray(40, 'a'));
+}
+
+void DialogsTest::aboutVersionAndLinks()
+{
+    Window win;
+    frmAbout about(win.questions, &win.w);
+    QCOMPARE(about.windowTitle(), QStringLiteral("About Quarnel"));
+    QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 1.1.0"));
+    QCOMPARE(about.lblVersion->text(),
+             QStringLiteral("Version ") + QStringLiteral(QUARNEL_VERSION));
+    about.show();
+    Q_EMIT about.lblContact->linkActivated(QStringLiteral("#"));
+    Q_EMIT about.lblWeb->linkActivated(QStringLiteral("#"));
+    QCOMPARE(win.questions.count(QStringLiteral("url")), 2);
+    const QUrl mail(win.questions.asked.at(0).text);
+    QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(mail.path(), QLatin1String(AboutLinks::FeedbackAddress));
+    QCOMPARE(QUrlQuery(mail).queryItemValue(QStringLiteral("Subject")),
+             QStringLiteral("Quarnel Feedback"));
+    QCOMPARE(frmAbout::mailLink(),
+             QStringLiteral("mailto:%1?Subject=Quarnel Feedback")
+                 .arg(QLatin1String(AboutLinks::FeedbackAddress)));
+    QCOMPARE(QUrl(win.questions.asked.at(1).text), QUrl(QLatin1String(AboutLinks::WebAddress)));
+    about.close();
+
+    // Help > About... shows it modally; OK closes it.
+    QString shown;
+    whenModal([&](QWidget *modal) {
+        shown = modal->windowTitle();
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdOK")),
+                          Qt::LeftButton);
+    });
+    win.w.mnuHelpAbout_Click();
+    QCOMPARE(shown, QStringLiteral("About Quarnel"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void DialogsTest::optionsKeyFilter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("digits") << "75" << "75";
+    QTest::newRow("letter") << "1a2" << "12";
+    QTest::newRow("minus") << "-5" << "5";
+    QTest::newRow("decimal point") << "1.5" << "15";
+    QTest::newRow("blank") << " 7 " << "7";
+    QTest::newRow("fourth digit") << "1234" << "123";
+}
+
+void DialogsTest::optionsKeyFilter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    Window win;
+    frmOptions d(win.defs, win.settings, win.questions, &win.w);
+    d.show();
+    for (QLineEdit *box : {d.txtEasy, d.txtMedium, d.txtHard, d.txtWeightMax, d.txtLimitMax}) {
+        retype(box, typed);
+        QCOMPARE(box->text(), result);
+    }
+}
+
+void DialogsTest::optionsPasteAndDrop()
+{
+    Window win;
+    frmOptions d(win.defs, win.settings, win.questions, &win.w);
+    d.show();
+    QLineEdit *box = d.txtHard;
+    QCOMPARE(box->text(), QStringLiteral("100"));
+
+    QApplication::clipboard()->setText(QStringLiteral("4x"));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("100"));
+
+    QApplication::clipboard()->setText(QStringLiteral("42"));
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("42"));
+
+    // A drop goes through the same check as typing and pasting.
+    box->selectAll();
+    box->insert(QStringLiteral("-1"));
+    QCOMPARE(box->text(), QStringLiteral("42"));
+}
+
+void DialogsTest::optionsOkStoresAllSeven()
+{
+    Window win;
+    win.defs.OptionValues = {{0, 50, 75, 100, 10, 50, -1, 0}};
+    win.defs.DialogOK = false;
+    frmOptions d(win.defs, win.settings, win.questions, &win.w);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Options"));
+    QCOMPARE(d.txtEasy->text(), QStringLiteral("50"));
+    QCOMPARE(d.txtLimitMax->text(), QStringLiteral("50"));
+    QVERIFY(d.chkLoad->isChecked()); // a stored -1
+    QVERIFY(!d.chkRandom->isChecked());
+    QCOMPARE(d.chkLoad->text(), QStringLiteral("&Look for new units? "));
+    d.show();
+    retype(d.txtWeightMax, QStringLiteral("5"));
+    QTest::mouseClick(d.chkRandom, Qt::LeftButton);
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(win.defs.DialogOK);
+
+    const std::array<std::int32_t, 8> expected{{0, 50, 75, 100, 5, 50, 1, 1}};
+    QCOMPARE(win.defs.OptionValues, expected);
+    const char *keys[] = {"EasyLimit", "MediumLimit", "HardLimit", "WeightMax",
+                          "LimitMax",  "Extract",     "Random"};
+    const char *texts[] = {"50", "75", "100", "5", "50", "1", "1"};
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(win.settings.read(QString::fromLatin1(keys[i]), QStringLiteral("unset")),
+                 QString::fromLatin1(texts[i]));
+    QVERIFY(win.questions.asked.isEmpty());
+}
+
+void DialogsTest::optionsCancelChangesNothing()
+{
+    Window win;
+    win.defs.DialogOK = true;
+    const auto before = win.defs.OptionValues;
+    frmOptions d(win.defs, win.settings, win.questions, &win.w);
+    d.show();
+    retype(d.txtEasy, QStringLiteral("9"));
+    QTest::mouseClick(d.chkLoad, Qt::LeftButton);
+    QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    QVERIFY(!win.defs.DialogOK);
+    QCOMPARE(win.defs.OptionValues, before);
+    QCOMPARE(win.settings.read(QStringLiteral("EasyLimit"), QStringLiteral("unset")),
+             QStringLiteral("unset"));
+}
+
+void DialogsTest::optionsEmptyBoxRefusesOk()
+{
+    Window win;
+    const auto before = win.defs.OptionValues;
+    frmOptions d(win.defs, win.settings, win.questions, &win.w);
+    d.show();
+    retype(d.txtHard, QString());
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    // Refused with a message that names the box; nothing stored.
+    QVERIFY(d.isVisible());
+    QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
+    QVERIFY(win.questions.asked.at(0).text.contains(QStringLiteral("\"Hard\"")));
+    QCOMPARE(win.defs.OptionValues, before);
+    QCOMPARE(win.settings.read(QStringLiteral("EasyLimit"), QStringLiteral("unset")),
+             QStringLiteral("unset"));
+    QCOMPARE(d.focusWidget(), d.txtHard);
+
+    // Numbers above 100 and a maximum of 0 are taken as they are.
+    QTest::keyClicks(d.txtHard, QStringLiteral("250"));
+    retype(d.txtWeightMax, QStringLiteral("0"));
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(win.defs.OptionValues[optHardLimit], 250);
+    QCOMPARE(win.defs.OptionValues[optWeightMax], 0);
+}
+
+void DialogsTest::optionsFromMenu()
+{
+    Window win;
+    // A value stored by hand beyond three digits is shown and kept whole.
+    win.defs.OptionValues[optLimitMax] = 1000;
+    QString limitText;
+    whenModal([&](QWidget *modal) {
+        auto *d = qobject_cast<frmOptions *>(modal);
+        QVERIFY(d);
+        limitText = d->txtLimitMax->text();
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+    win.w.mnuViewOptions->trigger();
+    QCOMPARE(limitText, QStringLiteral("1000"));
+    QVERIFY(win.defs.DialogOK);
+    QCOMPARE(win.settings.read(QStringLiteral("LimitMax"), QString()), QStringLiteral("1000"));
+
+    whenModal([&](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    win.w.mnuViewOptions->trigger();
+    QVERIFY(!win.defs.DialogOK);
+}
+
+void DialogsTest::buildRowsPerCategory_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList kbots{"Arm Peewee", "Core Ak", "Gok Walker", "Arm Mystery"};
+    QTest::newRow("All") << 0 << "All"
+                         << QStringList{"Arm Peewee", "Core Big Bertha", "Core Ak", "Gok Walker",
+                                        "Arm Mystery", "Arm Solar"};
+    QTest::newRow("Kbots") << 4 << "Kbots" << kbots;
+    QTest::newRow("Defenses") << 3 << "Defenses" << QStringList{"Core Big Bertha", "Arm Mystery"};
+    QTest::newRow("Resources") << 6 << "Resources" << QStringList{"Arm Mystery", "Arm Solar"};
+    // tank in small letters is in no category; the empty class is in every one.
+    QTest::newRow("Vehicles") << 9 << "Vehicles" << QStringList{"Arm Mystery"};
+}
+
+void DialogsTest::buildRowsPerCategory()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, category);
+    QFETCH(QStringList, expected);
+    Window win;
+    addUnits(win.defs);
+    frmBuild d(win.defs, &win.w);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Build Set"));
+    QStringList choices;
+    for (int i = 0; i < d.cboType->count(); ++i)
+        choices << d.cboType->itemText(i);
+    QCOMPARE(choices, (QStringList{"All", "Commanders", "Aircraft", "Defenses", "Kbots", "Plants",
+                                   "Resources", "Navy", "Specials", "Vehicles", "Workers"}));
+    QCOMPARE(d.cboType->currentIndex(), 0);
+    d.show();
+    d.cboType->setCurrentIndex(choice);
+    QCOMPARE(d.cboType->currentText(), category);
+    QCOMPARE(rows(d.lstMain), expected);
+    QCOMPARE(d.lstMain->currentRow(), 0);
+    // Check boxes mirror Include; the row map leads back to the unit.
+    for (int k = 0; k < d.lstMain->count(); ++k) {
+        const int index = d.rowUnits().at(std::size_t(k) + 1);
+        QCOMPARE(d.lstMain->item(k)->checkState() == Qt::Checked,
+                 win.defs.Units[std::size_t(index)].Include);
+    }
+    QCOMPARE(int(d.rowUnits().size()), expected.size() + 1);
+}
+
+void DialogsTest::buildIncludeChangedAtOnce()
+{
+    Window win;
+    addUnits(win.defs);
+    frmBuild d(win.defs, &win.w);
+    d.show();
+    d.cboType->setCurrentIndex(4); // Kbots
+    QListWidget *list = d.lstMain;
+    auto clickBox = [list](int row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        // The check box sits at the row's left end.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(r.left() + r.height() / 2, r.center().y()));
+    };
+    clickBox(0); // Arm Peewee off
+    QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+    QVERIFY(!win.defs.Units[1].Include);
+    clickBox(1); // Core Ak on
+    QVERIFY(win.defs.Units[3].Include);
+    // Switching categories keeps the change and shows it.
+    d.cboType->setCurrentIndex(0);
+    QCOMPARE(d.lstMain->item(0)->checkState(), Qt::Unchecked);
+    // Cancel undoes nothing; it only tells the caller not to refresh.
+    win.defs.DialogOK = true;
+    QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    QVERIFY(!win.defs.DialogOK);
+    QVERIFY(!win.defs.Units[1].Include);
+    QVERIFY(win.defs.Units[3].Include);
+    QVERIFY(!win.defs.Modified);
+}
+
+void DialogsTest::buildFromMenu()
+{
+    Window win;
+    addUnits(win.defs);
+    int firstCount = -1;
+    whenModal([&](QWidget *modal) {
+        auto *d = qobject_cast<frmBuild *>(modal);
+        QVERIFY(d);
+        d->cboType->setCurrentIndex(3);
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+    win.w.mnuViewIncludes->trigger();
+    QVERIFY(win.defs.DialogOK);
+    // Each opening starts again at All.
+    whenModal([&](QWidget *modal) {
+        auto *d = qobject_cast<frmBuild *>(modal);
+        QCOMPARE(d->cboType->currentText(), QStringLiteral("All"));
+        firstCount = d->lstMain->count();
+        d->close();
+    });
+    win.w.mnuViewIncludes->trigger();
+    QCOMPARE(firstCount, 6);
+    QVERIFY(!win.defs.DialogOK);
+}
+
+void DialogsTest::helpContents()
+{
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quarnel-help.html"));
+    QFile::remove(beside);
+    {
+        // No page beside the program: a clear message naming it.
+        Window win;
+        win.w.mnuHelpContents->trigger();
+        QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
+        QVERIFY(win.questions.asked.at(0).text.contains(QStringLiteral("quarnel-help.html")));
+    }
+    QVERIFY(QFile::copy(QStringLiteral(QUARNEL_SOURCE_DIR "/data/help/quarnel-help.html"), beside));
+    {
+        Window win;
+        win.w.mnuHelpContents->trigger();
+        QVERIFY(win.questions.asked.isEmpty());
+        auto *browser = win.w.findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
+        QVERIFY(browser);
+        QVERIFY(browser->window()->isVisible());
+        const QString text = browser->toPlainText();
+        for (const char *part : {"Making a profile", "The menus", "Files Quarnel reads and writes",
+                                 "Where the game's archives are looked for"})
+            QVERIFY2(text.contains(QLatin1String(part)), part);
+        // Help does not block the window.
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+    QFile::remove(beside);
+}
+
+QTEST_MAIN(DialogsTest)
+#include "ui_dialogs_test.moc"
