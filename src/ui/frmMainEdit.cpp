@@ -1,4 +1,64 @@
 #include "ui/frmMain.h"
 
-void frmMain::mnuViewRandomize_Click() {}
-void frmMain::mnuFileMerge_Click() {}
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/Questions.h"
+#include "core/Randomize.h"
+#include "core/SettingsStore.h"
+#include "profiles/AIProfileReader.h"
+#include "ui/frmMerge.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+void frmMain::mnuViewRandomize_Click()
+{
+    if (m_questions.message(QStringLiteral("This will overwrite current weights and limits.  "
+                                           "Continue?"),
+                            Questions::Buttons::YesNo, Questions::Icon::Question,
+                            QStringLiteral("Random")) != Questions::Answer::Yes)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    RandomizeUnits(m_defs);
+    QGuiApplication::restoreOverrideCursor();
+    refreshView();
+}
+
+void frmMain::mnuFileMerge_Click()
+{
+    int filter = 0;
+    const QString path = m_questions.openFileName(
+        QStringLiteral("Open"), cdlMainInitDir,
+        {QStringLiteral("AI Text File (*.txt)"), QStringLiteral("Tessary 1.x (*.tsy)")}, &filter);
+    if (path.isEmpty())
+        return;
+    cdlMainInitDir = QFileInfo(path).absolutePath();
+    m_defs.Modified = true;
+
+    setEnabled(false);
+    m_progress.show();
+    const FileResult read = filter == 0 ? LoadAIFile(m_defs, path, true, m_progress)
+                                        : LoadTessaryFile(m_defs, path, true, m_progress);
+    m_progress.close();
+    if (!read) {
+        // Nothing was read: no dialog, no parent name, the catalogue as it was.
+        setEnabled(true);
+        m_questions.message(read.error, Questions::Buttons::Ok, Questions::Icon::Exclamation);
+        return;
+    }
+
+    frmMerge dialog(m_defs, m_progress, m_defs.lblAIName, this);
+    dialog.exec();
+    refreshView();
+    setEnabled(true);
+    activateWindow();
+
+    QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    m_settings.write(QStringLiteral("LastDir"), folder);
+    if (m_defs.DialogOK)
+        m_questions.message(QStringLiteral("Merge complete"), Questions::Buttons::Ok,
+                            Questions::Icon::Information, QStringLiteral("Merge"));
+}

@@ -1,0 +1,88 @@
+#include "ui/frmMerge.h"
+
+#include "core/Definitions.h"
+#include "core/MergeTraits.h"
+#include "core/Progress.h"
+#include "core/TextRules.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmMerge::frmMerge(Definitions &defs, Progress &progress, const QByteArray &aiNameCaption,
+                   QWidget *parent)
+    : QDialog(parent), m_defs(defs), m_progress(progress)
+{
+    setObjectName(QStringLiteral("frmMerge"));
+    setWindowTitle(QStringLiteral("Merge"));
+    setModal(true);
+
+    lblLoad = new QLabel(this);
+    lblLoad->setObjectName(QStringLiteral("lblLoad"));
+    lblLoad->setWordWrap(true);
+    lblLoad->setText(QStringLiteral("Merging ") + fromCp1252(defs.FileAIName) +
+                     QStringLiteral(" with ") + fromCp1252(aiNameCaption) +
+                     QStringLiteral(".  Please select the traits you would like to use."));
+
+    lstMain = new QListWidget(this);
+    lstMain->setObjectName(QStringLiteral("lstMain"));
+    lstMain->setToolTip(QStringLiteral("Check the side and category whose weights and limits "
+                                       "come from the second profile"));
+    for (const QByteArray &trait : mergeTraits(defs)) {
+        auto *item = new QListWidgetItem(fromCp1252(trait), lstMain);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    lstMain->setCurrentRow(0);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(cmdOK, &QPushButton::clicked, this, &frmMerge::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmMerge::cmdCancel_Click);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblLoad);
+    layout->addWidget(lstMain, 1);
+    layout->addLayout(buttons);
+    resize(360, 420);
+}
+
+void frmMerge::cmdOK_Click()
+{
+    addParentAI(m_defs);
+    m_defs.DialogOK = true;
+    hide();
+    QList<QPair<QByteArray, bool>> traits;
+    for (int i = 0; i < lstMain->count(); ++i) {
+        const QListWidgetItem *item = lstMain->item(i);
+        traits.append({toCp1252(item->text()), item->checkState() == Qt::Checked});
+    }
+    m_progress.show();
+    m_progress.setStatus(QStringLiteral("Merging Hybrid AI..."));
+    m_progress.setMinimum(0);
+    m_progress.setMaximum(int(traits.size()));
+    m_progress.setValue(0);
+    mergeCheckedTraits(m_defs, traits, m_progress);
+    m_progress.close();
+    done(QDialog::Accepted);
+}
+
+void frmMerge::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmMerge::reject()
+{
+    m_defs.DialogOK = false;
+    QDialog::reject();
+}

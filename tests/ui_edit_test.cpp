@@ -1,0 +1,208 @@
+#include "TestSupport.h"
+
+#include "core/Definitions.h"
+#include "core/SettingsStore.h"
+#include "profiles/AIProfileWriter.h"
+#include "ui/frmMain.h"
+#include "ui/frmMerge.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+qnUnit unit(const QByteArray &name, const QByteArray &side, const QByteArray &cls, float w,
+            float l)
+{
+    qnUnit u;
+    u.UnitName = name;
+    u.Name = name;
+    u.Side = side;
+    u.TEDClass = cls;
+    u.Weight = w;
+    u.Limit = l;
+    u.Build = u.Include = true;
+    return u;
+}
+
+Definitions catalogue()
+{
+    Definitions d;
+    d.Units.push_back(unit("ARMPW", "ARM", "KBOT", 1, 1));
+    d.Units.push_back(unit("ARMSOLAR", "ARM", "ENERGY", 1, 1));
+    d.Units.push_back(unit("CORAK", "CORE", "KBOT", 1, 1));
+    d.Units.push_back(unit("GOKBOT", "GOK", "KBOT", 1, 1));
+    d.MergeUnits.resize(d.Units.size());
+    d.Races = {qnRaces{}, qnRaces{"ARM"}, qnRaces{"CORE"}, qnRaces{"GOK"}};
+    d.CurrentSide = "ARM";
+    d.CurrentSideIndex = 1;
+    return d;
+}
+
+// Runs f on the next modal dialog once it is shown.
+template <typename Dialog> void onModal(std::function<void(Dialog *)> f)
+{
+    QTimer::singleShot(0, [f] {
+        auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        f(d);
+    });
+}
+} // namespace
+
+class EditCommandsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void randomizeAskedFirst();
+    void mergeTwoTraits();
+    void mergeCancelled();
+    void mergeUnreadableFile();
+
+private:
+    QTemporaryDir m_settingsDir;
+    QTemporaryDir m_files;
+    QString writeParent(const QByteArray &aiName, float weight, float limit);
+};
+
+void EditCommandsTest::initTestCase()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+}
+
+QString EditCommandsTest::writeParent(const QByteArray &aiName, float weight, float limit)
+{
+    Definitions other = catalogue();
+    for (int i = 1; i <= other.unitCount(); ++i) {
+        other.Units[i].Weight = weight + float(i);
+        other.Units[i].Limit = limit + float(i);
+    }
+    other.txtAIname = aiName;
+    other.lblAIName = aiName + " AI";
+    other.txtAuthor = "Tester";
+    const QString path = m_files.filePath(QString::fromLatin1(aiName) + ".txt");
+    SilentProgress progress;
+    const FileResult r = SaveAIFile(other, path, progress, QDate(2026, 12, 18));
+    if (!r)
+        qWarning() << r.error;
+    return path;
+}
+
+void EditCommandsTest::randomizeAskedFirst()
+{
+    Definitions defs = catalogue();
+    SettingsStore settings(QStringLiteral("edit-test"));
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    frmMain w(defs, settings, progress, questions);
+    questions.messageAnswers = {Questions::Answer::No};
+    w.mnuViewRandomize_Click();
+    QCOMPARE(defs.Units[1].Weight, 1.0f);
+    QCOMPARE(questions.asked[0].title, QStringLiteral("Random"));
+    QCOMPARE(questions.asked[0].text,
+             QStringLiteral("This will overwrite current weights and limits.  Continue?"));
+    QCOMPARE(questions.asked[0].icon, Questions::Icon::Question);
+    questions.messageAnswers = {Questions::Answer::Yes};
+    w.mnuViewRandomize_Click();
+    for (int i = 1; i <= defs.unitCount(); ++i)
+        QVERIFY(defs.Units[i].Limit >= 1 && defs.Units[i].Limit <= 11);
+}
+
+void EditCommandsTest::mergeTwoTraits()
+{
+    const QString parent = writeParent("Acid", 2, 3);
+    Definitions defs = catalogue();
+    defs.lblAIName = "Mine AI";
+    SettingsStore settings(QStringLiteral("edit-test"));
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+    questions.fileAnswers = {parent};
+    questions.filterAnswers = {0};
+    frmMain w(defs, settings, progress, questions);
+    onModal<frmMerge>([](frmMerge *m) {
+        QCOMPARE(m->windowTitle(), QStringLiteral("Merge"));
+        QVERIFY(m->lblLoad->text().startsWith(QStringLiteral("Merging ")));
+        QVERIFY(m->lblLoad->text().endsWith(
+            QStringLiteral(" with Mine AI.  Please select the traits you would like to use.")));
+        QCOMPARE(m->lstMain->count(), 30);
+        QCOMPARE(m->lstMain->item(20)->text(), QStringLiteral("Gok Commanders"));
+        for (const char *t : {"Arm Kbots", "Gok Kbots"})
+            m->lstMain->findItems(QString::fromLatin1(t), Qt::MatchExactly)
+                .first()
+                ->setCheckState(Qt::Checked);
+        m->cmdOK->click();
+    });
+    w.mnuFileMerge_Click();
+    QVERIFY(defs.Modified);
+    QVERIFY(defs.DialogOK);
+    QCOMPARE(defs.Units[1].Weight, 3.0f); // Arm Kbots taken
+    QCOMPARE(defs.Units[1].Limit, 4.0f);
+    QCOMPARE(defs.Units[2].Weight, 1.0f); // Arm Resources not checked
+    QCOMPARE(defs.Units[3].Weight, 1.0f); // Core Kbots not checked
+    QCOMPARE(defs.Units[4].Weight, 6.0f);
+    QVERIFY(!defs.ParentAIs.isEmpty());
+    QVERIFY(defs.ParentAIs.endsWith(", "));
+    QCOMPARE(questions.asked.last().text, QStringLiteral("Merge complete"));
+    QCOMPARE(questions.asked.last().title, QStringLiteral("Merge"));
+    QVERIFY(progress.statuses.contains(QStringLiteral("Merging Hybrid AI...")));
+    QVERIFY(settings.read("LastDir", "").startsWith(m_files.path()));
+    QVERIFY(w.isEnabled());
+
+    // The same parent again: its name is not listed twice.
+    const QByteArray parents = defs.ParentAIs;
+    questions.fileAnswers = {parent};
+    onModal<frmMerge>([](frmMerge *m) { m->cmdOK->click(); });
+    w.mnuFileMerge_Click();
+    QCOMPARE(defs.ParentAIs, parents);
+}
+
+void EditCommandsTest::mergeCancelled()
+{
+    const QString parent = writeParent("Other", 5, 5);
+    Definitions defs = catalogue();
+    SettingsStore settings(QStringLiteral("edit-test"));
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    frmMain w(defs, settings, progress, questions);
+    w.mnuFileMerge_Click(); // the file dialog cancelled: nothing at all
+    QVERIFY(!defs.Modified);
+    QCOMPARE(questions.count("message"), 0);
+
+    questions.fileAnswers = {parent};
+    onModal<frmMerge>([](frmMerge *m) {
+        m->lstMain->item(3)->setCheckState(Qt::Checked);
+        m->cmdCancel->click();
+    });
+    w.mnuFileMerge_Click();
+    QVERIFY(defs.Modified);
+    QVERIFY(!defs.DialogOK);
+    QCOMPARE(defs.Units[1].Weight, 1.0f);
+    QVERIFY(defs.ParentAIs.isEmpty());
+    QCOMPARE(questions.count("message"), 0);
+}
+
+void EditCommandsTest::mergeUnreadableFile()
+{
+    Definitions defs = catalogue();
+    SettingsStore settings(QStringLiteral("edit-test"));
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    questions.fileAnswers = {m_files.filePath("missing.txt")};
+    frmMain w(defs, settings, progress, questions);
+    w.mnuFileMerge_Click();
+    QVERIFY(defs.Modified);
+    QVERIFY(defs.ParentAIs.isEmpty());
+    QCOMPARE(defs.Units[1].Weight, 1.0f);
+    QCOMPARE(questions.count("message"), 1);
+    QVERIFY2(questions.asked.last().text.contains(QStringLiteral("missing.txt")),
+             qPrintable(questions.asked.last().text));
+    QVERIFY(w.isEnabled());
+}
+
+QTEST_MAIN(EditCommandsTest)
+#include "ui_edit_test.moc"
