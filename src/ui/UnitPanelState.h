@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+struct Definitions;
+struct qnUnit;
+
+// A slider as the panel relies on it: a position from 0 to the maximum, a
+// large and small step and a tick spacing. Setting a position outside the
+// range is refused and changes nothing; setting the current one runs nothing.
+struct SliderState {
+    int maximum = 0;
+    int largeStep = 0;
+    int smallStep = 0;
+    int tickSpacing = 0;
+    int position = 0;
+};
+
+// One unit panel without its widgets: what it shows and its change handling,
+// which writes straight into the unit's record. The column keeps one per
+// shown unit, whether or not a widget is bound to it at the moment.
+class UnitPanelState {
+public:
+    static const char *const noUnitCaption; // "Unit Name goes here"
+
+    explicit UnitPanelState(Definitions &defs);
+
+    Definitions &defs() const { return *m_defs; }
+
+    // The panel's own load: text boxes hidden, the value labels from the
+    // record of UnitIndex (still 0, so both read "0").
+    void Form_Load();
+
+    std::int16_t UnitIndex() const { return m_unitIndex; }
+    void setUnitIndex(std::int16_t index) { m_unitIndex = index; }
+    // The record shown; index 0 (or one past the table) reads an empty one.
+    const qnUnit &unit() const;
+
+    // Slider positions as the design's slider takes them: false when the
+    // position is out of range or unchanged; otherwise the change handling
+    // ran.
+    bool setPriorityPosition(int position);
+    bool setNumbersPosition(int position);
+    // The change handling of each slider.
+    void sldPriority_Change();
+    void sldNumbers_Change();
+
+    // Activation and deactivation of the panel (focus in and out).
+    void Form_Activate();
+    void Form_Deactivate();
+
+    // The panel's own slider keys (Qt key codes); true when the key is one
+    // of the panel's. The step stays within 0 to the maximum.
+    bool sldPriority_KeyDown(int key);
+    bool sldNumbers_KeyDown(int key);
+
+    // Commits of the text boxes. viaEnter: Enter (the Limit's fraction is cut
+    // off) rather than leaving the box (rounded). Returns true when the
+    // focus is to move to the slider (Enter with a number).
+    bool txtWeight_Commit(bool viaEnter);
+    bool txtLimit_Commit(bool viaEnter);
+
+    // The manual edit of the Weight label: the answer of the input box. A
+    // number becomes the Weight (0.01 steps, 0 to WeightMax) through the
+    // slider; anything else changes nothing. Returns true when it applied.
+    bool applyManualWeight(const QString &answer);
+    // The input box's prompt.
+    QString manualEditPrompt() const;
+
+    // What the widgets show.
+    SliderState sldPriority;
+    SliderState sldNumbers;
+    QByteArray lblUnitName;       // caption
+    QByteArray lblWeight = "0";   // caption
+    QByteArray lblLimit = "0";    // caption
+    QByteArray txtWeight;         // text
+    QByteArray txtLimit;          // text
+    bool txtWeightEdited = false; // typed into since the last commit
+    bool txtLimitEdited = false;
+    QByteArray imgUnitToolTip;    // Windows-1252 like every record text
+    QImage picture;               // the unit's picture, or null
+    bool active = false;          // drawn in the active colours
+    bool boldValues = true;       // lblWeight, lblLimit (bold by design)
+    bool boldCaptions = false;    // lblPriority, lblNumbers
+    bool textBoxesVisible = true;
+    bool valuesVisible = true;    // the four labels and both sliders
+    bool excludedLook = false;    // lblExclude shown
+    bool hidden = false;          // hidden itself: it never got a unit
+    bool shown = false;           // shown by the column
+
+    // Place in the column, in twips (the column owns these).
+    int top = 0;
+    int height = 1365;
+    int width = 0;
+
+    // Design maxima of the sliders, which hold until the first activation.
+    static constexpr int initialPriorityMaximum = 1000;
+    static constexpr int initialNumbersMaximum = 50;
+
+private:
+    void setMaximaFromOptions();
+    // A position from the record: within range it is set (and written back
+    // when it differs); outside, the slider goes to the nearest end and the
+    // record keeps its value.
+    void placeFromRecord(SliderState &slider, double wanted, bool priority);
+    qnUnit *mutableUnit();
+    bool commitPosition(bool priority, int position, bool typed);
+
+    Definitions *m_defs;
+    std::int16_t m_unitIndex = 0;
+};

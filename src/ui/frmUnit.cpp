@@ -1,0 +1,532 @@
+#include "ui/frmUnit.h"
+
+#include "core/Definitions.h"
+#include "core/Questions.h"
+#include "core/TextRules.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+// Design places, in twips.
+constexpr int kImgLeft = 120;
+constexpr int kImgTop = 240;
+constexpr int kImgSize = 1080;
+constexpr int kCaptionHeight = 195;
+constexpr int kRightMargin = 250;
+constexpr int kSliderHeight = 255;
+
+QColor activeCaption() { return QApplication::palette().color(QPalette::Active, QPalette::Highlight); }
+QColor inactiveCaption() { return QApplication::palette().color(QPalette::Active, QPalette::Mid); }
+QColor buttonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+
+void place(QWidget *w, double left, double top, double width, double height)
+{
+    if (width < 0 || height < 0)
+        return; // a failing move is skipped; the layout goes on
+    w->setGeometry(Twips::toPixels(left, top, width, height));
+}
+
+void colour(QLabel *label, const QColor &back, const QColor &text)
+{
+    QPalette pal = label->palette();
+    if (pal.color(QPalette::Window) == back && pal.color(QPalette::WindowText) == text)
+        return;
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::WindowText, text);
+    label->setPalette(pal);
+}
+
+void setBold(QWidget *w, bool bold)
+{
+    QFont f = w->font();
+    if (f.bold() == bold)
+        return;
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+// A label that sizes itself to its caption, keeping its left and top.
+void setCaption(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+    label->adjustSize();
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, double left,
+                  double top, double width, double height)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAutoFillBackground(true);
+    l->setMargin(0);
+    place(l, left, top, width, height);
+    return l;
+}
+
+QSlider *makeSlider(QWidget *parent, const char *name, const QString &tip, double top)
+{
+    auto *s = new QSlider(Qt::Horizontal, parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setToolTip(tip);
+    s->setTickPosition(QSlider::TicksBelow);
+    s->setFocusPolicy(Qt::StrongFocus);
+    place(s, 1200, top, 2655, kSliderHeight);
+    return s;
+}
+
+QLineEdit *makeTextBox(QWidget *parent, const char *name, const QString &tip, double top)
+{
+    auto *t = new QLineEdit(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setToolTip(tip);
+    t->setContextMenuPolicy(Qt::NoContextMenu); // no paste: only digits are typed
+    t->setAcceptDrops(false);
+    t->setTextMargins(0, 0, 0, 0);
+    setBold(t, true);
+    place(t, 1335, top, 615, 240);
+    return t;
+}
+
+void applySlider(QSlider *w, const SliderState &s)
+{
+    const QSignalBlocker block(w);
+    w->setRange(0, std::max(0, s.maximum));
+    w->setPageStep(std::max(0, s.largeStep));
+    w->setSingleStep(std::max(0, s.smallStep));
+    w->setTickInterval(std::max(0, s.tickSpacing));
+    w->setValue(s.position);
+}
+
+} // namespace
+
+frmUnit::frmUnit(Definitions &defs, Questions &questions, QWidget *parent)
+    : QWidget(parent), m_questions(questions), m_own(std::make_unique<UnitPanelState>(defs)),
+      m_state(m_own.get())
+{
+    setObjectName(QStringLiteral("frmUnit"));
+    QFont f = font();
+    f.setPointSizeF(8.25); // the panel's design font size
+    setFont(f);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, buttonFace());
+    setPalette(pal);
+    // The panel itself takes the focus when none of its controls can (an
+    // excluded unit), so it can still be active and tabbed through.
+    setFocusPolicy(Qt::ClickFocus);
+    place(this, 0, 0, 3855, 1365);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    place(Frame1, 0, -15, 3855, 1335);
+
+    lblUnitName = makeLabel(Frame1, "lblUnitName", QString::fromLatin1(UnitPanelState::noUnitCaption),
+                            0, 0, 3900, kCaptionHeight);
+    imgUnit = makeLabel(Frame1, "imgUnit", QString(), kImgLeft, kImgTop, kImgSize, kImgSize);
+    imgUnit->setAutoFillBackground(false);
+    imgUnit->setAlignment(Qt::AlignCenter);
+    lblWeight = makeLabel(Frame1, "lblWeight", QStringLiteral("0"), 1335, 240, 120, kCaptionHeight);
+    setBold(lblWeight, true);
+    txtWeight = makeTextBox(Frame1, "txtWeight",
+                            tr("You may manually edit the unit's build priority here"), 240);
+    lblPriority = makeLabel(Frame1, "lblPriority", tr("Build Priority"), 2715, 240, 855,
+                            kCaptionHeight);
+    sldPriority = makeSlider(Frame1, "sldPriority", tr("Unit Build Priority"), 480);
+    lblLimit = makeLabel(Frame1, "lblLimit", QStringLiteral("0"), 1350, 780, 120, kCaptionHeight);
+    setBold(lblLimit, true);
+    txtLimit = makeTextBox(Frame1, "txtLimit",
+                           tr("You may manually edit the maximum number produced here"), 780);
+    lblNumbers = makeLabel(Frame1, "lblNumbers", tr("Number Produced"), 2280, 780, 1290,
+                           kCaptionHeight);
+    sldNumbers = makeSlider(Frame1, "sldNumbers", tr("Maximum Number Produced"), 1035);
+    lblExclude = makeLabel(Frame1, "lblExclude", tr("This unit has been excluded"), 1560, 600,
+                           1995, kCaptionHeight);
+    lblExclude->setAutoFillBackground(false);
+    lblExclude->hide();
+    for (QLabel *l : {lblWeight, lblPriority, lblLimit, lblNumbers, lblExclude})
+        l->adjustSize();
+
+    // The text boxes lie over the value labels.
+    txtWeight->raise();
+    txtLimit->raise();
+    setTabOrder(txtWeight, sldPriority);
+    setTabOrder(sldPriority, txtLimit);
+    setTabOrder(txtLimit, sldNumbers);
+
+    for (QObject *o : std::initializer_list<QObject *>{
+             Frame1, lblUnitName, imgUnit, lblWeight, lblPriority, lblLimit, lblNumbers,
+             lblExclude, txtWeight, txtLimit, sldPriority, sldNumbers})
+        o->installEventFilter(this);
+
+    connect(sldPriority, &QSlider::valueChanged, this, [this](int value) {
+        if (m_syncing)
+            return;
+        m_state->setPriorityPosition(value);
+        sync();
+    });
+    connect(sldNumbers, &QSlider::valueChanged, this, [this](int value) {
+        if (m_syncing)
+            return;
+        m_state->setNumbersPosition(value);
+        sync();
+    });
+    connect(txtWeight, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_state->txtWeight = toCp1252(text);
+        m_state->txtWeightEdited = true;
+    });
+    connect(txtLimit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_state->txtLimit = toCp1252(text);
+        m_state->txtLimitEdited = true;
+    });
+    connect(qApp, &QApplication::focusChanged, this, &frmUnit::onFocusChanged);
+
+    applyColours();
+    Form_Resize();
+}
+
+frmUnit::~frmUnit() = default;
+
+void frmUnit::bind(UnitPanelState *state)
+{
+    UnitPanelState *to = state ? state : m_own.get();
+    if (to == m_state)
+        return;
+    m_state = to;
+    m_pictureKey = -1;
+    sync();
+}
+
+bool frmUnit::contains(const QWidget *w) const
+{
+    return w && (w == this || isAncestorOf(w));
+}
+
+void frmUnit::Form_Load()
+{
+    move(0, y());
+    m_state->Form_Load();
+    sync();
+}
+
+void frmUnit::Form_Activate()
+{
+    m_state->Form_Activate();
+    sync();
+}
+
+void frmUnit::Form_Deactivate()
+{
+    m_state->Form_Deactivate();
+    sync();
+}
+
+void frmUnit::onFocusChanged(QWidget *old, QWidget *now)
+{
+    // Focus leaving for another window (a message box, a dialog) or for
+    // nowhere neither activates nor deactivates: the panel stays as it is.
+    if (!now || now->window() != window())
+        return;
+    const bool wasIn = contains(old);
+    const bool isIn = contains(now);
+    if (isIn && !m_state->active && !m_state->hidden)
+        Form_Activate();
+    else if (wasIn && !isIn && m_state->active)
+        Form_Deactivate();
+}
+
+void frmUnit::focusPanel(QWidget *preferred)
+{
+    if (!m_state->active)
+        Form_Activate();
+    if (m_state->hidden)
+        return;
+    const QList<QWidget *> chain{txtWeight, sldPriority, txtLimit, sldNumbers};
+    if (preferred && chain.contains(preferred) && preferred->isVisibleTo(this)) {
+        preferred->setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    for (QWidget *w : chain) {
+        if (w->isVisibleTo(this) && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void frmUnit::applyColours()
+{
+    const bool active = m_state->active;
+    const QColor back = active ? activeCaption() : inactiveCaption();
+    colour(lblUnitName, back, active ? QColor(0xFF, 0xFF, 0xFF) : buttonFace());
+    for (QLabel *l : {lblPriority, lblNumbers, lblWeight, lblLimit})
+        colour(l, back, QColor(0, 0, 0));
+}
+
+void frmUnit::showPicture()
+{
+    const QImage &img = m_state->picture;
+    const qint64 key = img.isNull() ? 0 : img.cacheKey();
+    if (key == m_pictureKey && imgUnit->size() == m_pictureSize)
+        return;
+    m_pictureKey = key;
+    m_pictureSize = imgUnit->size();
+    if (img.isNull()) {
+        imgUnit->setPixmap(QPixmap());
+        return;
+    }
+    // Stretched to the picture box, as the design's image control does.
+    imgUnit->setPixmap(QPixmap::fromImage(
+        img.scaled(imgUnit->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+void frmUnit::sync()
+{
+    m_syncing = true;
+    const UnitPanelState &s = *m_state;
+    const QString name = fromCp1252(s.lblUnitName);
+    if (lblUnitName->text() != name)
+        lblUnitName->setText(name);
+    imgUnit->setToolTip(fromCp1252(s.imgUnitToolTip));
+    showPicture();
+    applyColours();
+
+    setBold(lblWeight, s.boldValues);
+    setBold(lblLimit, s.boldValues);
+    setBold(lblPriority, s.boldCaptions);
+    setBold(lblNumbers, s.boldCaptions);
+    setCaption(lblWeight, fromCp1252(s.lblWeight));
+    setCaption(lblLimit, fromCp1252(s.lblLimit));
+    lblPriority->adjustSize();
+    lblNumbers->adjustSize();
+
+    applySlider(sldPriority, s.sldPriority);
+    applySlider(sldNumbers, s.sldNumbers);
+
+    const QString weightText = fromCp1252(s.txtWeight);
+    if (txtWeight->text() != weightText)
+        txtWeight->setText(weightText);
+    const QString limitText = fromCp1252(s.txtLimit);
+    if (txtLimit->text() != limitText)
+        txtLimit->setText(limitText);
+
+    const bool values = s.valuesVisible;
+    for (QWidget *w : std::initializer_list<QWidget *>{lblWeight, lblLimit, lblPriority,
+                                                       lblNumbers, sldPriority, sldNumbers})
+        w->setVisible(values);
+    txtWeight->setVisible(s.textBoxesVisible);
+    txtLimit->setVisible(s.textBoxesVisible);
+    lblExclude->setVisible(s.excludedLook);
+    if (s.excludedLook) {
+        const QSize inner = Twips::sizeInTwips(size());
+        place(lblExclude, (inner.width() - kImgLeft - kImgSize) / 2.0, inner.height() / 2.0,
+              Twips::fromPixels(lblExclude->width()), Twips::fromPixels(lblExclude->height()));
+    }
+    if (s.hidden && isVisible())
+        hide();
+    m_syncing = false;
+}
+
+void frmUnit::Form_Resize()
+{
+    const QSize inner = Twips::sizeInTwips(size());
+    const double w = inner.width();
+    const double h = inner.height();
+    place(lblExclude, (w - kImgLeft - kImgSize) / 2.0, h / 2.0,
+          Twips::fromPixels(lblExclude->width()), Twips::fromPixels(lblExclude->height()));
+    place(Frame1, 0, 0, w, h);
+    const double frameWidth = w;
+    place(lblUnitName, 0, 0, frameWidth, Twips::fromPixels(lblUnitName->height()));
+    const auto keepTop = [](QWidget *widget, double left) {
+        place(widget, left, Twips::fromPixels(widget->y()), Twips::fromPixels(widget->width()),
+              Twips::fromPixels(widget->height()));
+    };
+    keepTop(lblPriority, frameWidth - Twips::fromPixels(lblPriority->width()) - kRightMargin);
+    keepTop(lblNumbers, frameWidth - Twips::fromPixels(lblNumbers->width()) - kRightMargin);
+    const double sliderWidth = frameWidth - (kImgLeft + kImgSize);
+    for (QSlider *s : {sldPriority, sldNumbers})
+        place(s, frameWidth - sliderWidth, Twips::fromPixels(s->y()), sliderWidth,
+              Twips::fromPixels(s->height()));
+    update();
+}
+
+void frmUnit::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+    showPicture();
+}
+
+void frmUnit::lblWeight_DblClick()
+{
+    QString answer;
+    if (!m_questions.inputText(m_state->manualEditPrompt(), tr("Manual Edit"), QString(), &answer))
+        return;
+    if (m_state->applyManualWeight(answer))
+        sync();
+}
+
+void frmUnit::commitText(QLineEdit *box, bool viaEnter)
+{
+    if (m_committing)
+        return;
+    m_committing = true;
+    const bool toSlider = box == txtWeight ? m_state->txtWeight_Commit(viaEnter)
+                                           : m_state->txtLimit_Commit(viaEnter);
+    sync();
+    if (toSlider)
+        (box == txtWeight ? sldPriority : sldNumbers)->setFocus(Qt::OtherFocusReason);
+    m_committing = false;
+}
+
+bool frmUnit::textBoxKey(QLineEdit *box, QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        commitText(box, true);
+        return true;
+    }
+    if (key->key() == Qt::Key_Backspace)
+        return false;
+    // Ctrl and its letters give control characters, which are swallowed:
+    // no copy, paste or cut.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
+    const QString text = key->text();
+    if (text.size() != 1 || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
+        key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape)
+        return false; // no character: moving keys and the like pass
+    const QChar c = text.at(0);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return false;
+    if (c == userDecimalSeparator() && !box->text().contains(c))
+        return false;
+    return true;
+}
+
+bool frmUnit::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == txtWeight || watched == txtLimit)
+            return textBoxKey(static_cast<QLineEdit *>(watched), key);
+        if (watched == sldPriority || watched == sldNumbers) {
+            // The panel's own steps; the widget does not step on its own on
+            // top of them.
+            const bool mine = watched == sldPriority ? m_state->sldPriority_KeyDown(key->key())
+                                                     : m_state->sldNumbers_KeyDown(key->key());
+            if (mine)
+                sync();
+            return mine;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == txtWeight || watched == txtLimit) {
+            auto *box = static_cast<QLineEdit *>(watched);
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        }
+        break;
+    case QEvent::FocusOut:
+        if (watched == txtWeight || watched == txtLimit) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            // A menu opening or another window taking over is no leaving.
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                commitText(static_cast<QLineEdit *>(watched), false);
+        }
+        break;
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if ((watched == txtWeight || watched == txtLimit) && mouse->button() == Qt::MiddleButton)
+            return true; // no pasting of the selection
+        // A press on a label, the picture or the frame gives the panel the
+        // focus (the box over a value label takes it).
+        if (watched == lblWeight) {
+            m_lblWeightPress.start();
+            focusPanel(txtWeight);
+            return true;
+        }
+        if (watched == lblLimit) {
+            focusPanel(txtLimit);
+            return true;
+        }
+        if (watched == imgUnit || watched == Frame1 || watched == lblUnitName ||
+            watched == lblPriority || watched == lblNumbers || watched == lblExclude) {
+            focusPanel();
+            return true;
+        }
+        if (!m_state->active && (watched == sldPriority || watched == sldNumbers))
+            Form_Activate(); // its maxima are set before the press moves it
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == lblWeight) {
+            lblWeight_DblClick();
+            return true;
+        }
+        // The first press on the label brought the text box over it; the
+        // second press of the double-click lands on the box.
+        if (watched == txtWeight && m_lblWeightPress.isValid() &&
+            m_lblWeightPress.elapsed() <= QApplication::doubleClickInterval()) {
+            m_lblWeightPress.invalidate();
+            lblWeight_DblClick();
+            return true;
+        }
+        break;
+    case QEvent::Wheel:
+        if ((watched == sldPriority || watched == sldNumbers) && wheel) {
+            // The wheel scrolls the column; it never moves a value by accident.
+            wheel(static_cast<QWheelEvent *>(event));
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmUnit::focusNextPrevChild(bool next)
+{
+    QList<QWidget *> chain;
+    for (QWidget *w : std::initializer_list<QWidget *>{txtWeight, sldPriority, txtLimit, sldNumbers})
+        if (w->isVisibleTo(this) && w->isEnabled())
+            chain << w;
+    const int at = chain.indexOf(QApplication::focusWidget());
+    const int to = at < 0 ? -1 : at + (next ? 1 : -1);
+    if (at >= 0 && to >= 0 && to < chain.size()) {
+        chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if (tabOut) {
+        tabOut(this, next);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void frmUnit::wheelEvent(QWheelEvent *event)
+{
+    if (wheel)
+        wheel(event);
+    else
+        QWidget::wheelEvent(event);
+}
+
+void frmUnit::mousePressEvent(QMouseEvent *event)
+{
+    focusPanel();
+    QWidget::mousePressEvent(event);
+}

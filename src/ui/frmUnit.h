@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ui/UnitPanelState.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QWheelEvent;
+class Questions;
+struct Definitions;
+
+// The unit panel: one unit's name, picture, Weight and Limit with a slider
+// and a text box each. What it shows lives in a UnitPanelState, its own or
+// one the column binds it to; the widget shows that state and hands the
+// user's actions to it.
+class frmUnit : public QWidget {
+    Q_OBJECT
+public:
+    frmUnit(Definitions &defs, Questions &questions, QWidget *parent = nullptr);
+    ~frmUnit() override;
+
+    // Shows another panel's state (nullptr: back to the panel's own).
+    void bind(UnitPanelState *state);
+    UnitPanelState &state() { return *m_state; }
+    const UnitPanelState &state() const { return *m_state; }
+
+    std::int16_t UnitIndex() const { return m_state->UnitIndex(); }
+    void setUnitIndex(std::int16_t index) { m_state->setUnitIndex(index); }
+
+    // The panel's load: a child of the work area at left 0, text boxes
+    // hidden, the value labels from the record.
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    // The layout of the controls for the panel's size.
+    void Form_Resize();
+    // The manual edit of the Weight label (its double-click).
+    void lblWeight_DblClick();
+
+    // Gives the panel the focus (which activates it): to preferred if it can
+    // take it, else to the first control that can, else to the panel.
+    void focusPanel(QWidget *preferred = nullptr);
+
+    // Shows the state again in every control.
+    void sync();
+
+    // Hooks of the column: Tab past the panel's last (or first) control,
+    // and the mouse wheel over the panel.
+    std::function<void(frmUnit *, bool next)> tabOut;
+    std::function<void(QWheelEvent *)> wheel;
+
+    // The controls, named as the panel's design names them.
+    QFrame *Frame1 = nullptr;
+    QLabel *lblUnitName = nullptr;
+    QLabel *imgUnit = nullptr;
+    QLabel *lblWeight = nullptr;
+    QLineEdit *txtWeight = nullptr;
+    QLabel *lblPriority = nullptr;
+    QSlider *sldPriority = nullptr;
+    QLabel *lblLimit = nullptr;
+    QLineEdit *txtLimit = nullptr;
+    QLabel *lblNumbers = nullptr;
+    QSlider *sldNumbers = nullptr;
+    QLabel *lblExclude = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void onFocusChanged(QWidget *old, QWidget *now);
+    bool textBoxKey(QLineEdit *box, QKeyEvent *key);
+    void commitText(QLineEdit *box, bool viaEnter);
+    void applyColours();
+    void showPicture();
+    bool contains(const QWidget *w) const;
+
+    Questions &m_questions;
+    std::unique_ptr<UnitPanelState> m_own;
+    UnitPanelState *m_state = nullptr;
+    qint64 m_pictureKey = -1;
+    QSize m_pictureSize;
+    bool m_syncing = false;
+    bool m_committing = false;
+    QElapsedTimer m_lblWeightPress;
+};
