@@ -38,5 +38,8 @@ int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser,
 
 // The commands. Each returns its exit code.
 int cliUnits(const CliContext &ctx);
+int cliArchive(const CliContext &ctx);
+int cliImport(const CliContext &ctx);
 int cliPicture(const CliContext &ctx);
 int cliConvert(const CliContext &ctx);
+int cliMerge(const CliContext &ctx);

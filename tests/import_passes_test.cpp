@@ -152,8 +152,8 @@ void ImportPassesTest::wholeRun()
                                      "Unpacking 'Evil.fbi' from '" + zipPath + "' ..."}));
     QVERIFY(statuses.startsWith(archiveStatus));
     // The damaged and the sequel's archive are named in the notes.
-    QVERIFY(notes.filter(QStringLiteral("'broken.hpi' cannot be opened")).size() >= 1);
-    QVERIFY(notes.filter(QStringLiteral("'kingdoms.hpi' cannot be opened")).size() >= 1);
+    QVERIFY(notes.filter(QStringLiteral("broken.hpi' cannot be opened")).size() >= 1);
+    QVERIFY(notes.filter(QStringLiteral("kingdoms.hpi' cannot be opened")).size() >= 1);
 }
 
 void ImportPassesTest::noGameFolderStillTakesPackages()

@@ -4,7 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
+#include <QDir>
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -115,7 +115,7 @@ HpiArchive::~HpiArchive() = default;
 bool HpiArchive::open(const QString &fileName)
 {
     auto file = std::make_unique<QFile>(fileName);
-    const QString shown = QFileInfo(fileName).fileName();
+    const QString shown = QDir::toNativeSeparators(fileName);
     if (!file->open(QIODevice::ReadOnly)) {
         close();
         m_name = shown;

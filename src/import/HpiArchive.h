@@ -30,7 +30,8 @@ public:
     HpiArchive &operator=(const HpiArchive &) = delete;
 
     // Opens a file, or an archive held in memory. False with an error text
-    // naming the archive and the cause ("... cannot be opened: ...").
+    // naming the archive (its path as given) and the cause ("'...' cannot be
+    // opened: ...").
     bool open(const QString &fileName);
     bool openData(const QByteArray &data, const QString &displayName = QStringLiteral("archive"));
     void close();

@@ -1,0 +1,122 @@
+#include "Cli.h"
+
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/Questions.h"
+#include "core/Startup.h"
+#include "import/GameDirectory.h"
+#include "import/ImportRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+// Progress on stderr: each new status text on a line of its own.
+class StderrProgress : public SilentProgress {
+public:
+    explicit StderrProgress(QTextStream &err) : m_err(err) {}
+    void setStatus(const QString &text) override
+    {
+        if (text == m_last)
+            return;
+        m_last = text;
+        m_err << text << "\n";
+        m_err.flush();
+    }
+
+private:
+    QTextStream &m_err;
+    QString m_last;
+};
+
+// Nothing is asked without a window.
+class NoQuestions : public Questions {
+public:
+    Answer message(const QString &, Buttons, Icon, const QString &) override
+    {
+        return Answer::Cancel;
+    }
+    bool inputText(const QString &, const QString &, const QString &, QString *) override
+    {
+        return false;
+    }
+    QString openFileName(const QString &, const QString &, const QStringList &, int *) override
+    {
+        return QString();
+    }
+    QString saveFileName(const QString &, const QString &, const QString &, const QStringList &,
+                         int *) override
+    {
+        return QString();
+    }
+    bool openUrl(const QUrl &) override { return false; }
+    void beep() override {}
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+};
+
+} // namespace
+
+int cliImport(const CliContext &ctx)
+{
+    QCommandLineParser parser;
+    parser.addOption(dataDirOption());
+    const QCommandLineOption gameDir(QStringLiteral("game-dir"),
+                                     QStringLiteral("The game's installation folder (else the "
+                                                    "Wine prefix's registry, then the usual "
+                                                    "folders)."),
+                                     QStringLiteral("GAME"));
+    parser.addOption(gameDir);
+    const int parsed = parseCommand(
+        parser, ctx,
+        QStringLiteral("Bring DIR/Units up to date from the game's archives and the ZIP packages "
+                       "in DIR, as start-up does with Extract on, then load the units."));
+    if (parsed >= 0)
+        return parsed;
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(ctx, parser, QStringLiteral("unexpected argument '%1'")
+                                           .arg(parser.positionalArguments().first()));
+    if (!parser.isSet(QStringLiteral("data-dir")))
+        return usageError(ctx, parser, QStringLiteral("--data-dir DIR is required"));
+    const QString dataDir = parser.value(QStringLiteral("data-dir"));
+    if (!QFileInfo(dataDir).isDir()) {
+        ctx.err << "The program folder '" << QDir::toNativeSeparators(dataDir)
+                << "' does not exist\n";
+        return cliFailed;
+    }
+    if (parser.isSet(gameDir) && !QFileInfo(parser.value(gameDir)).isDir()) {
+        ctx.err << "The game folder '" << QDir::toNativeSeparators(parser.value(gameDir))
+                << "' does not exist\n";
+        return cliFailed;
+    }
+
+    Definitions defs;
+    defs.ProgramDir = resolveProgramDir(dataDir, QString());
+    defs.TADirectory = GetTADirectory(parser.value(gameDir));
+    if (defs.TADirectory.isEmpty())
+        ctx.err << "No game folder found: the game's archives are skipped\n";
+    else
+        ctx.err << "Game folder: " << QDir::toNativeSeparators(defs.TADirectory) << "\n";
+    ensureUnitsFolder(defs);
+
+    StderrProgress progress(ctx.err);
+    progress.setMaximum(0);
+    NoQuestions questions;
+    QSet<QString> noted;
+    ImportRun(defs, progress, questions, [&](const QString &note) {
+        if (noted.contains(note))
+            return;
+        noted.insert(note);
+        ctx.err << note << "\n";
+        ctx.err.flush();
+    });
+
+    Definitions loaded;
+    const int code = loadCliCatalogue(ctx, parser, loaded);
+    if (code >= 0)
+        return code;
+    ctx.out << loaded.unitCount() << " units in '" << QDir::toNativeSeparators(loaded.unitsDir())
+            << "'\n";
+    return cliOk;
+}

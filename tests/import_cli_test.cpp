@@ -1,0 +1,218 @@
+#include "Cli.h"
+#include "HpiWriter.h"
+#include "TestSupport.h"
+#include "ZipFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int run(const QStringList &args, QString *out, QString *err)
+{
+    QTextStream o(out), e(err);
+    return runCli(QStringList{QStringLiteral("quarnel-cli")} + args, o, e);
+}
+
+QByteArray sampleArchive()
+{
+    HpiWriter w(0x7D);
+    w.addFile("Units/ARMCOM.FBI", fbiText({"ARMCOM", "Commander", "ARM", "COMMANDER", "Boss"}),
+              HpiWriter::Lz77);
+    w.addFolder("Units/Old");
+    w.addFile("Units/Old/x.fbi", "old");
+    w.addFile("Units/CORAK.FBI", fbiText({"CORAK", "AK", "CORE", "KBOT", "Infantry"}));
+    w.addFile("UnitPics/ARMCOM.PCX", "pcx", HpiWriter::Stored);
+    return w.build();
+}
+
+} // namespace
+
+class ImportCliTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { qputenv("WINEPREFIX", QByteArray("/nonexistent-prefix")); }
+    void listArchive_data();
+    void listArchive();
+    void extractFile();
+    void refusedAndDamaged_data();
+    void refusedAndDamaged();
+    void usage_data();
+    void usage();
+    void importWithGameFolder();
+    void importWithoutGameFolder();
+    void importNothingFound();
+};
+
+void ImportCliTest::listArchive_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("root") << QStringList() << 0
+                          << "Units/\nUnits/ARMCOM.FBI\nUnits/Old/\nUnits/Old/x.fbi\n"
+                             "Units/CORAK.FBI\nUnitPics/\nUnitPics/ARMCOM.PCX\n";
+    QTest::newRow("folder without case") << QStringList{"units"} << 0
+                                         << "ARMCOM.FBI\nOld/\nOld/x.fbi\nCORAK.FBI\n";
+    QTest::newRow("nested, backslash") << QStringList{"UNITS\\old"} << 0 << "x.fbi\n";
+    QTest::newRow("unknown folder") << QStringList{"weapons"} << 1 << "";
+    QTest::newRow("a file is no folder") << QStringList{"units/armcom.fbi"} << 1 << "";
+}
+
+void ImportCliTest::listArchive()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    QTemporaryDir dir;
+    const QString archive = dir.path() + QStringLiteral("/unit.ufo");
+    QVERIFY(writeBytes(archive, sampleArchive()));
+    QString o, e;
+    QCOMPARE(run(QStringList{"archive", "list", archive} + args, &o, &e), code);
+    QCOMPARE(o, out);
+    if (code != 0)
+        QVERIFY2(e.contains(QStringLiteral("unit.ufo")), qPrintable(e));
+}
+
+void ImportCliTest::extractFile()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.path() + QStringLiteral("/unit.ufo");
+    QVERIFY(writeBytes(archive, sampleArchive()));
+    const QString dest = dir.path() + QStringLiteral("/out.fbi");
+    QVERIFY(writeBytes(dest, "old content that is longer"));
+    QString o, e;
+    QCOMPARE(run({"archive", "extract", archive, "units\\ARMcom.fbi", dest}, &o, &e), 0);
+    QCOMPARE(fileBytes(dest), fbiText({"ARMCOM", "Commander", "ARM", "COMMANDER", "Boss"}));
+    QCOMPARE(run({"archive", "extract", archive, "/UNITPICS/armcom.pcx", dest}, &o, &e), 0);
+    QCOMPARE(fileBytes(dest), QByteArray("pcx"));
+    e.clear();
+    QCOMPARE(run({"archive", "extract", archive, "units/none.fbi", dest}, &o, &e), 1);
+    QVERIFY(e.contains(QStringLiteral("units/none.fbi")));
+    QCOMPARE(run({"archive", "extract", archive, "units", dest}, &o, &e), 1);
+    QCOMPARE(fileBytes(dest), QByteArray("pcx"));
+}
+
+void ImportCliTest::refusedAndDamaged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("cause");
+    HpiWriter k;
+    k.setVersion(0x00020000);
+    k.addFile("units/a.fbi", "a");
+    QTest::newRow("sequel") << k.build() << "list" << "cannot be opened";
+    QTest::newRow("not an archive") << QByteArray("hello") << "list" << "cannot be opened";
+    HpiWriter::Layout lay;
+    HpiWriter w;
+    w.addFile("units/a.fbi", QByteArray(1000, 'a'));
+    QByteArray loop = w.build(&lay);
+    HpiWriter::setPlainU32(loop, lay.entry["units"] + 4, lay.folderRecord[""]);
+    QTest::newRow("loop") << loop << "list" << "damaged";
+    QByteArray bad = w.build(&lay);
+    bad[bad.size() - 3] = char(bad.at(bad.size() - 3) ^ 0x55);
+    QTest::newRow("bad chunk") << bad << "extract" << "damaged";
+}
+
+void ImportCliTest::refusedAndDamaged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, action);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    const QString archive = dir.path() + QStringLiteral("/rev31.gp3");
+    QVERIFY(writeBytes(archive, bytes));
+    QString o, e;
+    const QStringList args = action == QLatin1String("list")
+                                 ? QStringList{"archive", "list", archive}
+                                 : QStringList{"archive", "extract", archive, "units/a.fbi",
+                                               dir.path() + QStringLiteral("/a.fbi")};
+    QCOMPARE(run(args, &o, &e), 1);
+    QVERIFY2(e.contains(QStringLiteral("rev31.gp3")) && e.contains(cause), qPrintable(e));
+    QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/a.fbi")));
+}
+
+void ImportCliTest::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no action") << QStringList{"archive"};
+    QTest::newRow("bad action") << QStringList{"archive", "show", "x"};
+    QTest::newRow("list without archive") << QStringList{"archive", "list"};
+    QTest::newRow("extract short") << QStringList{"archive", "extract", "a", "b"};
+    QTest::newRow("import without data dir") << QStringList{"import"};
+    QTest::newRow("import extra argument") << QStringList{"import", "--data-dir", "/tmp", "x"};
+}
+
+void ImportCliTest::usage()
+{
+    QFETCH(QStringList, args);
+    QString o, e;
+    QCOMPARE(run(args, &o, &e), 2);
+    QVERIFY(e.contains(QStringLiteral("Usage: quarnel-cli")));
+}
+
+void ImportCliTest::importWithGameFolder()
+{
+    TempProgramDir program;
+    QTemporaryDir game;
+    QVERIFY(writeBytes(game.path() + QStringLiteral("/totala1.hpi"), sampleArchive()));
+    QVERIFY(writeBytes(game.path() + QStringLiteral("/broken.ccx"), "HAPI\0\0\0"));
+    QVERIFY(writeZipFixture(program.path(QStringLiteral("pack.zip")),
+                            {{"x/armnew.fbi", fbiText({"ARMNEW", "New", "ARM", "KBOT", "n"}), {}}}));
+    QString o, e;
+    QCOMPARE(run({"import", "--data-dir", program.programDir(), "--game-dir", game.path()}, &o, &e),
+             0);
+    QCOMPARE(o, QStringLiteral("3 units in '%1'\n")
+                    .arg(QDir::toNativeSeparators(program.unitsDir())));
+    QVERIFY(e.contains(QStringLiteral("Reading Total Annihilation Directory...\n")));
+    QVERIFY(e.contains(QStringLiteral("Unpacking 'Armnew.fbi' from '")));
+    QVERIFY(e.contains(QStringLiteral("Processing units...\n")));
+    QCOMPARE(e.count(QStringLiteral("broken.ccx' cannot be opened")), 1);
+    QCOMPARE(QDir(program.unitsDir()).entryList(QDir::Files, QDir::Name),
+             QStringList({"ARMCOM.FBI", "ARMCOM.PCX", "CORAK.FBI", "armnew.fbi"}));
+
+    QCOMPARE(run({"import", "--data-dir", program.programDir(), "--game-dir",
+                  game.path() + QStringLiteral("/missing")},
+                 &o, &e),
+             1);
+}
+
+void ImportCliTest::importWithoutGameFolder()
+{
+    TempProgramDir program;
+    QVERIFY(writeZipFixture(program.path(QStringLiteral("pack.zip")),
+                            {{"armnew.fbi", fbiText({"ARMNEW", "New", "ARM", "KBOT", "n"}), {}}}));
+    QString o, e;
+    QCOMPARE(run({"import", "--data-dir", program.programDir()}, &o, &e), 0);
+    QVERIFY(e.contains(QStringLiteral("No game folder found")));
+    QVERIFY(!e.contains(QStringLiteral("Reading Total Annihilation Directory...")));
+    QCOMPARE(o, QStringLiteral("1 units in '%1'\n")
+                    .arg(QDir::toNativeSeparators(program.unitsDir())));
+}
+
+void ImportCliTest::importNothingFound()
+{
+    QTemporaryDir dir;
+    QString o, e;
+    QCOMPARE(run({"import", "--data-dir", dir.path()}, &o, &e), 1);
+    QVERIFY(e.contains(QStringLiteral("No units found")));
+    QVERIFY(QFileInfo(dir.path() + QStringLiteral("/Units")).isDir());
+}
+
+QTEST_GUILESS_MAIN(ImportCliTest)
+#include "import_cli_test.moc"
