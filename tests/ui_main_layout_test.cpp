@@ -159,6 +159,18 @@ void MainLayoutTest::layoutNumbers()
     for (int i = 0; i < panels; ++i)
         QCOMPARE(twips(w.Panels[std::size_t(i)]), QRect(0, 1350 * i, W - 255, 1350));
     QCOMPARE(w.defs().NextPanelTop, panels * 1350);
+
+    // A category view that keeps its panels elsewhere gets the same places.
+    QStringList places;
+    w.placePanel = [&places](int i, double left, double top, double width, double height) {
+        places << QStringLiteral("%1:%2,%3,%4x%5").arg(i).arg(left).arg(top).arg(width).arg(height);
+    };
+    w.Panels.clear();
+    w.ResizeMe();
+    QStringList expected;
+    for (int i = 0; i < panels; ++i)
+        expected << QStringLiteral("%1:0,%2,%3x1350").arg(i).arg(1350 * i).arg(W - 255);
+    QCOMPARE(places, expected);
 }
 
 void MainLayoutTest::tooNarrowSkipsOnlyFailingMoves()

@@ -226,6 +226,11 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
 
     m_dialogs->settings = new frmSettings(m_defs, *this);
 
+    placePanel = [this](int index, double left, double top, double width, double height) {
+        if (index >= 0 && std::size_t(index) < Panels.size())
+            moveTwips(Panels[std::size_t(index)], left, top, width, height);
+    };
+
     createView();
 
     // The design size of the inner area; the menu bar comes on top.
@@ -300,8 +305,8 @@ void frmMain::ResizeMe()
 
     const double panelWidth = Twips::fromPixels(picScreen->contentsRect().width());
     for (std::int32_t i = 0; i < PanelCount; ++i) {
-        if (std::size_t(i) < Panels.size())
-            moveTwips(Panels[std::size_t(i)], 0, m_defs.NextPanelTop, panelWidth, kPanelHeight);
+        if (placePanel)
+            placePanel(i, 0, m_defs.NextPanelTop, panelWidth, kPanelHeight);
         m_defs.NextPanelTop += kPanelHeight;
     }
 }

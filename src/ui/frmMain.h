@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,12 @@ public:
     // stacks them.
     std::vector<QWidget *> Panels;
     std::int32_t PanelCount = 0;
+
+    // Moves panel i (0-based) to a place given in twips; ResizeMe stacks the
+    // panels 0 to PanelCount - 1 through it. By default it moves Panels[i];
+    // a category view that keeps its panels elsewhere points it at its own.
+    std::function<void(int index, double left, double top, double width, double height)>
+        placePanel;
 
     // Initial folder of the file dialogs (LastDir at load).
     QString cdlMainInitDir;
