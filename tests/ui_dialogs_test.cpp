@@ -310,9 +310,8 @@ void DialogsTest::aboutVersionAndLinks()
     QCOMPARE(mail.path(), QLatin1String(AboutLinks::FeedbackAddress));
     QCOMPARE(QUrlQuery(mail).queryItemValue(QStringLiteral("Subject")),
              QStringLiteral("Quarnel Feedback"));
-    QCOMPARE(frmAbout::mailLink(),
-             QStringLiteral("mailto:%1?Subject=Quarnel Feedback")
-                 .arg(QLatin1String(AboutLinks::FeedbackAddress)));
+    QCOMPARE(frmAbout::mailLink(), QStringLiteral("mailto:%1?Subject=Quarnel Feedback")
+                                       .arg(QLatin1String(AboutLinks::FeedbackAddress)));
     QCOMPARE(QUrl(win.questions.asked.at(1).text), QUrl(QLatin1String(AboutLinks::WebAddress)));
     about.close();
 
@@ -320,8 +319,7 @@ void DialogsTest::aboutVersionAndLinks()
     QString shown;
     whenModal([&](QWidget *modal) {
         shown = modal->windowTitle();
-        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdOK")),
-                          Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     win.w.mnuHelpAbout_Click();
     QCOMPARE(shown, QStringLiteral("About Quarnel"));
@@ -332,12 +330,18 @@ void DialogsTest::optionsKeyFilter_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("result");
-    QTest::newRow("digits") << "75" << "75";
-    QTest::newRow("letter") << "1a2" << "12";
-    QTest::newRow("minus") << "-5" << "5";
-    QTest::newRow("decimal point") << "1.5" << "15";
-    QTest::newRow("blank") << " 7 " << "7";
-    QTest::newRow("fourth digit") << "1234" << "123";
+    QTest::newRow("digits") << "75"
+                            << "75";
+    QTest::newRow("letter") << "1a2"
+                            << "12";
+    QTest::newRow("minus") << "-5"
+                           << "5";
+    QTest::newRow("decimal point") << "1.5"
+                                   << "15";
+    QTest::newRow("blank") << " 7 "
+                           << "7";
+    QTest::newRow("fourth digit") << "1234"
+                                  << "123";
 }
 
 void DialogsTest::optionsKeyFilter()
@@ -478,9 +482,8 @@ void DialogsTest::buildRowsPerCategory_data()
     QTest::addColumn<QString>("category");
     QTest::addColumn<QStringList>("expected");
     const QStringList kbots{"Arm Peewee", "Core Ak", "Gok Walker", "Arm Mystery"};
-    QTest::newRow("All") << 0 << "All"
-                         << QStringList{"Arm Peewee", "Core Big Bertha", "Core Ak", "Gok Walker",
-                                        "Arm Mystery", "Arm Solar"};
+    QTest::newRow("All") << 0 << "All" << QStringList{"Arm Peewee", "Core Big Bertha", "Core Ak",
+                                                      "Gok Walker", "Arm Mystery",     "Arm Solar"};
     QTest::newRow("Kbots") << 4 << "Kbots" << kbots;
     QTest::newRow("Defenses") << 3 << "Defenses" << QStringList{"Core Big Bertha", "Arm Mystery"};
     QTest::newRow("Resources") << 6 << "Resources" << QStringList{"Arm Mystery", "Arm Solar"};

@@ -34,9 +34,8 @@ struct Window {
     // Shows the window and answers the Settings dialog of the load.
     void show()
     {
-        QTimer::singleShot(0, &w, [this] {
-            QTimer::singleShot(0, &w, [this] { w.settingsDialog().reject(); });
-        });
+        QTimer::singleShot(
+            0, &w, [this] { QTimer::singleShot(0, &w, [this] { w.settingsDialog().reject(); }); });
         w.show();
         QTRY_VERIFY(!w.settingsDialog().isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(&w));

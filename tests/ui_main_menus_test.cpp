@@ -75,14 +75,17 @@ void MainMenusTest::menuTree_data()
     QTest::addColumn<int>("menu");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("items");
-    QTest::newRow("File") << 0 << "&File" << "&New|&Open...|&Save...|-|&Merge...|-|&Exit";
+    QTest::newRow("File") << 0 << "&File"
+                          << "&New|&Open...|&Save...|-|&Merge...|-|&Exit";
     QTest::newRow("View") << 1 << "&View"
                           << "&Options...|-|&Build Set...|&Settings...|&External...|&Randomize...";
-    QTest::newRow("Side") << 2 << "&Side" << "Arm|Core|-|&Units(hidden)";
+    QTest::newRow("Side") << 2 << "&Side"
+                          << "Arm|Core|-|&Units(hidden)";
     QTest::newRow("Type") << 3 << "&Type"
                           << "&All|-|&Aircraft|&Commanders|&Defenses|&Kbots|&Navy|&Plants|"
                              "&Resources|&Specials|&Vehicles|&Workers";
-    QTest::newRow("Help") << 4 << "&Help" << "&Contents...|&About...";
+    QTest::newRow("Help") << 4 << "&Help"
+                          << "&Contents...|&About...";
 }
 
 void MainMenusTest::menuTree()

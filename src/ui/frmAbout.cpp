@@ -15,8 +15,8 @@ namespace {
 
 QLabel *linkLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()),
-                             parent);
+    auto *label =
+        new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent);
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setOpenExternalLinks(false);
@@ -37,11 +37,11 @@ QString frmAbout::versionText()
 QString frmAbout::mailLink()
 {
     return QStringLiteral("mailto:%1?Subject=%2")
-        .arg(QLatin1String(AboutLinks::FeedbackAddress), QLatin1String(AboutLinks::FeedbackSubject));
+        .arg(QLatin1String(AboutLinks::FeedbackAddress),
+             QLatin1String(AboutLinks::FeedbackSubject));
 }
 
-frmAbout::frmAbout(Questions &questions, QWidget *parent)
-    : QDialog(parent), m_questions(questions)
+frmAbout::frmAbout(Questions &questions, QWidget *parent) : QDialog(parent), m_questions(questions)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(tr("About Quarnel"));

@@ -15,9 +15,9 @@
 namespace {
 
 // The choices of the combo box, in their order.
-const char *const kChoices[] = {"All",       "Commanders", "Aircraft", "Defenses",
-                                "Kbots",     "Plants",     "Resources", "Navy",
-                                "Specials",  "Vehicles",   "Workers"};
+const char *const kChoices[] = {"All",      "Commanders", "Aircraft",  "Defenses",
+                                "Kbots",    "Plants",     "Resources", "Navy",
+                                "Specials", "Vehicles",   "Workers"};
 
 struct BusyPointer {
     BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -38,8 +38,8 @@ frmBuild::frmBuild(Definitions &defs, QWidget *parent) : QDialog(parent), m_defs
     lstMain = new QListWidget(this);
     lstMain->setObjectName(QStringLiteral("lstMain"));
     lstMain->setToolTip(tr("Check off units you do not want to include in your AI"));
-    lblHint = new QLabel(tr("Check off units you do not want to include in your final profile"),
-                         this);
+    lblHint =
+        new QLabel(tr("Check off units you do not want to include in your final profile"), this);
     lblHint->setWordWrap(true);
     cmdOK = new QPushButton(tr("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -86,8 +86,8 @@ void frmBuild::cboType_Click()
                 const qnUnit &unit = m_defs.Units[std::size_t(i)];
                 if (!inCategory(unit.TEDClass, *category))
                     continue;
-                auto *row = new QListWidgetItem(
-                    fromCp1252(properCase(unit.Side + ' ' + unit.Name)));
+                auto *row =
+                    new QListWidgetItem(fromCp1252(properCase(unit.Side + ' ' + unit.Name)));
                 row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
                 row->setCheckState(unit.Include ? Qt::Checked : Qt::Unchecked);
                 lstMain->addItem(row);

@@ -68,7 +68,8 @@ void fillWith(QWidget *widget, QPalette::ColorGroup group, QPalette::ColorRole r
 // The help page sits beside the program.
 QString helpFilePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kHelpFileName));
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QString::fromLatin1(kHelpFileName));
 }
 
 // Centred in the strip, in floating point; the label keeps its size.
@@ -101,7 +102,7 @@ struct frmMain::DialogState {
     frmSettings *settings = nullptr; // child of the window, only hidden
     QDialog *help = nullptr;         // the help viewer, made on first use
     QTextBrowser *helpBrowser = nullptr;
-    QString helpFile;                // prepared at load
+    QString helpFile; // prepared at load
     bool loaded = false;
 };
 
@@ -250,7 +251,8 @@ frmSettings &frmMain::settingsDialog()
 
 void frmMain::connectSideOption(int index)
 {
-    if (index < 0 || std::size_t(index) >= mnuSideOption.size() || !mnuSideOption[std::size_t(index)])
+    if (index < 0 || std::size_t(index) >= mnuSideOption.size() ||
+        !mnuSideOption[std::size_t(index)])
         return;
     QAction *a = mnuSideOption[std::size_t(index)];
     a->setCheckable(true);

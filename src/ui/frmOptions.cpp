@@ -98,8 +98,8 @@ QLineEdit *frmOptions::numberBox(const char *name, int option)
     box->setObjectName(QString::fromLatin1(name));
     // Digits only, whether typed, pasted or dropped: the validator sees
     // every change a user makes.
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")),
-                                                      box));
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
     const QString text = QString::number(m_defs.OptionValues[std::size_t(option)]);
     // The limit stops typing; a longer stored value is shown whole.
     box->setMaxLength(std::max(TextLimit, int(text.size())));
@@ -134,8 +134,8 @@ void frmOptions::cmdOK_Click()
     bool stored = true;
     for (int i = 0; i < 7; ++i) {
         m_defs.OptionValues[std::size_t(i + 1)] = values[i];
-        stored = m_settings.write(QString::fromLatin1(kKeys[i]), QString::number(values[i])) &&
-                 stored;
+        stored =
+            m_settings.write(QString::fromLatin1(kKeys[i]), QString::number(values[i])) && stored;
     }
     if (!stored)
         m_questions.message(tr("The options could not be stored in %1. They apply until Quarnel "
