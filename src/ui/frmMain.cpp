@@ -300,9 +300,10 @@ void frmMain::ResizeMe()
     const QRect screen = Twips::rectInTwips(picScreen->geometry());
 
     // Each move on its own: one that fails does not stop the rest.
-    moveTwips(Vscroll1, innerWidth - kScrollWidth, border.height(), bar.width(),
+    moveTwips(Vscroll1, innerWidth - bar.width(), border.height(), bar.width(),
               innerHeight - border.height());
-    moveTwips(picScreen, 0, screen.y(), innerWidth - kScrollWidth, screen.height());
+    moveTwips(picScreen, 0, screen.y(), innerWidth - Twips::fromPixels(Vscroll1->width()),
+              screen.height());
     moveTwips(picBorder, 0, 0, innerWidth, border.height());
 
     const double panelWidth = Twips::fromPixels(picScreen->contentsRect().width());
