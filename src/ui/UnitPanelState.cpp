@@ -12,9 +12,14 @@ const char *const UnitPanelState::noUnitCaption = "Unit Name goes here";
 
 namespace {
 
-// A whole position from a rounded value; non-finite or huge values land far
-// outside any slider's range, never in undefined conversions.
 int toPosition(double value)
+{
+    return UnitPanelState::toPosition(value);
+}
+
+} // namespace
+
+int UnitPanelState::toPosition(double value)
 {
     if (std::isnan(value))
         return -1;
@@ -25,6 +30,8 @@ int toPosition(double value)
         return std::numeric_limits<int>::min();
     return int(r);
 }
+
+namespace {
 
 int roundedInt(double value)
 {

@@ -44,6 +44,10 @@ public:
     // ran.
     bool setPriorityPosition(int position);
     bool setNumbersPosition(int position);
+    // A value rounded to a whole position (a half to even), kept far from
+    // undefined conversions for huge or non-finite values (NaN gives -1).
+    static int toPosition(double value);
+
     // The change handling of each slider.
     void sldPriority_Change();
     void sldNumbers_Change();

@@ -13,6 +13,7 @@ class Progress;
 class Questions;
 class SettingsStore;
 class frmSettings;
+class UnitColumn;
 class QAction;
 class QLabel;
 class QMenu;
@@ -73,6 +74,10 @@ public:
     // a category view that keeps its panels elsewhere points it at its own.
     std::function<void(int index, double left, double top, double width, double height)>
         placePanel;
+
+    // The category view's table of panel states and the widgets bound to
+    // them (frmMainView.cpp); Panels above stays empty, placePanel points here.
+    UnitColumn &column();
 
     // Initial folder of the file dialogs (LastDir at load).
     QString cdlMainInitDir;

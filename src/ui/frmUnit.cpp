@@ -208,6 +208,15 @@ void frmUnit::bind(UnitPanelState *state)
     sync();
 }
 
+void frmUnit::unbind()
+{
+    const bool was = m_committing;
+    m_committing = true;
+    hide();
+    bind(nullptr);
+    m_committing = was;
+}
+
 bool frmUnit::contains(const QWidget *w) const
 {
     return w && (w == this || isAncestorOf(w));

@@ -28,6 +28,9 @@ public:
 
     // Shows another panel's state (nullptr: back to the panel's own).
     void bind(UnitPanelState *state);
+    // Lets go of a bound state without committing the text boxes (the
+    // column is being cleared or the widget reused), and hides.
+    void unbind();
     UnitPanelState &state() { return *m_state; }
     const UnitPanelState &state() const { return *m_state; }
 
