@@ -54,6 +54,7 @@ class ImportPassesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void wholeRun();
+    void corpusArchiveRenamed();
     void noGameFolderStillTakesPackages();
     void passWithoutArchivesChangesNothing();
     void linkInUnitsFolderIsReplacedNotWrittenThrough();
@@ -154,6 +155,27 @@ void ImportPassesTest::wholeRun()
     // The damaged and the sequel's archive are named in the notes.
     QVERIFY(notes.filter(QStringLiteral("broken.hpi' cannot be opened")).size() >= 1);
     QVERIFY(notes.filter(QStringLiteral("kingdoms.hpi' cannot be opened")).size() >= 1);
+}
+
+void ImportPassesTest::corpusArchiveRenamed()
+{
+    const QString source = corpusDir() + QStringLiteral("/archives/deployablebridgev6.ufo");
+    if (corpusDir().isEmpty() || !QFileInfo::exists(source))
+        QSKIP("no corpus");
+    Fixture fx;
+    // As a .ufo it is not imported; renamed to a patch archive it is.
+    QVERIFY(QFile::copy(source, fx.game.path() + QStringLiteral("/bridge.ufo")));
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+    ImportRun(fx.defs, progress, questions);
+    QVERIFY(unitsFiles(fx.program).isEmpty());
+    QVERIFY(QFile::copy(source, fx.game.path() + QStringLiteral("/bridge.GP3")));
+    ImportRun(fx.defs, progress, questions);
+    QCOMPARE(unitsFiles(fx.program),
+             QStringList({"DeployableBridge.fbi", "DeployableBridge.pcx"}));
+    QVERIFY(fileBytes(fx.program.path(QStringLiteral("Units/DeployableBridge.fbi")))
+                .toLower()
+                .contains("unitname=deployablebridge"));
 }
 
 void ImportPassesTest::noGameFolderStillTakesPackages()
