@@ -2,12 +2,12 @@
 
 #include "core/Questions.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -41,6 +41,32 @@ QString frmAbout::mailLink()
              QLatin1String(AboutLinks::FeedbackSubject));
 }
 
+QPixmap frmAbout::logo(int size)
+{
+    // The same drawing as data/quarnel.svg, on a 64 x 64 grid.
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x20, 0x30, 0x50));
+    p.drawRoundedRect(QRectF(0, 0, 64, 64), 8, 8);
+    const QColor gold(0xe0, 0xc0, 0x60);
+    QPainterPath triangle;
+    triangle.moveTo(12, 48);
+    triangle.lineTo(32, 12);
+    triangle.lineTo(52, 48);
+    triangle.closeSubpath();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(gold, 5, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPath(triangle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(gold);
+    p.drawEllipse(QPointF(32, 36), 6, 6);
+    return pixmap;
+}
+
 frmAbout::frmAbout(Questions &questions, QWidget *parent) : QDialog(parent), m_questions(questions)
 {
     setObjectName(QStringLiteral("frmAbout"));
@@ -49,10 +75,7 @@ frmAbout::frmAbout(Questions &questions, QWidget *parent) : QDialog(parent), m_q
 
     picLogo = new QLabel(this);
     picLogo->setObjectName(QStringLiteral("picLogo"));
-    QIcon icon = QIcon::fromTheme(QStringLiteral("quarnel"), QApplication::windowIcon());
-    if (icon.isNull())
-        icon = style()->standardIcon(QStyle::SP_ComputerIcon);
-    picLogo->setPixmap(icon.pixmap(48, 48));
+    picLogo->setPixmap(logo(48));
     picLogo->setAlignment(Qt::AlignTop);
 
     auto *title = new QLabel(QStringLiteral("<b>Quarnel</b>"), this);

@@ -4,6 +4,7 @@
 
 class Questions;
 class QLabel;
+class QPixmap;
 class QPushButton;
 
 // The About box's addresses, kept in this one place.
@@ -23,6 +24,8 @@ public:
     // "Version 1.1.0" from the build's version.
     static QString versionText();
     static QString mailLink();
+    // The program's picture (the installed icon's design), drawn at any size.
+    static QPixmap logo(int size);
 
     QLabel *picLogo = nullptr;
     QLabel *lblVersion = nullptr;

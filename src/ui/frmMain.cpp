@@ -113,7 +113,10 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quarnel"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("quarnel"), QApplication::windowIcon()));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addPixmap(frmAbout::logo(size));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("quarnel"), icon));
 
     // Menus. No item has a shortcut key; "&" marks the access letter.
     QMenuBar *bar = menuBar();
