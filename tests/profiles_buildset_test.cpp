@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
+#include "core/TextRules.h"
 #include "import/TextLookups.h"
 #include "profiles/AIProfileWriter.h"
 #include "profiles/BuildSet.h"
@@ -109,7 +110,7 @@ void ProfilesBuildSetTest::indexAgreesWithLookup()
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     static const char *const sections[] = {"A", "a", " B ", "b;", "C", "[", ""};
     static const char *const keys[] = {"Set", "SET", " set ", "Weight", "x"};
-    static const char *const values[] = {"Build;", " 'q' ", "\"Don't Build;\"", "", "2.5", "a=b"};
+    static const char *const values[] = {"Build;", " 'q' ", "\"Don't Build;\"", "", "2.5", "a=b", "don'T build;", "DON'T BUILD; "};
     static const char *const ends[] = {"\r\n", "\n", "\r\r\n"};
     for (int round = 0; round < 300; ++round) {
         QByteArray text;
@@ -123,14 +124,16 @@ void ProfilesBuildSetTest::indexAgreesWithLookup()
                 text += "junk";
                 break;
             default:
-                text += QByteArray(keys[pick(5)]) + "=" + values[pick(6)];
+                text += QByteArray(keys[pick(5)]) + "=" + values[pick(8)];
             }
             text += ends[pick(3)];
         }
         const IniIndex index(text);
-        for (const char *s : sections)
+        for (const char *s : sections) {
             for (const char *k : keys)
                 QCOMPARE(index.value(s, k, "0"), iniValueIn(text, s, k, "0"));
+            QCOMPARE(index.excludes(s), upperCase(iniValueIn(text, s, "Set", "0")) == "DON'T BUILD;");
+        }
     }
 }
 

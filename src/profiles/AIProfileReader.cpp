@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cfloat>
+#include <cstring>
 #include <cstdlib>
-#include <unordered_map>
+#include <array>
+#include <string>
 
 namespace {
 
@@ -28,28 +30,100 @@ float toSingle(double value)
     return float(value);
 }
 
-float numberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength)
+// parseUserNumber() for the one-byte separator sep, without allocating:
+// [+-]digits[sep digits] or [+-]sep digits.
+bool userNumber(const char *t, qsizetype n, char sep, double *value)
+{
+    char buf[128];
+    std::string big;
+    char *out = buf;
+    if (n + 2 > qsizetype(sizeof buf)) {
+        big.resize(size_t(n) + 2);
+        out = big.data();
+    }
+    qsizetype i = 0, o = 0;
+    if (i < n && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-')
+            out[o++] = '-';
+        ++i;
+    }
+    qsizetype digits = 0;
+    while (i < n && t[i] >= '0' && t[i] <= '9') {
+        out[o++] = t[i++];
+        ++digits;
+    }
+    if (i < n && t[i] == sep) {
+        ++i;
+        out[o++] = '.';
+        qsizetype fraction = 0;
+        while (i < n && t[i] >= '0' && t[i] <= '9') {
+            out[o++] = t[i++];
+            ++fraction;
+        }
+        if (fraction == 0)
+            return false;
+        digits += fraction;
+    }
+    if (i != n || digits == 0)
+        return false;
+    out[o] = '\0';
+    *value = std::strtod(out, nullptr);
+    return true;
+}
+
+char separatorByte(QChar separator)
+{
+    const QByteArray b = toCp1252(QString(separator));
+    return b.isEmpty() ? '.' : b.at(0);
+}
+
+float restNumber(const char *rest, qsizetype length, char separator)
+{
+    qsizetype b = 0, e = length;
+    while (b < e && rest[b] == ' ')
+        ++b;
+    while (e > b && rest[e - 1] == ' ')
+        --e;
+    double value = 0;
+    if (userNumber(rest + b, e - b, separator, &value))
+        return toSingle(value);
+    std::string digits;
+    for (qsizetype i = b; i < e; ++i)
+        if (rest[i] >= '0' && rest[i] <= '9')
+            digits += rest[i];
+    return digits.empty() ? 0.0f : toSingle(std::strtod(digits.c_str(), nullptr));
+}
+
+float numberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, char separator)
 {
     const qsizetype end = lineEndAt(upper, pos);
-    const QByteArray line = upper.mid(pos, end - pos);
-    return lineNumber(line.mid(std::min(keyLength, line.size())));
+    const qsizetype restAt = std::min(pos + keyLength, end);
+    return restNumber(upper.constData() + restAt, end - restAt, separator);
 }
 
 // A trie of the upper-cased unit names, walked along the text after every
 // "WEIGHT " and "LIMIT ": each name's first line is found in one pass.
 class NameTrie {
 public:
+    explicit NameTrie(size_t expectedNodes)
+    {
+        size_t size = 1024;
+        while (size < expectedNodes * 2)
+            size *= 2;
+        rehash(size);
+    }
+
     int add(const QByteArray &name) // the name's group (names equal in upper case share one)
     {
         int node = 0;
         for (char c : name) {
-            const std::uint64_t edge = (std::uint64_t(node) << 8) | uchar(c);
-            auto it = m_edges.find(edge);
-            if (it == m_edges.end()) {
-                it = m_edges.emplace(edge, int(m_group.size())).first;
+            int next = childOf(node, uchar(c));
+            if (next < 0) {
+                next = int(m_group.size());
                 m_group.push_back(-1);
+                insert(edgeKey(node, uchar(c)), next);
             }
-            node = it->second;
+            node = next;
         }
         if (m_group[size_t(node)] < 0)
             m_group[size_t(node)] = m_groups++;
@@ -59,26 +133,90 @@ public:
 
     // Calls hit(group) for every name that starts at text[from].
     template <typename Hit>
-    void walk(const QByteArray &text, qsizetype from, Hit hit) const
+    void walk(const char *text, qsizetype from, qsizetype size, Hit hit) const
     {
         int node = 0;
         if (m_group[0] >= 0)
             hit(m_group[0]);
-        for (qsizetype i = from; i < text.size(); ++i) {
-            const auto it = m_edges.find((std::uint64_t(node) << 8) | uchar(text.at(i)));
-            if (it == m_edges.end())
+        for (qsizetype i = from; i < size; ++i) {
+            node = childOf(node, uchar(text[i]));
+            if (node < 0)
                 return;
-            node = it->second;
             if (m_group[size_t(node)] >= 0)
                 hit(m_group[size_t(node)]);
         }
     }
 
 private:
-    std::unordered_map<std::uint64_t, int> m_edges;
+    // The edges in one open-addressing table: key (node, byte) + 1, child.
+    static std::uint64_t edgeKey(int node, uchar c) { return (std::uint64_t(node) << 8 | c) + 1; }
+    size_t slotOf(std::uint64_t key) const
+    {
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    int childOf(int node, uchar c) const
+    {
+        const std::uint64_t key = edgeKey(node, c);
+        for (size_t s = slotOf(key);; s = (s + 1) & m_mask) {
+            if (m_keys[s] == key)
+                return m_children[s];
+            if (m_keys[s] == 0)
+                return -1;
+        }
+    }
+    void insert(std::uint64_t key, int child)
+    {
+        if ((m_used + 1) * 2 > m_keys.size())
+            rehash(m_keys.size() * 2);
+        size_t s = slotOf(key);
+        while (m_keys[s] != 0)
+            s = (s + 1) & m_mask;
+        m_keys[s] = key;
+        m_children[s] = child;
+        ++m_used;
+    }
+    void rehash(size_t size)
+    {
+        std::vector<std::uint64_t> keys(size, 0);
+        std::vector<int> children(size, -1);
+        keys.swap(m_keys);
+        children.swap(m_children);
+        m_mask = size - 1;
+        m_shift = 64;
+        for (size_t n = size; n > 1; n >>= 1)
+            --m_shift;
+        m_used = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] != 0)
+                insert(keys[i], children[i]);
+    }
+
+    std::vector<std::uint64_t> m_keys;
+    std::vector<int> m_children;
+    size_t m_mask = 0;
+    int m_shift = 64;
+    size_t m_used = 0;
     std::vector<int> m_group{-1}; // per node; node 0 is the root
     int m_groups = 0;
 };
+
+// The next occurrence of key at or after from, or -1 (a short key over a
+// long text: memchr for its first byte beats a fresh search table per call).
+qsizetype nextKey(const QByteArray &text, const QByteArray &key, qsizetype from)
+{
+    const char *d = text.constData();
+    const qsizetype n = text.size(), k = key.size();
+    while (from + k <= n) {
+        const void *hit = std::memchr(d + from, key.at(0), size_t(n - k - from + 1));
+        if (!hit)
+            return -1;
+        const qsizetype p = static_cast<const char *>(hit) - d;
+        if (std::memcmp(d + p + 1, key.constData() + 1, size_t(k - 1)) == 0)
+            return p;
+        from = p + 1;
+    }
+    return -1;
+}
 
 enum class Kind { AIText, Tessary };
 
@@ -223,11 +361,7 @@ QByteArray NumericPart(const QByteArray &text)
 
 float lineNumber(const QByteArray &rest)
 {
-    const QByteArray trimmed = trimmedBlanks(rest);
-    double value = 0;
-    if (parseUserNumber(trimmed, &value))
-        return toSingle(value);
-    return toSingle(std::strtod(NumericPart(trimmed).constData(), nullptr));
+    return restNumber(rest.constData(), rest.size(), separatorByte(userDecimalSeparator()));
 }
 
 float GetWeightValue(const QByteArray &unitName, const QByteArray &fileText)
@@ -235,7 +369,7 @@ float GetWeightValue(const QByteArray &unitName, const QByteArray &fileText)
     const QByteArray upper = upperCase(fileText);
     const QByteArray key = kWeightKey + upperCase(unitName);
     const qsizetype p = upper.indexOf(key);
-    return p < 0 ? 0.0f : numberAt(upper, p, key.size());
+    return p < 0 ? 0.0f : numberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
 }
 
 float GetLimitValue(const QByteArray &unitName, const QByteArray &fileText)
@@ -246,30 +380,52 @@ float GetLimitValue(const QByteArray &unitName, const QByteArray &fileText)
     qsizetype p = upper.indexOf(key, h);
     if (p < 0)
         p = upper.indexOf(kLimitKey + unitName);
-    return p < 0 ? 0.0f : numberAt(upper, p, key.size());
+    return p < 0 ? 0.0f : numberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
 }
 
-ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_upper(upperCase(fileText)) {}
+namespace {
+// upperCase() through a table: the same bytes.
+QByteArray upperFast(QByteArray text)
+{
+    static const auto table = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = char(toUpperByte(uchar(c)));
+        return t;
+    }();
+    char *d = text.data();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        d[i] = table[uchar(d[i])];
+    return text;
+}
+} // namespace
+
+ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_upper(upperFast(fileText)) {}
 
 void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<float> *weights,
                          std::vector<float> *limits) const
 {
-    NameTrie trie;
+    size_t nameBytes = 0;
+    for (const QByteArray &name : unitNames)
+        nameBytes += size_t(name.size());
+    NameTrie trie(nameBytes + 1);
     std::vector<int> groupOf;
     std::vector<QByteArray> upperNames;
     groupOf.reserve(unitNames.size());
     upperNames.reserve(unitNames.size());
     for (const QByteArray &name : unitNames) {
-        upperNames.push_back(upperCase(name));
+        upperNames.push_back(upperFast(name));
         groupOf.push_back(trie.add(upperNames.back()));
     }
     const size_t groups = size_t(trie.groups());
     std::vector<qsizetype> weightAt(groups, -1), limitAfterHard(groups, -1), limitAny(groups, -1);
 
+    const char *text = m_upper.constData();
+    const qsizetype size = m_upper.size();
     size_t open = groups;
-    for (qsizetype p = m_upper.indexOf(kWeightKey); p >= 0 && open > 0;
-         p = m_upper.indexOf(kWeightKey, p + 1)) {
-        trie.walk(m_upper, p + kWeightKey.size(), [&](int g) {
+    for (qsizetype p = nextKey(m_upper, kWeightKey, 0); p >= 0 && open > 0;
+         p = nextKey(m_upper, kWeightKey, p + 1)) {
+        trie.walk(text, p + kWeightKey.size(), size, [&](int g) {
             if (weightAt[size_t(g)] < 0) {
                 weightAt[size_t(g)] = p;
                 --open;
@@ -278,9 +434,9 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<f
     }
     const qsizetype h = std::max<qsizetype>(0, m_upper.indexOf(kPlanHard));
     open = groups;
-    for (qsizetype p = m_upper.indexOf(kLimitKey); p >= 0 && open > 0;
-         p = m_upper.indexOf(kLimitKey, p + 1)) {
-        trie.walk(m_upper, p + kLimitKey.size(), [&](int g) {
+    for (qsizetype p = nextKey(m_upper, kLimitKey, 0); p >= 0 && open > 0;
+         p = nextKey(m_upper, kLimitKey, p + 1)) {
+        trie.walk(text, p + kLimitKey.size(), size, [&](int g) {
             if (limitAny[size_t(g)] < 0)
                 limitAny[size_t(g)] = p;
             if (p >= h && limitAfterHard[size_t(g)] < 0) {
@@ -290,19 +446,20 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<f
         });
     }
 
+    const char separator = separatorByte(userDecimalSeparator());
     weights->assign(unitNames.size(), 0.0f);
     limits->assign(unitNames.size(), 0.0f);
     for (size_t k = 0; k < unitNames.size(); ++k) {
         const size_t g = size_t(groupOf[k]);
         const qsizetype nameLength = upperNames[k].size();
         if (weightAt[g] >= 0)
-            (*weights)[k] = numberAt(m_upper, weightAt[g], kWeightKey.size() + nameLength);
+            (*weights)[k] = numberAt(m_upper, weightAt[g], kWeightKey.size() + nameLength, separator);
         qsizetype p = limitAfterHard[g];
         // Before the hard plan only a name without small letters is found.
         if (p < 0 && upperNames[k] == unitNames[k])
             p = limitAny[g];
         if (p >= 0)
-            (*limits)[k] = numberAt(m_upper, p, kLimitKey.size() + nameLength);
+            (*limits)[k] = numberAt(m_upper, p, kLimitKey.size() + nameLength, separator);
     }
 }
 

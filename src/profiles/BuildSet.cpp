@@ -4,6 +4,7 @@
 #include "core/TextRules.h"
 
 #include <QFileInfo>
+#include <array>
 
 QString BuildSetPath(const QString &profilePath)
 {
@@ -40,49 +41,146 @@ QByteArray trimIni(const QByteArray &text)
 }
 } // namespace
 
-IniIndex::IniIndex(const QByteArray &content)
+namespace {
+const std::array<char, 256> &upperTable()
 {
-    QHash<QByteArray, QByteArray> *current = nullptr;
+    static const auto table = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = char(toUpperByte(uchar(c)));
+        return t;
+    }();
+    return table;
+}
+
+QByteArray fastUpper(QByteArray text)
+{
+    const auto &table = upperTable();
+    char *d = text.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        d[i] = table[uchar(d[i])];
+    return text;
+}
+
+bool isIniBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+} // namespace
+
+IniIndex::IniIndex(const QByteArray &content) : m_content(content), m_upper(content)
+{
+    // Names are compared in upper case: slices of one upper-cased copy serve
+    // as keys, values are slices of the text itself.
+    const auto &table = upperTable();
+    char *u = m_upper.data();
+    for (qsizetype i = 0; i < m_upper.size(); ++i)
+        u[i] = table[uchar(u[i])];
+    const char *d = m_content.constData();
+    auto slice = [&](qsizetype b, qsizetype e) { return QByteArray::fromRawData(u + b, e - b); };
+    // Blanks off both ends of [b, e), as iniValueIn trims.
+    auto trim = [&](qsizetype &b, qsizetype &e) {
+        while (b < e && isIniBlank(d[b]))
+            ++b;
+        while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
+            --e;
+    };
+    int current = -1;
     qsizetype pos = 0;
-    const qsizetype n = content.size();
+    const qsizetype n = m_content.size();
+    const qsizetype lines = m_content.count('\n') + 1;
+    m_sections.reserve(lines / 2);
+    m_values.reserve(lines / 2);
     while (pos < n) {
-        qsizetype eol = content.indexOf('\n', pos);
+        qsizetype eol = m_content.indexOf('\n', pos);
         if (eol < 0)
             eol = n;
-        const QByteArray line = trimIni(content.mid(pos, eol - pos));
+        qsizetype b = pos, e = eol;
         pos = eol + 1;
-        if (line.startsWith('[')) {
-            const qsizetype close = line.indexOf(']');
-            const QByteArray name =
-                upperCase(trimIni(close < 0 ? line.mid(1) : line.mid(1, close - 1)));
+        trim(b, e);
+        if (b < e && d[b] == '[') {
+            qsizetype nb = b + 1, ne = e;
+            for (qsizetype i = nb; i < e; ++i)
+                if (d[i] == ']') {
+                    ne = i;
+                    break;
+                }
+            trim(nb, ne);
+            const QByteArray name = slice(nb, ne);
             // The first section of a name wins; a later one is never read.
-            current = m_sections.contains(name) ? nullptr : &m_sections[name];
+            current = -1;
+            if (!m_sections.contains(name)) {
+                current = int(m_sections.size());
+                m_sections.insert(name, current);
+            }
             continue;
         }
-        if (!current)
+        if (current < 0)
             continue;
-        const qsizetype eq = line.indexOf('=');
+        qsizetype eq = -1;
+        for (qsizetype i = b; i < e; ++i)
+            if (d[i] == '=') {
+                eq = i;
+                break;
+            }
         if (eq < 0)
             continue;
-        const QByteArray key = upperCase(trimIni(line.left(eq)));
-        if (current->contains(key))
+        qsizetype kb = b, ke = eq, vb = eq + 1, ve = e;
+        trim(kb, ke);
+        trim(vb, ve);
+        const std::pair<int, QByteArray> key(current, slice(kb, ke));
+        if (m_values.contains(key))
             continue;
-        QByteArray value = trimIni(line.mid(eq + 1));
-        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
-            value[value.size() - 1] == value[0])
-            value = value.mid(1, value.size() - 2);
-        current->insert(key, value.left(254));
+        if (ve - vb >= 2 && (d[vb] == '"' || d[vb] == '\'') && d[ve - 1] == d[vb]) {
+            ++vb;
+            --ve;
+        }
+        m_values.insert(key, {vb, std::min<qsizetype>(ve - vb, 254)});
     }
 }
 
 QByteArray IniIndex::value(const QByteArray &section, const QByteArray &key,
                            const QByteArray &defaultValue) const
 {
-    const auto s = m_sections.constFind(upperCase(trimIni(section)));
+    const auto s = m_sections.constFind(fastUpper(trimIni(section)));
     if (s == m_sections.constEnd())
         return defaultValue;
-    const auto k = s->constFind(upperCase(trimIni(key)));
-    return k == s->constEnd() ? defaultValue : *k;
+    const auto v = m_values.constFind(std::pair<int, QByteArray>(*s, fastUpper(trimIni(key))));
+    return v == m_values.constEnd() ? defaultValue : m_content.mid(v->at, v->length);
+}
+
+bool IniIndex::excludes(const QByteArray &unitName) const
+{
+    static const QByteArray setKey("SET");
+    static const char dont[] = "DON'T BUILD;";
+    const qsizetype dontLength = qsizetype(sizeof dont - 1);
+    qsizetype b = 0, e = unitName.size();
+    const char *d = unitName.constData();
+    while (b < e && isIniBlank(d[b]))
+        ++b;
+    while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
+        --e;
+    char buffer[256];
+    QByteArray name;
+    if (e - b <= qsizetype(sizeof buffer)) {
+        const auto &table = upperTable();
+        for (qsizetype i = b; i < e; ++i)
+            buffer[i - b] = table[uchar(d[i])];
+        name = QByteArray::fromRawData(buffer, e - b);
+    } else {
+        name = fastUpper(unitName.mid(b, e - b));
+    }
+    const auto s = m_sections.constFind(name);
+    if (s == m_sections.constEnd())
+        return false;
+    const auto v = m_values.constFind(std::pair<int, QByteArray>(*s, setKey));
+    if (v == m_values.constEnd() || v->length != dontLength)
+        return false;
+    const auto &table = upperTable();
+    for (qsizetype i = 0; i < dontLength; ++i)
+        if (table[uchar(m_content.at(v->at + i))] != dont[i])
+            return false;
+    return true;
 }
 
 void applyBuildSet(Definitions &defs, const QByteArray &content)
@@ -90,7 +188,7 @@ void applyBuildSet(Definitions &defs, const QByteArray &content)
     const IniIndex index(content);
     for (int i = 1; i <= defs.unitCount(); ++i) {
         qnUnit &u = defs.Units[i];
-        u.Include = upperCase(index.value(u.UnitName, "Set", "0")) != "DON'T BUILD;";
+        u.Include = !index.excludes(u.UnitName);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 struct Definitions;
@@ -24,9 +25,18 @@ public:
     explicit IniIndex(const QByteArray &content);
     QByteArray value(const QByteArray &section, const QByteArray &key,
                      const QByteArray &defaultValue = "0") const;
+    // True when "Set" of the section (a unit name) reads "DON'T BUILD;" in
+    // any case: the one look-up the build set needs, without copies.
+    bool excludes(const QByteArray &unitName) const;
 
 private:
-    QHash<QByteArray, QHash<QByteArray, QByteArray>> m_sections;
+    struct Slice {
+        qsizetype at, length;
+    };
+    QByteArray m_content;
+    QByteArray m_upper; // the names below are slices of it
+    QHash<QByteArray, int> m_sections; // the first section of each name
+    QHash<std::pair<int, QByteArray>, Slice> m_values; // the first key of a name
 };
 
 // Include of every unit from the build-set file content.
