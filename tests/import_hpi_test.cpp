@@ -78,6 +78,7 @@ private Q_SLOTS:
     void refusedArchives();
     void damagedArchives_data();
     void damagedArchives();
+    void zeroChecksumIsAccepted();
     void truncatedAndFlippedNeverCrash();
     void corpusUnitArchive();
     void corpusEncryptedLz77();
@@ -346,6 +347,22 @@ void ImportHpiTest::damagedArchives()
     QVERIFY(!a.readAll(QByteArray("units/sub/deeper/a.fbi"), &data));
     QVERIFY(data.isEmpty());
     QVERIFY2(a.errorString().contains(QStringLiteral("damaged")), qPrintable(a.errorString()));
+}
+
+void ImportHpiTest::zeroChecksumIsAccepted()
+{
+    // Some archive writers leave the checksum 0; such chunks still read.
+    HpiWriter w(0x7D);
+    const QByteArray data = sampleData(1000, 9);
+    w.addFile("units/a.fbi", data, HpiWriter::Zlib);
+    HpiWriter::Layout lay;
+    QByteArray archive = w.build(&lay);
+    HpiWriter::setPlainU32(archive, lay.fileData["units/a.fbi"] + 4 + 15, 0);
+    HpiArchive a;
+    QVERIFY(a.openData(archive));
+    QByteArray got;
+    QVERIFY2(a.readAll(QByteArray("units/a.fbi"), &got), qPrintable(a.errorString()));
+    QVERIFY(got == data);
 }
 
 void ImportHpiTest::truncatedAndFlippedNeverCrash()
