@@ -12,10 +12,18 @@
 inline QByteArray benchFileBytes(qsizetype size, quint32 seed)
 {
     QRandomGenerator rng(seed);
-    static const char *const words[] = {
-        "UnitName=ARMCOM;", "\r\n\t", "Side=ARM;", "TEDClass=KBOT;", "BuildCostMetal=",
-        "Description=Fast Attack Kbot;", "[UNITINFO]", "{", "}", "Weapon1=ARM_LIGHTLASER;",
-        "MaxVelocity=2.5;", "Category=ARM KBOT LEVEL1 WEAPON NOTAIR NOTSUB;"};
+    static const char *const words[] = {"UnitName=ARMCOM;",
+                                        "\r\n\t",
+                                        "Side=ARM;",
+                                        "TEDClass=KBOT;",
+                                        "BuildCostMetal=",
+                                        "Description=Fast Attack Kbot;",
+                                        "[UNITINFO]",
+                                        "{",
+                                        "}",
+                                        "Weapon1=ARM_LIGHTLASER;",
+                                        "MaxVelocity=2.5;",
+                                        "Category=ARM KBOT LEVEL1 WEAPON NOTAIR NOTSUB;"};
     QByteArray out;
     out.reserve(size);
     while (out.size() < size) {

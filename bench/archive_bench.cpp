@@ -3,8 +3,8 @@
 // and LZ77 chunks against a plain copy of the same output.
 //   archive_bench [MiB for zlib, default 100] [MiB for LZ77, default 32]
 
-#include "ArchiveBenchData.h"
 #include "../tests/support/HpiWriter.cpp"
+#include "ArchiveBenchData.h"
 
 #include "import/HpiArchive.h"
 
@@ -24,8 +24,7 @@ namespace {
 constexpr int kRounds = 5;
 constexpr qsizetype kFileSize = 4 * 1024 * 1024; // files of 4 MiB, 64 chunks each
 
-template <typename F>
-double bestOf(F &&run)
+template <typename F> double bestOf(F &&run)
 {
     double best = 1e30;
     for (int i = 0; i < kRounds; ++i) {
@@ -37,8 +36,8 @@ double bestOf(F &&run)
     return best;
 }
 
-QString writeArchive(const QTemporaryDir &dir, const char *name, const std::vector<QByteArray> &files,
-                     HpiWriter::Compression compression)
+QString writeArchive(const QTemporaryDir &dir, const char *name,
+                     const std::vector<QByteArray> &files, HpiWriter::Compression compression)
 {
     HpiWriter w(0x7D);
     for (size_t i = 0; i < files.size(); ++i)

@@ -51,9 +51,8 @@ int extractFromArchive(const CliContext &ctx, HpiArchive &archive, const QString
                 << "\n";
         return cliFailed;
     }
-    const bool read = archive.read(entry, [&](const char *data, qint64 len) {
-        return out.write(data, len) == len;
-    });
+    const bool read = archive.read(
+        entry, [&](const char *data, qint64 len) { return out.write(data, len) == len; });
     if (!read) {
         const QString why = out.error() != QFileDevice::NoError
                                 ? QStringLiteral("Cannot write '%1': %2")

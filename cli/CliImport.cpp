@@ -75,8 +75,9 @@ int cliImport(const CliContext &ctx)
     if (parsed >= 0)
         return parsed;
     if (!parser.positionalArguments().isEmpty())
-        return usageError(ctx, parser, QStringLiteral("unexpected argument '%1'")
-                                           .arg(parser.positionalArguments().first()));
+        return usageError(
+            ctx, parser,
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (!parser.isSet(QStringLiteral("data-dir")))
         return usageError(ctx, parser, QStringLiteral("--data-dir DIR is required"));
     const QString dataDir = parser.value(QStringLiteral("data-dir"));

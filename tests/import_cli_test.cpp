@@ -67,8 +67,8 @@ void ImportCliTest::listArchive_data()
     QTest::newRow("root") << QStringList() << 0
                           << "Units/\nUnits/ARMCOM.FBI\nUnits/Old/\nUnits/Old/x.fbi\n"
                              "Units/CORAK.FBI\nUnitPics/\nUnitPics/ARMCOM.PCX\n";
-    QTest::newRow("folder without case") << QStringList{"units"} << 0
-                                         << "ARMCOM.FBI\nOld/\nOld/x.fbi\nCORAK.FBI\n";
+    QTest::newRow("folder without case")
+        << QStringList{"units"} << 0 << "ARMCOM.FBI\nOld/\nOld/x.fbi\nCORAK.FBI\n";
     QTest::newRow("nested, backslash") << QStringList{"UNITS\\old"} << 0 << "x.fbi\n";
     QTest::newRow("unknown folder") << QStringList{"weapons"} << 1 << "";
     QTest::newRow("a file is no folder") << QStringList{"units/armcom.fbi"} << 1 << "";
@@ -116,17 +116,21 @@ void ImportCliTest::refusedAndDamaged_data()
     HpiWriter k;
     k.setVersion(0x00020000);
     k.addFile("units/a.fbi", "a");
-    QTest::newRow("sequel") << k.build() << "list" << "cannot be opened";
-    QTest::newRow("not an archive") << QByteArray("hello") << "list" << "cannot be opened";
+    QTest::newRow("sequel") << k.build() << "list"
+                            << "cannot be opened";
+    QTest::newRow("not an archive") << QByteArray("hello") << "list"
+                                    << "cannot be opened";
     HpiWriter::Layout lay;
     HpiWriter w;
     w.addFile("units/a.fbi", QByteArray(1000, 'a'));
     QByteArray loop = w.build(&lay);
     HpiWriter::setPlainU32(loop, lay.entry["units"] + 4, lay.folderRecord[""]);
-    QTest::newRow("loop") << loop << "list" << "damaged";
+    QTest::newRow("loop") << loop << "list"
+                          << "damaged";
     QByteArray bad = w.build(&lay);
     bad[bad.size() - 3] = char(bad.at(bad.size() - 3) ^ 0x55);
-    QTest::newRow("bad chunk") << bad << "extract" << "damaged";
+    QTest::newRow("bad chunk") << bad << "extract"
+                               << "damaged";
 }
 
 void ImportCliTest::refusedAndDamaged()
@@ -172,13 +176,14 @@ void ImportCliTest::importWithGameFolder()
     QTemporaryDir game;
     QVERIFY(writeBytes(game.path() + QStringLiteral("/totala1.hpi"), sampleArchive()));
     QVERIFY(writeBytes(game.path() + QStringLiteral("/broken.ccx"), "HAPI\0\0\0"));
-    QVERIFY(writeZipFixture(program.path(QStringLiteral("pack.zip")),
-                            {{"x/armnew.fbi", fbiText({"ARMNEW", "New", "ARM", "KBOT", "n"}), {}}}));
+    QVERIFY(
+        writeZipFixture(program.path(QStringLiteral("pack.zip")),
+                        {{"x/armnew.fbi", fbiText({"ARMNEW", "New", "ARM", "KBOT", "n"}), {}}}));
     QString o, e;
     QCOMPARE(run({"import", "--data-dir", program.programDir(), "--game-dir", game.path()}, &o, &e),
              0);
-    QCOMPARE(o, QStringLiteral("3 units in '%1'\n")
-                    .arg(QDir::toNativeSeparators(program.unitsDir())));
+    QCOMPARE(o,
+             QStringLiteral("3 units in '%1'\n").arg(QDir::toNativeSeparators(program.unitsDir())));
     QVERIFY(e.contains(QStringLiteral("Reading Total Annihilation Directory...\n")));
     QVERIFY(e.contains(QStringLiteral("Unpacking 'Armnew.fbi' from '")));
     QVERIFY(e.contains(QStringLiteral("Processing units...\n")));
@@ -201,8 +206,8 @@ void ImportCliTest::importWithoutGameFolder()
     QCOMPARE(run({"import", "--data-dir", program.programDir()}, &o, &e), 0);
     QVERIFY(e.contains(QStringLiteral("No game folder found")));
     QVERIFY(!e.contains(QStringLiteral("Reading Total Annihilation Directory...")));
-    QCOMPARE(o, QStringLiteral("1 units in '%1'\n")
-                    .arg(QDir::toNativeSeparators(program.unitsDir())));
+    QCOMPARE(o,
+             QStringLiteral("1 units in '%1'\n").arg(QDir::toNativeSeparators(program.unitsDir())));
 }
 
 void ImportCliTest::importNothingFound()

@@ -28,9 +28,10 @@ struct FakePrefix {
     }
     void systemReg(const QByteArray &body) const
     {
-        writeBytes(dir.path() + QStringLiteral("/system.reg"),
-                   "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n" +
-                       body);
+        writeBytes(
+            dir.path() + QStringLiteral("/system.reg"),
+            "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n" +
+                body);
     }
     QString game(const QString &relative) const
     {
@@ -70,30 +71,33 @@ void ImportGameDirTest::registryValues_data()
     QTest::addColumn<QString>("value");
     const QByteArray head = "[Software\\\\GOG.com\\\\GOGTOTALANNIHILATION] 1700000000\n#time=1\n";
     QTest::newRow("plain") << head + "\"PATH\"=\"C:\\\\GOG Games\\\\TA\"\n"
-                           << "Software\\GOG.com\\GOGTOTALANNIHILATION" << "PATH" << true
-                           << "C:\\GOG Games\\TA";
-    QTest::newRow("names without case")
-        << head + "\"path\"=\"x\"\n" << "SOFTWARE\\gog.com\\gogtotalannihilation" << "Path" << true
-        << "x";
+                           << "Software\\GOG.com\\GOGTOTALANNIHILATION"
+                           << "PATH" << true << "C:\\GOG Games\\TA";
+    QTest::newRow("names without case") << head + "\"path\"=\"x\"\n"
+                                        << "SOFTWARE\\gog.com\\gogtotalannihilation"
+                                        << "Path" << true << "x";
     QTest::newRow("escapes") << head + "\"PATH\"=\"a\\\"b\\tc\\x00e9d\\x4e2d\"\n"
-                             << "Software\\GOG.com\\GOGTOTALANNIHILATION" << "PATH" << true
-                             << QString::fromUtf8("a\"b\tc\u00e9d\u4e2d");
+                             << "Software\\GOG.com\\GOGTOTALANNIHILATION"
+                             << "PATH" << true << QString::fromUtf8("a\"b\tc\u00e9d\u4e2d");
     QTest::newRow("expand string") << head + "\"PATH\"=str(2):\"C:\\\\TA\"\n"
-                                   << "Software\\GOG.com\\GOGTOTALANNIHILATION" << "PATH" << true
-                                   << "C:\\TA";
+                                   << "Software\\GOG.com\\GOGTOTALANNIHILATION"
+                                   << "PATH" << true << "C:\\TA";
     QTest::newRow("dword is no folder") << head + "\"PATH\"=dword:00000001\n"
-                                        << "Software\\GOG.com\\GOGTOTALANNIHILATION" << "PATH"
-                                        << false << "";
+                                        << "Software\\GOG.com\\GOGTOTALANNIHILATION"
+                                        << "PATH" << false << "";
     QTest::newRow("other key") << head + "\n[Software\\\\Other] 1\n\"PATH\"=\"no\"\n"
-                               << "Software\\Other2" << "PATH" << false << "";
+                               << "Software\\Other2"
+                               << "PATH" << false << "";
     QTest::newRow("value of the next key not taken")
         << head + "\"X\"=\"1\"\n[Software\\\\Next] 1\n\"PATH\"=\"no\"\n"
-        << "Software\\GOG.com\\GOGTOTALANNIHILATION" << "PATH" << false << "";
+        << "Software\\GOG.com\\GOGTOTALANNIHILATION"
+        << "PATH" << false << "";
     QTest::newRow("default value") << head + "@=\"def\"\n"
-                                   << "Software\\GOG.com\\GOGTOTALANNIHILATION" << "" << true
-                                   << "def";
+                                   << "Software\\GOG.com\\GOGTOTALANNIHILATION"
+                                   << "" << true << "def";
     QTest::newRow("crlf") << QByteArray(head + "\"PATH\"=\"v\"\r\n").replace("\n", "\r\n")
-                          << "Software\\GOG.com\\GOGTOTALANNIHILATION" << "PATH" << true << "v";
+                          << "Software\\GOG.com\\GOGTOTALANNIHILATION"
+                          << "PATH" << true << "v";
 }
 
 void ImportGameDirTest::registryValues()
@@ -123,7 +127,8 @@ void ImportGameDirTest::cavedogKeyCaseBlindPath()
 void ImportGameDirTest::wow6432NodeFirstAndGogTrailingSeparator()
 {
     FakePrefix prefix;
-    const QString gog = prefix.game(QStringLiteral("drive_c/GOG Games/Total Annihilation - Commander Pack"));
+    const QString gog =
+        prefix.game(QStringLiteral("drive_c/GOG Games/Total Annihilation - Commander Pack"));
     prefix.game(QStringLiteral("drive_c/CAVEDOG/TOTALA"));
     prefix.systemReg(
         kCavedog32 +
@@ -155,8 +160,8 @@ void ImportGameDirTest::registryFolderMissingFallsBackToUsualFolders()
 {
     FakePrefix prefix;
     prefix.systemReg(kCavedog32); // names a folder that is not there
-    const QString steam =
-        prefix.game(QStringLiteral("drive_c/Program Files (x86)/Steam/steamapps/common/Total Annihilation"));
+    const QString steam = prefix.game(
+        QStringLiteral("drive_c/Program Files (x86)/Steam/steamapps/common/Total Annihilation"));
     qputenv("WINEPREFIX", prefix.path().toLocal8Bit());
     QCOMPARE(QFileInfo(GetTADirectory()).canonicalFilePath(), QFileInfo(steam).canonicalFilePath());
 }
@@ -168,8 +173,7 @@ void ImportGameDirTest::explicitFolderWins()
     prefix.game(QStringLiteral("drive_c/CAVEDOG/TOTALA"));
     qputenv("WINEPREFIX", prefix.path().toLocal8Bit());
     QTemporaryDir mine;
-    QCOMPARE(GetTADirectory(mine.path() + QStringLiteral("/")),
-             QDir::cleanPath(mine.path()));
+    QCOMPARE(GetTADirectory(mine.path() + QStringLiteral("/")), QDir::cleanPath(mine.path()));
 }
 
 void ImportGameDirTest::nothingFound()

@@ -13,7 +13,8 @@ namespace {
 QByteArray sampleData(int size, quint32 seed)
 {
     QRandomGenerator rng(seed);
-    static const QByteArray words[] = {"UnitName=ARMCOM;", "\r\n\t", "Side=ARM;", "\0\0\0\0",
+    static const QByteArray words[] = {"UnitName=ARMCOM;",    "\r\n\t",
+                                       "Side=ARM;",           "\0\0\0\0",
                                        "TEDClass=COMMANDER;", "Description=Commander;"};
     QByteArray out;
     while (out.size() < size) {
@@ -152,9 +153,8 @@ void ImportHpiTest::lz77WorkedExample()
     QVERIFY(!hpiDecodeLz77(reinterpret_cast<const unsigned char *>(in.constData()), in.size(),
                            reinterpret_cast<unsigned char *>(shorter.data()), shorter.size()));
     // No end marker before the input ends.
-    QVERIFY(!hpiDecodeLz77(reinterpret_cast<const unsigned char *>(in.constData()),
-                           in.size() - 2, reinterpret_cast<unsigned char *>(out.data()),
-                           out.size()));
+    QVERIFY(!hpiDecodeLz77(reinterpret_cast<const unsigned char *>(in.constData()), in.size() - 2,
+                           reinterpret_cast<unsigned char *>(out.data()), out.size()));
 }
 
 void ImportHpiTest::lz77EncoderUsesMatchesAndRuns()
@@ -164,9 +164,8 @@ void ImportHpiTest::lz77EncoderUsesMatchesAndRuns()
     const QByteArray coded = hpiEncodeLz77(run);
     QVERIFY2(coded.size() < 700, QByteArray::number(coded.size()));
     QByteArray out(run.size(), '\0');
-    QVERIFY(hpiDecodeLz77(reinterpret_cast<const unsigned char *>(coded.constData()),
-                          coded.size(), reinterpret_cast<unsigned char *>(out.data()),
-                          out.size()));
+    QVERIFY(hpiDecodeLz77(reinterpret_cast<const unsigned char *>(coded.constData()), coded.size(),
+                          reinterpret_cast<unsigned char *>(out.data()), out.size()));
     QCOMPARE(out, run);
     // Repeats farther back than the window's wrap point still decode.
     const QByteArray text = sampleData(65536, 3);
@@ -192,8 +191,7 @@ void ImportHpiTest::foldersFoundWithoutCase()
     QVERIFY(a.openData(w.build()));
     std::vector<HpiEntry> entries;
     QVERIFY(a.list("units", &entries));
-    QCOMPARE(names(entries),
-             QStringList({"ARMCOM.FBI", "armpw.fbi", "sub/", "CORAK.FBI"}));
+    QCOMPARE(names(entries), QStringList({"ARMCOM.FBI", "armpw.fbi", "sub/", "CORAK.FBI"}));
     QVERIFY(a.list("UNITPICS", &entries));
     QCOMPARE(names(entries), QStringList({"ARMCOM.PCX"}));
     QVERIFY(a.list("units\\SUB", &entries));
@@ -304,7 +302,8 @@ void ImportHpiTest::damagedArchives_data()
             continue;
         const std::uint32_t chunk0 = fileData + 8; // after the two-entry size table
         b = good;
-        HpiWriter::setPlainByte(b, chunk0 + 19 + 5, std::uint8_t(HpiWriter::plainByte(b, chunk0 + 19 + 5) ^ 0x40));
+        HpiWriter::setPlainByte(b, chunk0 + 19 + 5,
+                                std::uint8_t(HpiWriter::plainByte(b, chunk0 + 19 + 5) ^ 0x40));
         row("payload byte flipped (checksum)", b, true);
         b = good;
         HpiWriter::setPlainU32(b, chunk0 + 11, 65535);

@@ -171,8 +171,7 @@ void ImportPassesTest::corpusArchiveRenamed()
     QVERIFY(unitsFiles(fx.program).isEmpty());
     QVERIFY(QFile::copy(source, fx.game.path() + QStringLiteral("/bridge.GP3")));
     ImportRun(fx.defs, progress, questions);
-    QCOMPARE(unitsFiles(fx.program),
-             QStringList({"DeployableBridge.fbi", "DeployableBridge.pcx"}));
+    QCOMPARE(unitsFiles(fx.program), QStringList({"DeployableBridge.fbi", "DeployableBridge.pcx"}));
     QVERIFY(fileBytes(fx.program.path(QStringLiteral("Units/DeployableBridge.fbi")))
                 .toLower()
                 .contains("unitname=deployablebridge"));
@@ -266,12 +265,18 @@ void ImportPassesTest::plainEntryNames_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("folder") << "sub/armnew.fbi" << "armnew.fbi";
-    QTest::newRow("backslash") << "sub\\deep\\ARMNEW.FBI" << "ARMNEW.FBI";
-    QTest::newRow("escape") << "../evil.fbi" << "evil.fbi";
-    QTest::newRow("folder entry") << "sub/" << "";
-    QTest::newRow("dotdot") << "sub/.." << "";
-    QTest::newRow("dot") << "." << "";
+    QTest::newRow("folder") << "sub/armnew.fbi"
+                            << "armnew.fbi";
+    QTest::newRow("backslash") << "sub\\deep\\ARMNEW.FBI"
+                               << "ARMNEW.FBI";
+    QTest::newRow("escape") << "../evil.fbi"
+                            << "evil.fbi";
+    QTest::newRow("folder entry") << "sub/"
+                                  << "";
+    QTest::newRow("dotdot") << "sub/.."
+                            << "";
+    QTest::newRow("dot") << "."
+                         << "";
 }
 
 void ImportPassesTest::plainEntryNames()
@@ -289,8 +294,10 @@ void ImportPassesTest::unzipProgressHandler_data()
                                << "Unpacking 'Armnew.fbi' from '/p/pack.zip' ...";
     QTest::newRow("backslashes") << "  inflating: C:\\p\\Units\\ARM NEW.FBI"
                                  << "Unpacking 'Arm New.fbi' from '/p/pack.zip' ...";
-    QTest::newRow("other case") << "  Inflating: /p/Units/armnew.fbi" << "";
-    QTest::newRow("other message") << "  extracting: /p/Units/armnew.fbi" << "";
+    QTest::newRow("other case") << "  Inflating: /p/Units/armnew.fbi"
+                                << "";
+    QTest::newRow("other message") << "  extracting: /p/Units/armnew.fbi"
+                                   << "";
 }
 
 void ImportPassesTest::unzipProgressHandler()
@@ -316,8 +323,7 @@ void ImportPassesTest::unzipNeverReplaces()
     QVERIFY(dir.writeFile(QStringLiteral("Units/ARMNEW.FBI"), "mine"));
     QVERIFY(writeZipFixture(dir.path(QStringLiteral("a.zip")),
                             {{"x/armnew.fbi", "first", {}}, {"y/ARMNEW.PCX", "pic", {}}}));
-    QVERIFY(writeZipFixture(dir.path(QStringLiteral("b.zip")),
-                            {{"armnew.pcx", "second", {}}}));
+    QVERIFY(writeZipFixture(dir.path(QStringLiteral("b.zip")), {{"armnew.pcx", "second", {}}}));
     cUnzip unzip;
     QStringList messages;
     unzip.Progress = [&](int count, const QString &m) {

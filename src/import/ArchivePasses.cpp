@@ -108,8 +108,8 @@ void ExtractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                 if (written)
                     present.add(fileName);
                 else if (notes)
-                    notes(QStringLiteral("Skipped %1").arg(error.isEmpty() ? archive.errorString()
-                                                                           : error));
+                    notes(QStringLiteral("Skipped %1")
+                              .arg(error.isEmpty() ? archive.errorString() : error));
             } else if (notes && !entry.isDirectory) {
                 notes(QStringLiteral("Skipped '%1' in '%2': not a plain file name")
                           .arg(fromCp1252(entryName), name));

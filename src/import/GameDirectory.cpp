@@ -64,14 +64,30 @@ bool unescapeUntil(const QString &line, int &pos, QChar terminator, QString *out
             return false;
         const QChar e = line.at(pos++);
         switch (e.unicode()) {
-        case 'a': out->append(QChar(7)); break;
-        case 'b': out->append(QChar(8)); break;
-        case 't': out->append(QChar(9)); break;
-        case 'n': out->append(QChar(10)); break;
-        case 'v': out->append(QChar(11)); break;
-        case 'f': out->append(QChar(12)); break;
-        case 'r': out->append(QChar(13)); break;
-        case 'e': out->append(QChar(27)); break;
+        case 'a':
+            out->append(QChar(7));
+            break;
+        case 'b':
+            out->append(QChar(8));
+            break;
+        case 't':
+            out->append(QChar(9));
+            break;
+        case 'n':
+            out->append(QChar(10));
+            break;
+        case 'v':
+            out->append(QChar(11));
+            break;
+        case 'f':
+            out->append(QChar(12));
+            break;
+        case 'r':
+            out->append(QChar(13));
+            break;
+        case 'e':
+            out->append(QChar(27));
+            break;
         case 'x': {
             int v = 0, digits = 0;
             while (digits < 4 && pos < line.size() && hexValue(line.at(pos)) >= 0) {
@@ -105,9 +121,8 @@ QString caseBlindChild(const QString &folder, const QString &name)
 {
     if (QFileInfo::exists(folder + QLatin1Char('/') + name))
         return name;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    const QStringList entries = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
@@ -131,8 +146,8 @@ QString withoutTrailingSeparator(QString dir)
 
 } // namespace
 
-bool wineRegistryValue(const QByteArray &regText, const QString &keyPath,
-                       const QString &valueName, QString *value)
+bool wineRegistryValue(const QByteArray &regText, const QString &keyPath, const QString &valueName,
+                       QString *value)
 {
     const QStringList lines = QString::fromUtf8(regText).split(QLatin1Char('\n'));
     bool inKey = false;
@@ -185,13 +200,13 @@ QString windowsPathInPrefix(const QString &prefix, const QString &windowsPath)
     if (path.size() < 2 || path.at(1) != QLatin1Char(':') || !path.at(0).isLetter() ||
         path.at(0).unicode() > 127)
         return QString();
-    const QString drive = prefix + QStringLiteral("/dosdevices/") + path.at(0).toLower() +
-                          QLatin1Char(':');
+    const QString drive =
+        prefix + QStringLiteral("/dosdevices/") + path.at(0).toLower() + QLatin1Char(':');
     QString folder = QFileInfo(drive).canonicalFilePath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return QString();
-    const QStringList parts = path.mid(2).split(QRegularExpression(QStringLiteral("[\\\\/]")),
-                                                Qt::SkipEmptyParts);
+    const QStringList parts =
+        path.mid(2).split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         if (part == QLatin1String("."))
             continue;

@@ -14,8 +14,8 @@ QString GetTADirectory(const QString &explicitDir = QString());
 // A string value of a key in the text of a Wine registry file (system.reg):
 // key path relative to the hive, names compared without regard to case,
 // escapes undone. False when the key or the value is not there.
-bool wineRegistryValue(const QByteArray &regText, const QString &keyPath,
-                       const QString &valueName, QString *value);
+bool wineRegistryValue(const QByteArray &regText, const QString &keyPath, const QString &valueName,
+                       QString *value);
 
 // A Windows path (C:\CAVEDOG\TOTALA) as a folder of the prefix: the drive
 // through dosdevices, each component found without regard to case. "" when

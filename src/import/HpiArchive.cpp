@@ -3,8 +3,8 @@
 #include "core/TextRules.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr std::uint32_t kMarker = 0x49504148;    // "HAPI"
+constexpr std::uint32_t kMarker = 0x49504148; // "HAPI"
 constexpr std::uint32_t kVersionTA = 0x00010000;
 constexpr std::uint32_t kVersionKingdoms = 0x00020000;
-constexpr std::uint32_t kSavedGame = 0x4B4E4142; // "BANK"
+constexpr std::uint32_t kSavedGame = 0x4B4E4142;   // "BANK"
 constexpr std::uint32_t kChunkMarker = 0x48535153; // "SQSH"
 constexpr std::uint32_t kChunkSize = 65536;
 constexpr std::uint32_t kChunkHeader = 19;
@@ -194,8 +194,8 @@ bool HpiArchive::start(std::unique_ptr<QIODevice> device, const QString &display
     if (version == kVersionKingdoms)
         return fail(QStringLiteral("an archive of TA: Kingdoms (version 0x00020000)"));
     if (version != kVersionTA)
-        return fail(QStringLiteral("unknown archive version 0x%1")
-                        .arg(version, 8, 16, QLatin1Char('0')));
+        return fail(
+            QStringLiteral("unknown archive version 0x%1").arg(version, 8, 16, QLatin1Char('0')));
     m_key = hpiKey(u32At(header + 12));
     return readDirectory(u32At(header + 8), u32At(header + 16));
 }
@@ -252,8 +252,7 @@ bool HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start)
             child.isDirectory = flag == 1;
             if (!child.isDirectory) {
                 if (!inside(data, 9))
-                    return (damage = QStringLiteral("a file record outside the directory")),
-                           false;
+                    return (damage = QStringLiteral("a file record outside the directory")), false;
                 child.dataOffset = u32At(b + data);
                 child.size = u32At(b + data + 4);
                 child.compression = b[data + 8];
@@ -350,8 +349,8 @@ bool HpiArchive::find(const QByteArray &path, HpiEntry *entry) const
 
 bool HpiArchive::failRead(const HpiEntry &file, const QString &cause)
 {
-    m_error = QStringLiteral("'%1' in '%2' cannot be read: %3")
-                  .arg(fromCp1252(file.name), m_name, cause);
+    m_error =
+        QStringLiteral("'%1' in '%2' cannot be read: %3").arg(fromCp1252(file.name), m_name, cause);
     return false;
 }
 
@@ -365,7 +364,8 @@ bool HpiArchive::read(const HpiEntry &file, const std::function<bool(const char 
     if (n.size > kMaxFileSize)
         return failRead(file, QStringLiteral("damaged (size %1 is too large)").arg(n.size));
     if (n.compression > 2)
-        return failRead(file, QStringLiteral("damaged (unknown compression %1)").arg(n.compression));
+        return failRead(file,
+                        QStringLiteral("damaged (unknown compression %1)").arg(n.compression));
     const QString damaged = QStringLiteral("damaged (%1)");
 
     if (n.compression == 0) {

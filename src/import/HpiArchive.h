@@ -13,7 +13,7 @@ class QIODevice;
 struct HpiEntry {
     QByteArray name; // Windows-1252 bytes, as stored
     bool isDirectory = false;
-    std::uint32_t size = 0;      // a file's size after decompression
+    std::uint32_t size = 0;       // a file's size after decompression
     std::uint8_t compression = 0; // 0 stored, 1 LZ77, 2 zlib (chunked)
     int node = -1;                // the reader's own handle of the entry
 };

@@ -20,7 +20,8 @@ void ImportRun(Definitions &defs, Progress &progress, Questions &, const ImportN
     if (haveGame) {
         for (int f = 0; f < 2; ++f)
             for (const QByteArray pattern : {"*.hpi", "*.ccx", "*.gp?", "*.swx"})
-                CountArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status, notes);
+                CountArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
+                                  notes);
     }
     cUnzip unzip;
     unzip.Progress = [&](int count, const QString &message) {

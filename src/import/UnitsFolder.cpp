@@ -24,9 +24,8 @@ QByteArray fileNameKey(const QString &name)
 FolderIndex::FolderIndex(const QString &folder)
 {
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDir::Name);
+    const QStringList names = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names)
         if (!m_names.contains(fileNameKey(name)))
             m_names.insert(fileNameKey(name), name);
@@ -72,8 +71,8 @@ bool writeThroughTemporary(const QString &target, ExistingFile mode,
                          .arg(QDir::toNativeSeparators(target), temp.errorString());
         return false;
     }
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     temp.close();
     const QByteArray from = QFile::encodeName(temp.fileName());
     const QByteArray to = QFile::encodeName(target);
@@ -101,8 +100,9 @@ bool writeThroughTemporary(const QString &target, ExistingFile mode,
             *kept = true;
             return false;
         }
-        *error = QStringLiteral("cannot write '%1': %2")
-                     .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(e)));
+        *error =
+            QStringLiteral("cannot write '%1': %2")
+                .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(e)));
         return false;
     }
     if (renamed)

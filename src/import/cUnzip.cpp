@@ -38,8 +38,8 @@ std::vector<UnzipEntry> listEntries(zip_t *z)
             !(st.valid & ZIP_STAT_NAME) || !st.name)
             continue;
         const QString path = QString::fromUtf8(st.name);
-        const int cut = int(std::max(path.lastIndexOf(QLatin1Char('/')),
-                                     path.lastIndexOf(QLatin1Char('\\'))));
+        const int cut =
+            int(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))));
         UnzipEntry e;
         e.fileName = path.mid(cut + 1);
         e.folder = cut >= 0 ? path.left(cut) : QString();
@@ -57,7 +57,8 @@ std::vector<UnzipEntry> listEntries(zip_t *z)
             e.crc = st.crc;
         if (st.valid & ZIP_STAT_COMP_METHOD)
             e.method = int(st.comp_method);
-        e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        e.encrypted =
+            (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         out.push_back(e);
     }
     return out;
@@ -67,8 +68,8 @@ std::vector<UnzipEntry> listEntries(zip_t *z)
 
 QString plainEntryName(const QString &path)
 {
-    const int cut = int(std::max(path.lastIndexOf(QLatin1Char('/')),
-                                 path.lastIndexOf(QLatin1Char('\\'))));
+    const int cut =
+        int(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))));
     const QString name = path.mid(cut + 1);
     if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QChar(0)))
         return QString();
@@ -80,7 +81,8 @@ bool listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries, QStri
     entries->clear();
     zip_error_t err;
     zip_error_init(&err);
-    zip_source_t *src = zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &err);
+    zip_source_t *src =
+        zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &err);
     if (!src) {
         *error = QString::fromLocal8Bit(zip_error_strerror(&err));
         zip_error_fini(&err);

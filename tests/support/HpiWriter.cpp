@@ -59,7 +59,8 @@ QByteArray hpiEncodeLz77(const QByteArray &data)
         if (i + 1 < n) {
             const unsigned h = unsigned(d[i]) | (unsigned(d[i + 1]) << 8);
             int depth = 0;
-            for (qsizetype j = head[h]; j >= 0 && i - j <= 4095 && depth < 64; j = prev[size_t(j)], ++depth) {
+            for (qsizetype j = head[h]; j >= 0 && i - j <= 4095 && depth < 64;
+                 j = prev[size_t(j)], ++depth) {
                 const unsigned off = unsigned(1 + j) & 0xFFF;
                 if (off == 0)
                     continue; // cell 0 cannot be named: offset 0 ends the chunk
@@ -96,8 +97,7 @@ QByteArray hpiEncodeLz77(const QByteArray &data)
     return out;
 }
 
-QByteArray hpiChunks(const QByteArray &data, HpiWriter::Compression compression,
-                     bool encryptChunks)
+QByteArray hpiChunks(const QByteArray &data, HpiWriter::Compression compression, bool encryptChunks)
 {
     const qsizetype chunkSize = 65536;
     const qsizetype count = (data.size() + chunkSize - 1) / chunkSize;

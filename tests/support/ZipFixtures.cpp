@@ -40,8 +40,8 @@ bool writeZipFixture(const QString &fileName, const QList<ZipFixtureEntry> &entr
             continue;
         }
         keep.append(e.data);
-        zip_source_t *src =
-            zip_source_buffer(z.get(), keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
+        zip_source_t *src = zip_source_buffer(z.get(), keep.last().constData(),
+                                              zip_uint64_t(keep.last().size()), 0);
         if (!src)
             return false;
         const zip_int64_t index = zip_file_add(z.get(), e.name.constData(), src, ZIP_FL_ENC_UTF_8);
