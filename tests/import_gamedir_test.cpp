@@ -59,6 +59,7 @@ private Q_SLOTS:
     void remappedDrive();
     void registryFolderMissingFallsBackToUsualFolders();
     void explicitFolderWins();
+    void steamLibrary();
     void nothingFound();
 };
 
@@ -174,6 +175,26 @@ void ImportGameDirTest::explicitFolderWins()
     qputenv("WINEPREFIX", prefix.path().toLocal8Bit());
     QTemporaryDir mine;
     QCOMPARE(GetTADirectory(mine.path() + QStringLiteral("/")), QDir::cleanPath(mine.path()));
+}
+
+void ImportGameDirTest::steamLibrary()
+{
+    qputenv("WINEPREFIX", QByteArray("/nonexistent-prefix"));
+    // A home of our own, so no real Steam set-up is read or touched.
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    QTemporaryDir library;
+    const QString game = library.path() + QStringLiteral("/steamapps/common/Total Annihilation");
+    QVERIFY(writeBytes(game + QStringLiteral("/totala1.hpi"), "HAPI"));
+    const QString steam = QDir::homePath() + QStringLiteral("/.local/share/Steam");
+    const QString vdf = steam + QStringLiteral("/steamapps/libraryfolders.vdf");
+    QVERIFY(writeBytes(vdf, "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                steam.toUtf8() + "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                library.path().toUtf8() + "\"\n\t}\n}\n"));
+    const QString found = GetTADirectory();
+    qputenv("HOME", realHome);
+    QCOMPARE(found, game);
 }
 
 void ImportGameDirTest::nothingFound()

@@ -242,6 +242,27 @@ QString registryGameDirectory(const QString &prefix)
     return QString();
 }
 
+QStringList steamLibraries(const QString &libraryFoldersVdf)
+{
+    QFile file(libraryFoldersVdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList out;
+    static const QRegularExpression pathLine(
+        QStringLiteral("^\\s*\"path\"\\s+\"((?:[^\"\\\\]|\\\\.)*)\""),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &line :
+         QString::fromUtf8(file.read(4 * 1024 * 1024)).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = pathLine.match(line);
+        if (!m.hasMatch())
+            continue;
+        QString path = m.captured(1);
+        path.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        out.append(path);
+    }
+    return out;
+}
+
 bool holdsGame(const QString &folder)
 {
     return !folder.isEmpty() && QFileInfo(folder).isDir() &&
@@ -267,6 +288,16 @@ QString GetTADirectory(const QString &explicitDir)
         const QString folder = QDir::homePath() + QLatin1Char('/') + QLatin1String(usual);
         if (holdsGame(folder))
             return QFileInfo(folder).absoluteFilePath();
+    }
+    // Further Steam libraries.
+    for (const char *steam : {".steam/steam", ".local/share/Steam"}) {
+        const QString vdf = QDir::homePath() + QLatin1Char('/') + QLatin1String(steam) +
+                            QStringLiteral("/steamapps/libraryfolders.vdf");
+        for (const QString &library : steamLibraries(vdf)) {
+            const QString folder = library + QStringLiteral("/steamapps/common/Total Annihilation");
+            if (holdsGame(folder))
+                return withoutTrailingSeparator(QDir::cleanPath(folder));
+        }
     }
     return QString();
 }

@@ -6,7 +6,8 @@
 
 // The game's installation folder, or "" when none is found: an explicit
 // folder (--game-dir) first, then the Wine prefix's registry (WINEPREFIX,
-// else ~/.wine), then the usual install folders. No trailing separator.
+// else ~/.wine), then the usual install folders (in the prefix, Steam's
+// libraries, ~/.rwe/Data). No trailing separator.
 QString GetTADirectory(const QString &explicitDir = QString());
 
 // The pieces, for the tests.
@@ -24,6 +25,9 @@ QString windowsPathInPrefix(const QString &prefix, const QString &windowsPath);
 
 // The game folder that the prefix's registry names, or "" when none.
 QString registryGameDirectory(const QString &prefix);
+
+// The library folders listed in Steam's libraryfolders.vdf.
+QStringList steamLibraries(const QString &libraryFoldersVdf);
 
 // True when the folder holds totala1.hpi (any case).
 bool holdsGame(const QString &folder);
