@@ -220,39 +220,43 @@ bool HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start)
     qint64 totalEntries = 0;
     const qint64 maxEntries = (hi - lo) / 9 + 1;
     QString damage;
+    auto bad = [&](const char *why) {
+        damage = QString::fromLatin1(why);
+        return false;
+    };
 
     std::function<bool(int, std::uint32_t, int)> walk = [&](int node, std::uint32_t record,
                                                             int depth) -> bool {
         if (depth > kMaxDepth)
-            return (damage = QStringLiteral("folders nested too deep")), false;
+            return bad("folders nested too deep");
         if (!inside(record, 8))
-            return (damage = QStringLiteral("a folder outside the directory")), false;
+            return bad("a folder outside the directory");
         if (!visited.insert(record).second)
-            return (damage = QStringLiteral("a folder that loops")), false;
+            return bad("a folder that loops");
         const std::uint32_t count = u32At(b + record);
         const std::uint32_t list = u32At(b + record + 4);
         totalEntries += count;
         if (totalEntries > maxEntries || !inside(list, qint64(count) * 9))
-            return (damage = QStringLiteral("an entry list outside the directory")), false;
+            return bad("an entry list outside the directory");
         for (std::uint32_t i = 0; i < count; ++i) {
             const unsigned char *e = b + list + qint64(i) * 9;
             const std::uint32_t nameAt = u32At(e), data = u32At(e + 4);
             const unsigned flag = e[8];
             if (!inside(nameAt, 1))
-                return (damage = QStringLiteral("a name outside the directory")), false;
+                return bad("a name outside the directory");
             const void *nul = std::memchr(b + nameAt, 0, size_t(hi - nameAt));
             if (!nul)
-                return (damage = QStringLiteral("a name without its end")), false;
+                return bad("a name without its end");
             const QByteArray name(reinterpret_cast<const char *>(b + nameAt),
                                   static_cast<const unsigned char *>(nul) - (b + nameAt));
             if (flag > 1)
-                return (damage = QStringLiteral("an entry of unknown kind")), false;
+                return bad("an entry of unknown kind");
             Node child;
             child.name = name;
             child.isDirectory = flag == 1;
             if (!child.isDirectory) {
                 if (!inside(data, 9))
-                    return (damage = QStringLiteral("a file record outside the directory")), false;
+                    return bad("a file record outside the directory");
                 child.dataOffset = u32At(b + data);
                 child.size = u32At(b + data + 4);
                 child.compression = b[data + 8];
@@ -268,7 +272,7 @@ bool HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start)
             if (flag == 1) {
                 if (!keep) {
                     if (!inside(data, 8))
-                        return (damage = QStringLiteral("a folder outside the directory")), false;
+                        return bad("a folder outside the directory");
                     continue;
                 }
                 if (!walk(index, data, depth + 1))
