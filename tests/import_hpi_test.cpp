@@ -80,6 +80,7 @@ private Q_SLOTS:
     void damagedArchives_data();
     void damagedArchives();
     void zeroChecksumIsAccepted();
+    void extractKeepsOldFileOnFailure();
     void truncatedAndFlippedNeverCrash();
     void corpusUnitArchive();
     void corpusEncryptedLz77();
@@ -362,6 +363,36 @@ void ImportHpiTest::zeroChecksumIsAccepted()
     QByteArray got;
     QVERIFY2(a.readAll(QByteArray("units/a.fbi"), &got), qPrintable(a.errorString()));
     QVERIFY(got == data);
+}
+
+void ImportHpiTest::extractKeepsOldFileOnFailure()
+{
+    HpiWriter w(0x7D);
+    w.addFile("units/good.fbi", "new content", HpiWriter::Lz77);
+    w.addFile("units/bad.fbi", sampleData(5000, 2), HpiWriter::Zlib);
+    HpiWriter::Layout lay;
+    QByteArray archive = w.build(&lay);
+    const std::uint32_t payload = lay.fileData["units/bad.fbi"] + 4 + 19;
+    HpiWriter::setPlainByte(archive, payload,
+                            std::uint8_t(HpiWriter::plainByte(archive, payload) + 1));
+    QTemporaryDir dir;
+    const QString target = dir.path() + QStringLiteral("/a.fbi");
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    HpiArchive a;
+    QVERIFY(a.openData(archive, QStringLiteral("x.hpi")));
+    QVERIFY(!a.extract(QByteArray("units/bad.fbi"), target));
+    QVERIFY(a.errorString().contains(QStringLiteral("bad.fbi")));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    old.close();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.fbi"}));
+    QVERIFY(a.extract(QByteArray("UNITS/GOOD.FBI"), target));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("new content"));
+    QVERIFY(!a.extract(QByteArray("units"), target));
 }
 
 void ImportHpiTest::truncatedAndFlippedNeverCrash()

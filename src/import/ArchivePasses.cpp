@@ -96,20 +96,11 @@ void ExtractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                 const QString existing = present.existing(fileName);
                 const QString target =
                     units + QLatin1Char('/') + (existing.isEmpty() ? fileName : existing);
-                QString error;
-                const bool written = writeThroughTemporary(
-                    target, ExistingFile::Replace,
-                    [&](QIODevice &out) {
-                        return archive.read(entry, [&](const char *data, qint64 len) {
-                            return out.write(data, len) == len;
-                        });
-                    },
-                    &error);
+                const bool written = archive.extract(entry, target);
                 if (written)
                     present.add(fileName);
                 else if (notes)
-                    notes(QStringLiteral("Skipped %1")
-                              .arg(error.isEmpty() ? archive.errorString() : error));
+                    notes(QStringLiteral("Skipped %1").arg(archive.errorString()));
             } else if (notes && !entry.isDirectory) {
                 notes(QStringLiteral("Skipped '%1' in '%2': not a plain file name")
                           .arg(fromCp1252(entryName), name));

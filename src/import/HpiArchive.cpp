@@ -1,6 +1,7 @@
 #include "import/HpiArchive.h"
 
 #include "core/TextRules.h"
+#include "import/UnitsFolder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -500,4 +501,30 @@ bool HpiArchive::readAll(const QByteArray &path, QByteArray *out)
         return false;
     }
     return readAll(e, out);
+}
+
+bool HpiArchive::extract(const HpiEntry &file, const QString &target)
+{
+    QString error;
+    m_error.clear();
+    const bool ok = writeThroughTemporary(
+        target, ExistingFile::Replace,
+        [&](QIODevice &out) {
+            return read(file,
+                        [&](const char *data, qint64 len) { return out.write(data, len) == len; });
+        },
+        &error);
+    if (!ok && m_error.isEmpty())
+        m_error = error;
+    return ok;
+}
+
+bool HpiArchive::extract(const QByteArray &path, const QString &target)
+{
+    HpiEntry e;
+    if (!find(path, &e) || e.isDirectory) {
+        m_error = QStringLiteral("'%1' is not in '%2'").arg(fromCp1252(path), m_name);
+        return false;
+    }
+    return extract(e, target);
 }

@@ -54,6 +54,12 @@ public:
     bool readAll(const HpiEntry &file, QByteArray *out);
     bool readAll(const QByteArray &path, QByteArray *out);
 
+    // Writes a file to target through a temporary file renamed over it, so a
+    // failure leaves an old target whole and a link there is replaced, never
+    // written through.
+    bool extract(const HpiEntry &file, const QString &target);
+    bool extract(const QByteArray &path, const QString &target);
+
     // Largest file the reader decodes; larger claims count as damage.
     static constexpr std::uint32_t kMaxFileSize = 256u * 1024 * 1024;
     // Largest directory block it reads.
