@@ -55,6 +55,8 @@ class ImportPassesTest : public QObject {
 private Q_SLOTS:
     void wholeRun();
     void corpusArchiveRenamed();
+    void laterArchiveWins_data();
+    void laterArchiveWins();
     void noGameFolderStillTakesPackages();
     void passWithoutArchivesChangesNothing();
     void linkInUnitsFolderIsReplacedNotWrittenThrough();
@@ -175,6 +177,37 @@ void ImportPassesTest::corpusArchiveRenamed()
     QVERIFY(fileBytes(fx.program.path(QStringLiteral("Units/DeployableBridge.fbi")))
                 .toLower()
                 .contains("unitname=deployablebridge"));
+}
+
+void ImportPassesTest::laterArchiveWins_data()
+{
+    // Archive file names in the game folder; the content of the last one in
+    // pass order ("*.hpi", "*.ccx", "*.gp?", names case-blind) stays.
+    QTest::addColumn<QStringList>("archives");
+    QTest::addColumn<QString>("winner");
+    QTest::newRow("gp3 over ccx over hpi") << QStringList{"z.gp3", "a.ccx", "m.hpi"} << "z.gp3";
+    QTest::newRow("ccx over hpi") << QStringList{"b.CCX", "z.hpi"} << "b.CCX";
+    QTest::newRow("names without case") << QStringList{"B.hpi", "a.hpi", "C.hpi"} << "C.hpi";
+    QTest::newRow("gpf counts as gp?") << QStringList{"x.gpf", "y.ccx"} << "x.gpf";
+    QTest::newRow("swx and ufo are not extracted")
+        << QStringList{"a.hpi", "z.swx", "z.ufo"} << "a.hpi";
+}
+
+void ImportPassesTest::laterArchiveWins()
+{
+    QFETCH(QStringList, archives);
+    QFETCH(QString, winner);
+    Fixture fx;
+    for (const QString &name : archives) {
+        HpiWriter w;
+        w.addFile("units/ARMCOM.FBI", name.toLatin1());
+        fx.archive(name, w);
+    }
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+    ImportRun(fx.defs, progress, questions);
+    QCOMPARE(unitsFiles(fx.program), QStringList({"ARMCOM.FBI"}));
+    QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMCOM.FBI"))), winner.toLatin1());
 }
 
 void ImportPassesTest::noGameFolderStillTakesPackages()
