@@ -32,7 +32,7 @@ std::vector<HpiEntry> listArchiveFolder(HpiArchive &archive, const QString &path
     std::vector<HpiEntry> entries;
     if (!archive.open(path)) {
         if (notes)
-            notes(QStringLiteral("Skipped %1").arg(archive.errorString()));
+            notes(QStringLiteral("Skipped: %1").arg(archive.errorString()));
         return entries;
     }
     archive.list(folder, &entries);
@@ -100,9 +100,9 @@ void ExtractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                 if (written)
                     present.add(fileName);
                 else if (notes)
-                    notes(QStringLiteral("Skipped %1").arg(archive.errorString()));
+                    notes(QStringLiteral("Skipped: %1").arg(archive.errorString()));
             } else if (notes && !entry.isDirectory) {
-                notes(QStringLiteral("Skipped '%1' in '%2': not a plain file name")
+                notes(QStringLiteral("Skipped: '%1' in '%2' is not a plain file name")
                           .arg(fromCp1252(entryName), name));
             }
             // The bar advances whether or not the copy succeeded.
@@ -120,7 +120,7 @@ void CountPackageFiles(const Definitions &defs, Progress &progress, cUnzip &unzi
         progress.repaint();
         unzip.setZipFile(inFolder(defs.ProgramDir, name));
         if (unzip.Directory() != 0 && notes)
-            notes(QStringLiteral("Skipped %1").arg(unzip.errorString()));
+            notes(QStringLiteral("Skipped: %1").arg(unzip.errorString()));
         progress.setMaximum(progress.maximum() + unzip.FileCount());
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
@@ -136,7 +136,7 @@ void ExtractPackages(const Definitions &defs, Progress &progress, cUnzip &unzip,
         unzip.setUnzipFolder(defs.unitsDir());
         unzip.setZipFile(inFolder(defs.ProgramDir, name));
         if (!unzip.Unzip() && notes)
-            notes(QStringLiteral("Skipped %1").arg(unzip.errorString()));
+            notes(QStringLiteral("Skipped: %1").arg(unzip.errorString()));
     }
     progress.setStatus(QStringLiteral("Processing units..."));
 }
