@@ -1,8 +1,158 @@
 #include "ui/frmMain.h"
 
-void frmMain::mnuFileNew_Click() {}
-void frmMain::mnuFileOpen_Click() {}
-void frmMain::mnuFileSave_Click() {}
-void frmMain::mnuFileExit_Click() { close(); }
-void frmMain::mnuViewExternal_Click() {}
-bool frmMain::Form_QueryUnload() { return true; }
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/Questions.h"
+#include "core/SettingsStore.h"
+#include "core/TextRules.h"
+#include "profiles/AIProfileReader.h"
+#include "profiles/AIProfileWriter.h"
+#include "ui/frmSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+const QStringList &openFilters()
+{
+    static const QStringList filters{QStringLiteral("AI Text File (*.txt)"),
+                                     QStringLiteral("Tessary 1.x (*.tsy)")};
+    return filters;
+}
+
+// The chosen file's folder, ending in the separator, for the next start.
+void storeLastDir(SettingsStore &settings, const QString &file)
+{
+    QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    settings.write(QStringLiteral("LastDir"), folder);
+}
+
+// SaveAIFile with the main window disabled; the writer shows and closes the
+// progress window.
+FileResult saveDisabled(frmMain &main, const QString &path)
+{
+    main.setEnabled(false);
+    const FileResult saved = SaveAIFile(main.defs(), path, main.progress());
+    main.setEnabled(true);
+    main.activateWindow();
+    return saved;
+}
+
+// File > Save: the dialog, the writer, LastDir. The close question and New
+// need to know whether the profile really was saved.
+SaveOutcome saveCommand(frmMain &main)
+{
+    Definitions &defs = main.defs();
+    int filter = 0;
+    const QString path = main.questions().saveFileName(
+        QStringLiteral("Save"), main.cdlMainInitDir, fromCp1252(defs.txtAIname),
+        {QStringLiteral("AI Text Files (*.txt)")}, &filter);
+    if (path.isEmpty())
+        return SaveOutcome::Cancelled;
+    defs.Modified = true;
+    // Saved under the name as typed: no extension is added.
+    const FileResult saved = saveDisabled(main, path);
+    storeLastDir(main.settings(), path);
+    if (!saved) {
+        main.questions().message(saved.error, Questions::Buttons::Ok, Questions::Icon::Critical);
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+// The close question, for the close request and New. False: stop (Cancel,
+// or a save that was cancelled or failed); Modified then stays set.
+bool offerToSave(frmMain &main)
+{
+    Definitions &defs = main.defs();
+    if (!defs.Modified)
+        return true;
+    defs.Modified = false;
+    const Questions::Answer answer = main.questions().message(
+        QStringLiteral("Save Changes to ") + fromCp1252(defs.lblAIName) + QStringLiteral(" now?"),
+        Questions::Buttons::YesNoCancel, Questions::Icon::Question, QStringLiteral("Save"));
+    if (answer == Questions::Answer::Cancel) {
+        defs.Modified = true;
+        return false;
+    }
+    if (answer == Questions::Answer::Yes && saveCommand(main) != SaveOutcome::Saved) {
+        defs.Modified = true;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void frmMain::mnuFileNew_Click()
+{
+    if (!offerToSave(*this))
+        return;
+    m_defs.ParentAIs.clear();
+    m_defs.txtAIname = "New";
+    settingsDialog().setNewMode(true);
+    mnuViewSettings_Click();
+    refreshView();
+}
+
+void frmMain::mnuFileOpen_Click()
+{
+    int filter = 0;
+    const QString path = m_questions.openFileName(QStringLiteral("Open"), cdlMainInitDir,
+                                                  openFilters(), &filter);
+    if (path.isEmpty())
+        return;
+    // The next Open or Save starts where this one ended.
+    cdlMainInitDir = QFileInfo(path).absolutePath();
+    m_defs.Modified = true;
+
+    setEnabled(false);
+    m_progress.show();
+    // The reader is the one the chosen filter names, whatever the extension.
+    const FileResult read = filter == 0 ? LoadAIFile(m_defs, path, false, m_progress)
+                                        : LoadTessaryFile(m_defs, path, false, m_progress);
+    if (read) {
+        setAIName(m_defs.lblAIName);
+        refreshView();
+    }
+    m_progress.close();
+    setEnabled(true);
+    activateWindow();
+    if (!read)
+        m_questions.message(read.error, Questions::Buttons::Ok, Questions::Icon::Critical);
+    storeLastDir(m_settings, path);
+}
+
+void frmMain::mnuFileSave_Click()
+{
+    saveCommand(*this);
+}
+
+void frmMain::mnuFileExit_Click()
+{
+    close();
+}
+
+void frmMain::mnuViewExternal_Click()
+{
+    const QString path = m_defs.ProgramDir + QStringLiteral("AI.txt");
+    const FileResult saved = saveDisabled(*this, path);
+    if (!saved) {
+        // Never show a stale AI.txt as if it were the current profile.
+        m_questions.message(saved.error, Questions::Buttons::Ok, Questions::Icon::Critical);
+        return;
+    }
+    if (!m_questions.openUrl(QUrl::fromLocalFile(path)))
+        m_questions.beep();
+}
+
+bool frmMain::Form_QueryUnload()
+{
+    return offerToSave(*this);
+}

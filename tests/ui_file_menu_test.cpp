@@ -1,0 +1,351 @@
+#include "ProfileFixtures.h"
+#include "TestSupport.h"
+
+#include "core/Definitions.h"
+#include "core/SettingsStore.h"
+#include "profiles/BuildSet.h"
+#include "ui/frmMain.h"
+#include "ui/frmSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A main window on a small catalogue with scripted answers.
+struct Window {
+    TempProgramDir dir;
+    Definitions defs;
+    SettingsStore settings{QStringLiteral("ui_file_menu_test")};
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+    std::unique_ptr<frmMain> w;
+
+    Window()
+    {
+        defs.ProgramDir = dir.programDir();
+        defs.LastDir = dir.programDir();
+        defs.CurrentSide = "ARM";
+        defs.CurrentSideIndex = 1;
+        exampleCatalogue(defs);
+        settings.write(QStringLiteral("LastDir"), QStringLiteral("unchanged"));
+        w = std::make_unique<frmMain>(defs, settings, progress, questions);
+        w->cdlMainInitDir = defs.LastDir;
+        w->setAIName(defs.lblAIName);
+    }
+    QString lastDir() const { return settings.read(QStringLiteral("LastDir"), QString()); }
+    QString folder(const QString &relative) const
+    {
+        return QDir::toNativeSeparators(dir.path(relative)) + QDir::separator();
+    }
+    // The last question's kind and text.
+    QString last(const QString &kind) const
+    {
+        for (int i = questions.asked.size() - 1; i >= 0; --i)
+            if (questions.asked[i].kind == kind)
+                return questions.asked[i].text;
+        return QStringLiteral("<none>");
+    }
+};
+} // namespace
+
+class UiFileMenuTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openByFilter_data();
+    void openByFilter();
+    void openCancelledChangesNothing();
+    void openFailureKeepsCatalogue();
+    void dialogFolders();
+    void saveWritesAsTyped();
+    void saveFailureReports();
+    void closeQuestion_data();
+    void closeQuestion();
+    void closeAsksAgainAfterSave();
+    void exitRunsTheCloseQuestion();
+    void newAsksAndNames_data();
+    void newAsksAndNames();
+    void viewExternal();
+    void viewExternalFailureOpensNothing();
+};
+
+void UiFileMenuTest::openByFilter_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<float>("weight");
+    QTest::newRow("AI text") << 0 << 7.0f;
+    QTest::newRow("Tessary, though named .txt") << 1 << 3.0f;
+}
+
+void UiFileMenuTest::openByFilter()
+{
+    QFETCH(int, filter);
+    QFETCH(float, weight);
+    Window win;
+    // Read as AI text it has one Weight line; read as Tessary one section.
+    QVERIFY(win.dir.writeFile("sub/p.txt", "// Name: Both AI //\r\nWeight ARMCK 7\r\n[ARMCK;]\r\nWeight=3\r\n"));
+    QVERIFY(win.dir.writeFile("sub/p.set", "[ARMCOM]\r\nSet=Don't Build;\r\n"));
+    win.questions.fileAnswers << win.dir.path("sub/p.txt");
+    win.questions.filterAnswers << filter;
+    win.w->mnuFileOpen_Click();
+    QCOMPARE(win.questions.asked.first().title, QStringLiteral("Open"));
+    QCOMPARE(win.questions.asked.first().extra,
+             (QStringList{"AI Text File (*.txt)", "Tessary 1.x (*.tsy)"}));
+    QCOMPARE(win.defs.Units[1].Weight, weight);
+    QCOMPARE(win.defs.Units[2].Include, false);
+    QCOMPARE(win.defs.lblAIName, QByteArray("Both AI"));
+    QCOMPARE(win.w->lblAIName->text(), QStringLiteral("Both AI"));
+    QCOMPARE(win.defs.txtAuthor, QByteArray("N/A"));
+    QVERIFY(win.defs.Modified);
+    QVERIFY(win.w->isEnabled());
+    QCOMPARE(win.progress.calls.first(), QStringLiteral("show"));
+    QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
+    QCOMPARE(win.lastDir(), win.folder("sub"));
+    QCOMPARE(win.questions.count("message"), 0);
+}
+
+void UiFileMenuTest::openCancelledChangesNothing()
+{
+    Window win;
+    win.w->mnuFileOpen_Click(); // no answer: cancelled
+    QCOMPARE(win.questions.count("open"), 1);
+    QVERIFY(!win.defs.Modified);
+    QCOMPARE(win.lastDir(), QStringLiteral("unchanged"));
+    QVERIFY(win.progress.calls.isEmpty());
+    QCOMPARE(win.defs.Units[1].Weight, 2.5f);
+}
+
+void UiFileMenuTest::openFailureKeepsCatalogue()
+{
+    Window win;
+    const QString path = win.dir.path("gone.txt");
+    win.questions.fileAnswers << path;
+    win.w->mnuFileOpen_Click();
+    QCOMPARE(win.questions.count("message"), 1);
+    QVERIFY2(win.last("message").contains(QDir::toNativeSeparators(path)),
+             qPrintable(win.last("message")));
+    QCOMPARE(win.defs.Units[1].Weight, 2.5f);
+    QCOMPARE(win.defs.lblAIName, QByteArray("Example AI"));
+    QVERIFY(win.w->isEnabled());
+    QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
+}
+
+void UiFileMenuTest::dialogFolders()
+{
+    Window win;
+    QVERIFY(win.dir.writeFile("a/p.txt", "Weight ARMCK 1\r\n"));
+    QVERIFY(QDir().mkpath(win.dir.path("b")));
+    // Open from a/, then Save into b/, then Open again.
+    win.questions.fileAnswers << win.dir.path("a/p.txt") << win.dir.path("b/s.txt") << QString();
+    win.w->mnuFileOpen_Click();
+    win.w->mnuFileSave_Click();
+    QCOMPARE(win.lastDir(), win.folder("b"));
+    win.w->mnuFileOpen_Click();
+    const auto &asked = win.questions.asked;
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(QDir::cleanPath(asked[0].text), QDir::cleanPath(win.dir.programDir()));
+    QCOMPARE(asked[1].text, win.dir.path("a")); // where the Open ended
+    QCOMPARE(asked[2].text, win.dir.path("a")); // a Save does not move it
+    QCOMPARE(win.lastDir(), win.folder("b"));   // a cancelled Open stores nothing
+}
+
+void UiFileMenuTest::saveWritesAsTyped()
+{
+    Window win;
+    win.defs.txtAIname = "Example";
+    win.questions.fileAnswers << win.dir.path("hard");
+    win.w->mnuFileSave_Click();
+    const ScriptedQuestions::Asked &save = win.questions.asked.first();
+    QCOMPARE(save.kind, QStringLiteral("save"));
+    QCOMPARE(save.title, QStringLiteral("Save"));
+    QCOMPARE(save.extra, (QStringList{"Example", "AI Text Files (*.txt)"}));
+    QVERIFY(fileBytes(win.dir.path("hard")).startsWith("/ ---"));
+    QCOMPARE(fileBytes(win.dir.path("hard.set")), BuildSetText(win.defs));
+    QVERIFY(!QFile::exists(win.dir.path("hard.txt")));
+    QVERIFY(win.defs.Modified); // True right after a save
+    QVERIFY(win.w->isEnabled());
+    QCOMPARE(win.lastDir(), QDir::toNativeSeparators(win.dir.programDir()));
+}
+
+void UiFileMenuTest::saveFailureReports()
+{
+    Window win;
+    QVERIFY(win.dir.writeFile("x.txt", "old"));
+    QVERIFY(QDir().mkpath(win.dir.path("x.set")));
+    win.questions.fileAnswers << win.dir.path("x.txt");
+    win.w->mnuFileSave_Click();
+    QCOMPARE(win.questions.count("message"), 1);
+    QVERIFY2(win.last("message").contains(QStringLiteral("x.set")), qPrintable(win.last("message")));
+    QCOMPARE(fileBytes(win.dir.path("x.txt")), QByteArray("old"));
+    QVERIFY(win.w->isEnabled());
+    QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
+}
+
+void UiFileMenuTest::closeQuestion_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer"); // Questions::Answer
+    QTest::addColumn<QString>("saveTo"); // "" cancels the save dialog, "bad" fails
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("modifiedAfter");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("nothing changed: no question") << false << int(Questions::Answer::Yes) << "" << true << false << 0;
+    QTest::newRow("No closes") << true << int(Questions::Answer::No) << "" << true << false << 1;
+    QTest::newRow("Cancel keeps open and changed") << true << int(Questions::Answer::Cancel) << "" << false << true << 1;
+    QTest::newRow("Yes and saved closes") << true << int(Questions::Answer::Yes) << "ok.txt" << true << true << 2;
+    QTest::newRow("Yes, save dialog cancelled: stays") << true << int(Questions::Answer::Yes) << "" << false << true << 2;
+    QTest::newRow("Yes, save failed: stays") << true << int(Questions::Answer::Yes) << "bad" << false << true << 3;
+}
+
+void UiFileMenuTest::closeQuestion()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, closes);
+    QFETCH(bool, modifiedAfter);
+    QFETCH(int, questions);
+    Window win;
+    win.defs.Modified = modified;
+    win.questions.messageAnswers << Questions::Answer(answer);
+    win.questions.fileAnswers << (saveTo == QLatin1String("bad") ? win.dir.path("no/such/x.txt")
+                                  : saveTo.isEmpty()            ? QString()
+                                                                : win.dir.path(saveTo));
+    QCOMPARE(win.w->Form_QueryUnload(), closes);
+    QCOMPARE(win.defs.Modified, modifiedAfter);
+    QCOMPARE(win.questions.asked.size(), questions);
+    if (modified) {
+        const ScriptedQuestions::Asked &q = win.questions.asked.first();
+        QCOMPARE(q.text, QStringLiteral("Save Changes to Example AI now?"));
+        QCOMPARE(q.title, QStringLiteral("Save"));
+        QCOMPARE(q.buttons, Questions::Buttons::YesNoCancel);
+        QCOMPARE(q.icon, Questions::Icon::Question);
+    }
+    if (saveTo == QLatin1String("ok.txt"))
+        QVERIFY(QFile::exists(win.dir.path("ok.txt")));
+}
+
+void UiFileMenuTest::closeAsksAgainAfterSave()
+{
+    Window win;
+    win.questions.fileAnswers << win.dir.path("s.txt");
+    win.w->mnuFileSave_Click();
+    win.questions.messageAnswers << Questions::Answer::Cancel << Questions::Answer::No;
+    QVERIFY(!win.w->Form_QueryUnload());
+    QVERIFY(win.w->Form_QueryUnload()); // asked again after Cancel
+    QCOMPARE(win.questions.count("message"), 2);
+}
+
+void UiFileMenuTest::exitRunsTheCloseQuestion()
+{
+    // Exit closes the window, which asks through the close request.
+    Window win;
+    win.defs.Modified = true;
+    win.questions.messageAnswers << Questions::Answer::Cancel << Questions::Answer::No;
+    win.w->mnuFileExit_Click();
+    QCOMPARE(win.questions.count("message"), 1);
+    QVERIFY(win.defs.Modified);
+    win.w->mnuFileExit_Click();
+    QCOMPARE(win.questions.count("message"), 2);
+    QVERIFY(!win.defs.Modified);
+    QVERIFY(win.w->close()); // nothing left to ask
+    QCOMPARE(win.questions.count("message"), 2);
+}
+
+void UiFileMenuTest::newAsksAndNames_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveTo");
+    QTest::addColumn<bool>("goesOn");
+    QTest::newRow("No") << int(Questions::Answer::No) << "" << true;
+    QTest::newRow("Yes, saved") << int(Questions::Answer::Yes) << "before.txt" << true;
+    QTest::newRow("Yes, save dialog cancelled") << int(Questions::Answer::Yes) << "" << false;
+    QTest::newRow("Cancel") << int(Questions::Answer::Cancel) << "" << false;
+}
+
+void UiFileMenuTest::newAsksAndNames()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, goesOn);
+    Window win;
+    win.defs.Modified = true;
+    win.defs.ParentAIs = "Alpha AI, ";
+    win.defs.txtAIname = "Example";
+    win.questions.messageAnswers << Questions::Answer(answer);
+    win.questions.fileAnswers << (saveTo.isEmpty() ? QString() : win.dir.path(saveTo));
+    QString shownName;
+    bool newMode = false;
+    QTimer::singleShot(0, win.w.get(), [&] {
+        frmSettings &s = win.w->settingsDialog();
+        if (!s.isVisible())
+            return;
+        shownName = s.txtAIname->text();
+        newMode = s.newMode();
+        s.cmdOK_Click();
+    });
+    win.w->mnuFileNew_Click();
+    if (!goesOn) {
+        QTest::qWait(10); // let the pending OK run out unused
+        QVERIFY(shownName.isEmpty());
+        QCOMPARE(win.defs.ParentAIs, QByteArray("Alpha AI, "));
+        QCOMPARE(win.defs.txtAIname, QByteArray("Example"));
+        QVERIFY(win.defs.Modified); // unsaved changes are never dropped silently
+        QCOMPARE(win.defs.Units[1].Weight, 2.5f);
+        return;
+    }
+    QCOMPARE(shownName, QStringLiteral("New"));
+    QVERIFY(newMode);
+    QVERIFY(win.defs.ParentAIs.isEmpty());
+    QCOMPARE(win.defs.lblAIName, QByteArray("New AI"));
+    QCOMPARE(win.defs.txtAuthor, QByteArray("Tester"));
+    for (int i = 1; i <= win.defs.unitCount(); ++i) {
+        QCOMPARE(win.defs.Units[i].Weight, 0.0f);
+        QCOMPARE(win.defs.Units[i].Limit, 0.0f);
+        QVERIFY(win.defs.Units[i].Include);
+    }
+    if (!saveTo.isEmpty())
+        QVERIFY(fileBytes(win.dir.path(saveTo)).contains("Weight Armck 2.5"));
+}
+
+void UiFileMenuTest::viewExternal()
+{
+    Window win;
+    QVERIFY(win.dir.writeFile("AI.txt", "stale"));
+    win.w->mnuViewExternal_Click();
+    QVERIFY(fileBytes(win.dir.path("AI.txt")).contains("Weight Armck 2.5"));
+    QCOMPARE(fileBytes(win.dir.path("AI.set")), BuildSetText(win.defs));
+    QCOMPARE(win.last("url"), QUrl::fromLocalFile(win.dir.programDir() + "AI.txt").toString());
+    QCOMPARE(win.questions.count("beep"), 0);
+    QVERIFY(!win.defs.Modified);
+    QCOMPARE(win.lastDir(), QStringLiteral("unchanged"));
+    QVERIFY(win.w->isEnabled());
+    // No program for text files: a beep.
+    win.questions.openUrlResult = false;
+    win.w->mnuViewExternal_Click();
+    QCOMPARE(win.questions.count("beep"), 1);
+}
+
+void UiFileMenuTest::viewExternalFailureOpensNothing()
+{
+    Window win;
+    QVERIFY(QDir().mkpath(win.dir.path("AI.txt"))); // cannot be written
+    win.w->mnuViewExternal_Click();
+    QCOMPARE(win.questions.count("url"), 0);
+    QCOMPARE(win.questions.count("message"), 1);
+    QVERIFY(win.last("message").contains(QStringLiteral("AI.txt")));
+    QVERIFY(win.w->isEnabled());
+    QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
+}
+
+QTEST_MAIN(UiFileMenuTest)
+#include "ui_file_menu_test.moc"
