@@ -301,6 +301,50 @@ QImage finish(const PcxResult &r, Questions *questions, QString *error)
 
 } // namespace
 
+PcxResult::Status probePCX(const QString &fileName, QString *reason)
+{
+    QString why;
+    QFile f(fileName);
+    PcxResult::Status status = PcxResult::Picture;
+    PCXHeader h;
+    if (!f.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), f.errorString());
+        status = PcxResult::Failed;
+    } else if (!readPCXHeader(f.read(headerSize), &h)) {
+        why = QStringLiteral("%1: the file is too short for a PCX header").arg(quoted(fileName));
+        status = PcxResult::Failed;
+    } else if (h.bitsPerPixel != 8 || (h.planes != 1 && h.planes != 3)) {
+        why = QStringLiteral("%1: a PCX picture of %2 bits per pixel in %3 planes is not read")
+                  .arg(quoted(fileName))
+                  .arg(h.bitsPerPixel)
+                  .arg(h.planes);
+        status = PcxResult::NotSupported;
+    } else if (h.planes == 1) {
+        const qint64 at = f.size() - paletteBlock;
+        char marker = 0;
+        if (at < 0 || !f.seek(at) || f.read(&marker, 1) != 1) {
+            why = truncated(fileName);
+            status = PcxResult::Failed;
+        } else if (marker != 12) {
+            why = QStringLiteral("%1: no 256-colour palette at the end of the file")
+                      .arg(quoted(fileName));
+            status = PcxResult::NoPalette;
+        }
+    }
+    if (reason)
+        *reason = why;
+    return status;
+}
+
+bool checkPCX(const QString &fileName, Questions *questions)
+{
+    const PcxResult::Status status = probePCX(fileName);
+    if (status == PcxResult::NoPalette && questions)
+        questions->message(pcxNoPaletteMessage(), Questions::Buttons::Ok,
+                           Questions::Icon::Exclamation);
+    return status == PcxResult::Picture;
+}
+
 PcxResult readPCX(const QString &fileName)
 {
     QByteArray bytes;
@@ -336,15 +380,21 @@ QImage DecodePCX24(const QString &fileName, QString *error)
 UnitFileIndex::UnitFileIndex(const QString &folder) : m_folder(folder)
 {
     QDir dir(folder);
-    QList<QByteArray> names;
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
-        names.append(QFile::encodeName(name));
-    std::sort(names.begin(), names.end(), fileNameLess);
-    for (const QByteArray &raw : names) {
-        const QByteArray key = upperCase(toCp1252(QFile::decodeName(raw)));
-        if (!m_byUpperName.contains(key))
-            m_byUpperName.insert(key, dir.filePath(QFile::decodeName(raw)));
+    QHash<QByteArray, QByteArray> rawOf;
+    for (const QString &name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+        const QByteArray raw = QFile::encodeName(name);
+        const QByteArray key = upperCase(toCp1252(name));
+        auto it = rawOf.find(key);
+        // Of names alike but for case, the first in listing order wins.
+        if (it == rawOf.end())
+            rawOf.insert(key, raw);
+        else if (fileNameLess(raw, it.value()))
+            it.value() = raw;
     }
+    m_byUpperName.reserve(rawOf.size());
+    for (auto it = rawOf.cbegin(); it != rawOf.cend(); ++it)
+        m_byUpperName.insert(it.key(), dir.filePath(QFile::decodeName(it.value())));
 }
 
 QString UnitFileIndex::find(const QByteArray &fileName) const

@@ -50,6 +50,15 @@ PcxResult decodePCX(const QByteArray &bytes, const QString &name);
 PcxResult decodePCX256Bytes(const QByteArray &bytes, const QString &name);
 PcxResult decodePCX24Bytes(const QByteArray &bytes, const QString &name);
 
+// What LoadPCX would make of a file, from its header and palette marker
+// alone: Picture when it is worth decoding (a truncated body is found only
+// by decoding), else the reason there is none.
+PcxResult::Status probePCX(const QString &fileName, QString *reason = nullptr);
+
+// The probe with LoadPCX's message: the missing palette is reported
+// through questions. True when the file is to be decoded.
+bool checkPCX(const QString &fileName, Questions *questions);
+
 // Reads the file and decodes it as LoadPCX does, without any message.
 PcxResult readPCX(const QString &fileName);
 

@@ -2,6 +2,7 @@
 
 #include "core/Definitions.h"
 #include "core/TextRules.h"
+#include "imaging/modPCX.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -86,6 +87,13 @@ qnUnit *UnitPanelState::mutableUnit()
     if (m_unitIndex >= 1 && std::size_t(m_unitIndex) < m_defs->Units.size())
         return &m_defs->Units[std::size_t(m_unitIndex)];
     return nullptr;
+}
+
+QImage UnitPanelState::pictureImage() const
+{
+    if (!picture.isNull() || pictureFile.isEmpty())
+        return picture;
+    return readPCX(pictureFile).image;
 }
 
 void UnitPanelState::Form_Load()

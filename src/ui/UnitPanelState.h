@@ -85,7 +85,10 @@ public:
     bool txtWeightEdited = false; // typed into since the last commit
     bool txtLimitEdited = false;
     QByteArray imgUnitToolTip;    // Windows-1252 like every record text
-    QImage picture;               // the unit's picture, or null
+    QImage picture;               // a picture given as such, or null
+    QString pictureFile;          // else the PCX file that holds it, decoded when shown
+    // The picture to show: picture, or pictureFile decoded (null when none).
+    QImage pictureImage() const;
     bool active = false;          // drawn in the active colours
     bool boldValues = true;       // lblWeight, lblLimit (bold by design)
     bool boldCaptions = false;    // lblPriority, lblNumbers

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScrollBar>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -148,22 +149,36 @@ void frmMain::mnuTypes_Click(int index)
     m_progress.setMinimum(0);
     m_progress.setMaximum(m_defs.unitCount());
 
-    lstUnits.Clear();
+    // The ordering list: sorted ignoring case (bytes after upper-casing,
+    // ties by the raw bytes), a later equal entry after the earlier ones;
+    // the keys are made once instead of at every comparison.
+    struct Entry {
+        QByteArray key;
+        QByteArray text;
+        int index;
+    };
+    std::vector<Entry> order;
     if (category) {
         for (int i = 1; i <= m_defs.unitCount(); ++i) {
             const qnUnit &u = m_defs.Units[std::size_t(i)];
-            if (inCategory(u.TEDClass, *category))
-                lstUnits.AddItem(properCase(u.Side) + ' ' + properCase(u.Name) + ';' +
-                                 QByteArray::number(i));
+            if (!inCategory(u.TEDClass, *category))
+                continue;
+            QByteArray text = properCase(u.Side) + ' ' + properCase(u.Name) + ';' +
+                              QByteArray::number(i);
+            QByteArray key = upperCase(text);
+            order.push_back(Entry{std::move(key), std::move(text), i});
         }
     }
+    std::stable_sort(order.begin(), order.end(), [](const Entry &a, const Entry &b) {
+        return a.key != b.key ? a.key < b.key : a.text < b.text;
+    });
 
     const UnitFileIndex pictures(m_defs.unitsDir());
     const double panelWidth = Twips::fromPixels(picScreen->contentsRect().width());
     int threshold = kFirstThreshold;
     QElapsedTimer sinceRepaint;
     sinceRepaint.start();
-    const int entries = lstUnits.ListCount();
+    const int entries = int(order.size());
     for (int p = 0; p < entries; ++p) {
         const int gdi = panels.freeResources ? panels.freeResources(1) : 100;
         const int system = panels.freeResources ? panels.freeResources(0) : 100;
@@ -185,7 +200,7 @@ void frmMain::mnuTypes_Click(int index)
             return;
         }
         try {
-            const int i = entryIndex(lstUnits.List(p));
+            const int i = entryIndex(order[std::size_t(p)].text);
             if (i >= 1 && i <= m_defs.unitCount() &&
                 m_defs.Units[std::size_t(i)].Side == m_defs.CurrentSide) {
                 const qnUnit &u = m_defs.Units[std::size_t(i)];
@@ -202,9 +217,11 @@ void frmMain::mnuTypes_Click(int index)
                 panel.setNumbersPosition(UnitPanelState::toPosition(double(u.Limit)));
                 panel.imgUnitToolTip = u.Name + " - " + u.Description;
                 panel.lblUnitName = u.Name;
+                // The file is looked at now (its missing palette is reported
+                // during the build) and decoded when the panel is shown.
                 const QString file = pictures.find(u.UnitName + ".pcx");
-                if (!file.isEmpty())
-                    panel.picture = LoadPCX(file, &m_questions);
+                if (!file.isEmpty() && checkPCX(file, &m_questions))
+                    panel.pictureFile = file;
                 panel.boldValues = false;
                 panel.boldCaptions = false;
                 if (frmUnit *w = panels.boundWidget(PanelCount))
@@ -225,7 +242,7 @@ void frmMain::mnuTypes_Click(int index)
 
     // Finish.
     m_progress.repaint();
-    lstUnits.Clear();
+    order.clear();
     ResizeMe();
     panels.showPanels(PanelCount);
     if (m_view->firstPanel >= 0) {

@@ -286,12 +286,14 @@ void frmUnit::applyColours()
 
 void frmUnit::showPicture()
 {
-    const QImage &img = m_state->picture;
-    const qint64 key = img.isNull() ? 0 : img.cacheKey();
-    if (key == m_pictureKey && imgUnit->size() == m_pictureSize)
+    const UnitPanelState &s = *m_state;
+    const qint64 key = s.picture.isNull() ? 0 : s.picture.cacheKey();
+    if (key == m_pictureKey && s.pictureFile == m_pictureFile && imgUnit->size() == m_pictureSize)
         return;
     m_pictureKey = key;
+    m_pictureFile = s.pictureFile;
     m_pictureSize = imgUnit->size();
+    const QImage img = s.pictureImage();
     if (img.isNull()) {
         imgUnit->setPixmap(QPixmap());
         return;

@@ -93,6 +93,7 @@ private:
     UnitPanelState *m_state = nullptr;
     qint64 m_pictureKey = -1;
     QSize m_pictureSize;
+    QString m_pictureFile;
     bool m_syncing = false;
     bool m_committing = false;
     QElapsedTimer m_lblWeightPress;

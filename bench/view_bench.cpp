@@ -1,0 +1,208 @@
+// The category view's "&All" column for a generated catalogue of one side,
+// on the offscreen platform: build time, resident memory, scrolling.
+//
+// Usage: view_bench                 runs 500, 2000 and 5000 units, both ways
+//        view_bench N [widgets]     one run; "widgets" makes one widget tree
+//                                   per panel instead of the bound few
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/Questions.h"
+#include "core/SettingsStore.h"
+#include "ui/UnitColumn.h"
+#include "ui/frmLoad.h"
+#include "ui/frmMain.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Says Yes to every question; opens nothing.
+class YesQuestions : public Questions {
+public:
+    Answer message(const QString &, Buttons buttons, Icon, const QString &) override
+    {
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
+    }
+    bool inputText(const QString &, const QString &, const QString &, QString *) override
+    {
+        return false;
+    }
+    QString openFileName(const QString &, const QString &, const QStringList &, int *) override
+    {
+        return QString();
+    }
+    QString saveFileName(const QString &, const QString &, const QString &, const QStringList &,
+                         int *) override
+    {
+        return QString();
+    }
+    bool openUrl(const QUrl &) override { return false; }
+    void beep() override {}
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+};
+
+// A 96 x 96 paletted PCX like the game's unit pictures.
+QByteArray picture(int seed)
+{
+    QByteArray out(128, '\0');
+    out[0] = 10;
+    out[1] = 5;
+    out[2] = 1;
+    out[3] = 8;
+    out[8] = char(95);
+    out[10] = char(95);
+    out[65] = 1;
+    out[66] = char(96);
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 96;) {
+            const int run = 1 + ((x * 7 + y * 3 + seed) % 5);
+            const int n = std::min(run, 96 - x);
+            out.append(char(0xC0 | n));
+            out.append(char((x / 8 + y / 8 + seed) & 0xFF));
+            x += n;
+        }
+    }
+    out.append(char(12));
+    for (int i = 0; i < 256; ++i) {
+        out.append(char(i));
+        out.append(char(255 - i));
+        out.append(char((i * 5) & 0xFF));
+    }
+    return out;
+}
+
+qint64 statusField(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).simplified().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+int runOne(int n, bool widgets)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("Units"));
+    static const char *classes[] = {"KBOT", "TANK", "VTOL", "FORT", "ENERGY",
+                                    "METAL", "PLANT", "CNSTR", "SHIP", "COMMANDER"};
+    Definitions defs;
+    defs.ProgramDir = dir.path() + QLatin1Char('/');
+    for (int i = 1; i <= n; ++i) {
+        qnUnit u;
+        u.UnitName = "UNIT" + QByteArray::number(i);
+        u.Name = "Unit number " + QByteArray::number(i);
+        u.Side = "ARM";
+        u.TEDClass = classes[i % 10];
+        u.Description = "Generated unit " + QByteArray::number(i);
+        u.Weight = float((i * 37) % 1000) / 100.0f;
+        u.Limit = float(i % 50);
+        u.Include = u.Build = (i % 7) != 0;
+        defs.Units.push_back(u);
+        QFile f(dir.path() + QStringLiteral("/Units/UNIT%1.pcx").arg(i));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(picture(i));
+    }
+    defs.Races.push_back(qnRaces{"ARM"});
+
+    SettingsStore settings(QStringLiteral("view_bench"));
+    frmLoad progress;
+    YesQuestions questions;
+    frmMain w(defs, settings, progress, questions);
+    w.column().setVirtualised(!widgets);
+    w.column().freeResources = [](int) { return 100; };
+    // The window's load opens the Settings dialog; the bench closes it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            if (auto *d = qobject_cast<QDialog *>(modal))
+                d->reject();
+    });
+    closer.start(5);
+    w.resize(480, 800);
+    w.show();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 100)
+        QCoreApplication::processEvents();
+
+    const qint64 rssBefore = statusField("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    w.mnuTypes_Click(0);
+    QCoreApplication::processEvents();
+    const qint64 buildMs = t.elapsed();
+    const qint64 rssAfter = statusField("VmRSS:");
+
+    // A refresh (after a dialog) builds the same column again.
+    t.restart();
+    w.refreshView();
+    QCoreApplication::processEvents();
+    const qint64 refreshMs = t.elapsed();
+
+    // Scrolling: page by page through the column, each step painted.
+    QScrollBar *bar = w.Vscroll1;
+    const int steps = 200;
+    t.restart();
+    for (int s = 0; s < steps; ++s) {
+        bar->setValue(bar->value() + bar->pageStep());
+        w.centralWidget()->repaint();
+    }
+    const double pageMs = double(t.elapsed()) / steps;
+    t.restart();
+    for (int s = 0; s < steps; ++s) {
+        bar->setValue(bar->value() - bar->singleStep());
+        w.centralWidget()->repaint();
+    }
+    const double lineMs = double(t.elapsed()) / steps;
+
+    std::printf("%6d units  %-8s  build %6lld ms  refresh %6lld ms  RSS %4lld MB (+%4lld)  peak %4lld MB  "
+                "widgets %5d  page step %.2f ms  line step %.2f ms  panels %d\n",
+                n, widgets ? "widgets" : "bound", static_cast<long long>(buildMs),
+                static_cast<long long>(refreshMs),
+                static_cast<long long>(rssAfter / 1024),
+                static_cast<long long>((rssAfter - rssBefore) / 1024),
+                static_cast<long long>(statusField("VmHWM:") / 1024), w.column().widgetCount(),
+                pageMs, lineMs, int(w.PanelCount));
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings of the bench go to a folder of its own, never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    if (argc > 1)
+        return runOne(std::atoi(argv[1]), argc > 2 && qstrcmp(argv[2], "widgets") == 0);
+    // Each run in a process of its own, so the peak is that run's.
+    for (const bool widgets : {false, true}) {
+        for (const int n : {500, 2000, 5000}) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            QStringList args{QString::number(n)};
+            if (widgets)
+                args << QStringLiteral("widgets");
+            child.start(QCoreApplication::applicationFilePath(), args);
+            child.waitForFinished(-1);
+        }
+    }
+    return 0;
+}
