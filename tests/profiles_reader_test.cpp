@@ -148,6 +148,24 @@ void ProfilesReaderTest::numericPart()
     QCOMPARE(NumericPart("x"), QByteArray("0"));
     QCOMPARE(NumericPart(""), QByteArray("0"));
     QCOMPARE(NumericPart("-1 2a3"), QByteArray("123"));
+    // Numbers come out as the user's number format reads them, to the bit.
+    std::mt19937 rng(3);
+    for (int k = 0; k < 20000; ++k) {
+        QByteArray text = (rng() % 4 == 0) ? "-" : "";
+        const int digits = 1 + int(rng() % 22);
+        const int point = int(rng() % unsigned(digits + 2)) - 1;
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += char('0' + (d == 0 && rng() % 3 ? 0 : rng() % 10));
+        }
+        double expected = 0;
+        QVERIFY(parseUserNumber(text, &expected) || text.endsWith('.') || text == "-");
+        if (!parseUserNumber(text, &expected))
+            continue;
+        QCOMPARE(lineNumber(text), float(expected));
+        QCOMPARE(lineNumber(text + "x"), float(NumericPart(text).toDouble()));
+    }
 }
 
 void ProfilesReaderTest::quirks_data()

@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cstring>
 #include <cstdlib>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -28,6 +29,42 @@ float toSingle(double value)
     if (value < -double(FLT_MAX))
         return -FLT_MAX;
     return float(value);
+}
+
+// The value of "[-]digits[.digits]" as strtod gives it. Up to 15 digits the
+// quotient of two exact doubles is the correctly rounded value itself.
+double decimalValue(const char *text, qsizetype length)
+{
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qsizetype i = 0;
+    const bool negative = length > 0 && text[0] == '-';
+    if (negative)
+        ++i;
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = -1;
+    for (; i < length; ++i) {
+        if (text[i] == '.') {
+            fraction = 0;
+            continue;
+        }
+        if (mantissa == 0 && text[i] == '0') {
+            if (fraction >= 0)
+                ++fraction;
+            continue;
+        }
+        if (++digits > 15)
+            return std::strtod(text, nullptr);
+        mantissa = mantissa * 10 + std::uint64_t(text[i] - '0');
+        if (fraction >= 0)
+            ++fraction;
+    }
+    if (fraction > 15)
+        return std::strtod(text, nullptr);
+    double v = double(mantissa);
+    if (fraction > 0)
+        v /= powers[fraction];
+    return negative ? -v : v;
 }
 
 // parseUserNumber() for the one-byte separator sep, without allocating:
@@ -67,7 +104,7 @@ bool userNumber(const char *t, qsizetype n, char sep, double *value)
     if (i != n || digits == 0)
         return false;
     out[o] = '\0';
-    *value = std::strtod(out, nullptr);
+    *value = decimalValue(out, o);
     return true;
 }
 
@@ -91,7 +128,7 @@ float restNumber(const char *rest, qsizetype length, char separator)
     for (qsizetype i = b; i < e; ++i)
         if (rest[i] >= '0' && rest[i] <= '9')
             digits += rest[i];
-    return digits.empty() ? 0.0f : toSingle(std::strtod(digits.c_str(), nullptr));
+    return digits.empty() ? 0.0f : toSingle(decimalValue(digits.c_str(), qsizetype(digits.size())));
 }
 
 float numberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, char separator)
@@ -101,103 +138,102 @@ float numberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, char
     return restNumber(upper.constData() + restAt, end - restAt, separator);
 }
 
-// A trie of the upper-cased unit names, walked along the text after every
-// "WEIGHT " and "LIMIT ": each name's first line is found in one pass.
-class NameTrie {
+// The upper-cased unit names in a small hash table by content and length.
+// After every "WEIGHT " and "LIMIT " the text is hashed once along the
+// longest name, and every length that some name has is looked up: each
+// name's first line is found in one pass over the text.
+class NameTable {
 public:
-    explicit NameTrie(size_t expectedNodes)
+    explicit NameTable(size_t names)
     {
-        size_t size = 1024;
-        while (size < expectedNodes * 2)
+        size_t size = 16;
+        while (size < names * 2)
             size *= 2;
-        rehash(size);
+        m_slots.assign(size, Slot{0, -1});
+        m_mask = size - 1;
+        size_t bits = 4096;
+        while (bits < names * 16)
+            bits *= 2;
+        m_filter.assign(bits / 64, 0);
+        m_filterMask = bits - 1;
+        m_shift = 64;
+        for (size_t n = size; n > 1; n >>= 1)
+            --m_shift;
     }
 
-    int add(const QByteArray &name) // the name's group (names equal in upper case share one)
+    // The name's group: names equal in upper case share one.
+    int add(const QByteArray &name)
     {
-        int node = 0;
-        for (char c : name) {
-            int next = childOf(node, uchar(c));
-            if (next < 0) {
-                next = int(m_group.size());
-                m_group.push_back(-1);
-                insert(edgeKey(node, uchar(c)), next);
-            }
-            node = next;
-        }
-        if (m_group[size_t(node)] < 0)
-            m_group[size_t(node)] = m_groups++;
-        return m_group[size_t(node)];
+        std::uint64_t h = 0;
+        for (char c : name)
+            h = step(h, c);
+        const std::uint64_t m = mix(h, name.size());
+        size_t s = size_t(m >> m_shift);
+        for (; m_slots[s].group >= 0; s = (s + 1) & m_mask)
+            if (m_slots[s].tag == std::uint32_t(m) && m_names[size_t(m_slots[s].group)] == name)
+                return m_slots[s].group;
+        const int group = int(m_names.size());
+        m_slots[s] = Slot{std::uint32_t(m), group};
+        const size_t bit = size_t(m) & m_filterMask;
+        m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
+        m_names.push_back(name);
+        const auto at = std::lower_bound(m_lengths.begin(), m_lengths.end(), name.size());
+        if (at == m_lengths.end() || *at != name.size())
+            m_lengths.insert(at, name.size());
+        return group;
     }
-    int groups() const { return m_groups; }
+    int groups() const { return int(m_names.size()); }
 
     // Calls hit(group) for every name that starts at text[from].
     template <typename Hit>
     void walk(const char *text, qsizetype from, qsizetype size, Hit hit) const
     {
-        int node = 0;
-        if (m_group[0] >= 0)
-            hit(m_group[0]);
-        for (qsizetype i = from; i < size; ++i) {
-            node = childOf(node, uchar(text[i]));
-            if (node < 0)
+        std::uint64_t h = 0;
+        qsizetype hashed = 0;
+        for (const qsizetype length : m_lengths) {
+            if (from + length > size)
                 return;
-            if (m_group[size_t(node)] >= 0)
-                hit(m_group[size_t(node)]);
+            for (; hashed < length; ++hashed)
+                h = step(h, text[from + hashed]);
+            const std::uint64_t m = mix(h, length);
+            // Most lengths match no name: a bit set small enough to stay in
+            // the cache rules them out before the table is touched.
+            const size_t bit = size_t(m) & m_filterMask;
+            if (!(m_filter[bit / 64] >> (bit % 64) & 1))
+                continue;
+            for (size_t s = size_t(m >> m_shift); m_slots[s].group >= 0; s = (s + 1) & m_mask) {
+                const QByteArray &name = m_names[size_t(m_slots[s].group)];
+                if (m_slots[s].tag == std::uint32_t(m) && name.size() == length &&
+                    std::memcmp(name.constData(), text + from, size_t(length)) == 0) {
+                    hit(m_slots[s].group);
+                    break;
+                }
+            }
         }
     }
 
 private:
-    // The edges in one open-addressing table: key (node, byte) + 1, child.
-    static std::uint64_t edgeKey(int node, uchar c) { return (std::uint64_t(node) << 8 | c) + 1; }
-    size_t slotOf(std::uint64_t key) const
+    struct Slot {
+        std::uint32_t tag;
+        int group; // -1: empty
+    };
+    static std::uint64_t step(std::uint64_t h, char c) { return h * 0x100000001B3ull + uchar(c) + 1; }
+    static std::uint64_t mix(std::uint64_t h, qsizetype length)
     {
-        return size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift);
-    }
-    int childOf(int node, uchar c) const
-    {
-        const std::uint64_t key = edgeKey(node, c);
-        for (size_t s = slotOf(key);; s = (s + 1) & m_mask) {
-            if (m_keys[s] == key)
-                return m_children[s];
-            if (m_keys[s] == 0)
-                return -1;
-        }
-    }
-    void insert(std::uint64_t key, int child)
-    {
-        if ((m_used + 1) * 2 > m_keys.size())
-            rehash(m_keys.size() * 2);
-        size_t s = slotOf(key);
-        while (m_keys[s] != 0)
-            s = (s + 1) & m_mask;
-        m_keys[s] = key;
-        m_children[s] = child;
-        ++m_used;
-    }
-    void rehash(size_t size)
-    {
-        std::vector<std::uint64_t> keys(size, 0);
-        std::vector<int> children(size, -1);
-        keys.swap(m_keys);
-        children.swap(m_children);
-        m_mask = size - 1;
-        m_shift = 64;
-        for (size_t n = size; n > 1; n >>= 1)
-            --m_shift;
-        m_used = 0;
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (keys[i] != 0)
-                insert(keys[i], children[i]);
+        std::uint64_t x = h ^ (std::uint64_t(length) * 0x9E3779B97F4A7C15ull);
+        x ^= x >> 31;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 29;
+        return x;
     }
 
-    std::vector<std::uint64_t> m_keys;
-    std::vector<int> m_children;
+    std::vector<Slot> m_slots;
     size_t m_mask = 0;
+    std::vector<std::uint64_t> m_filter;
+    size_t m_filterMask = 0;
     int m_shift = 64;
-    size_t m_used = 0;
-    std::vector<int> m_group{-1}; // per node; node 0 is the root
-    int m_groups = 0;
+    std::vector<QByteArray> m_names;  // per group
+    std::vector<qsizetype> m_lengths; // the lengths names have, ascending
 };
 
 // The next occurrence of key at or after from, or -1 (a short key over a
@@ -211,7 +247,10 @@ qsizetype nextKey(const QByteArray &text, const QByteArray &key, qsizetype from)
         if (!hit)
             return -1;
         const qsizetype p = static_cast<const char *>(hit) - d;
-        if (std::memcmp(d + p + 1, key.constData() + 1, size_t(k - 1)) == 0)
+        qsizetype j = 1;
+        while (j < k && d[p + j] == key.at(j))
+            ++j;
+        if (j == k)
             return p;
         from = p + 1;
     }
@@ -405,10 +444,7 @@ ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_upper(upperFast(fil
 void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<float> *weights,
                          std::vector<float> *limits) const
 {
-    size_t nameBytes = 0;
-    for (const QByteArray &name : unitNames)
-        nameBytes += size_t(name.size());
-    NameTrie trie(nameBytes + 1);
+    NameTable trie(unitNames.size());
     std::vector<int> groupOf;
     std::vector<QByteArray> upperNames;
     groupOf.reserve(unitNames.size());
