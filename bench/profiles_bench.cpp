@@ -65,13 +65,13 @@ int main(int argc, char **argv)
     const QByteArray text = f.readAll();
     f.close();
 
-    const double load = bestOf(5, [&] { LoadAIFile(defs, path, false, progress); });
+    const double load = bestOf(15, [&] { LoadAIFile(defs, path, false, progress); });
     if (argc > 3) { // profiling: opening only
         for (int r = 0; r < 100; ++r)
             LoadAIFile(defs, path, false, progress);
         return 0;
     }
-    const double plain = bestOf(5, [&] {
+    const double plain = bestOf(15, [&] {
         QFile g(path);
         g.open(QIODevice::ReadOnly);
         const QByteArray t = g.readAll();
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
         (void)n;
     });
     QFile::rename(BuildSetPath(path), path + QStringLiteral(".off"));
-    const double loadNoSet = bestOf(5, [&] { LoadAIFile(defs, path, false, progress); });
+    const double loadNoSet = bestOf(15, [&] { LoadAIFile(defs, path, false, progress); });
     QFile::rename(path + QStringLiteral(".off"), BuildSetPath(path));
     const double lookup = bestOf(5, [&] {
         std::vector<QByteArray> names;

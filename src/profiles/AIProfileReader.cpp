@@ -5,6 +5,7 @@
 #include "core/TextRules.h"
 #include "import/TextLookups.h"
 #include "profiles/BuildSet.h"
+#include "profiles/NameTable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,104 +138,6 @@ float numberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, char
     const qsizetype restAt = std::min(pos + keyLength, end);
     return restNumber(upper.constData() + restAt, end - restAt, separator);
 }
-
-// The upper-cased unit names in a small hash table by content and length.
-// After every "WEIGHT " and "LIMIT " the text is hashed once along the
-// longest name, and every length that some name has is looked up: each
-// name's first line is found in one pass over the text.
-class NameTable {
-public:
-    explicit NameTable(size_t names)
-    {
-        size_t size = 16;
-        while (size < names * 2)
-            size *= 2;
-        m_slots.assign(size, Slot{0, -1});
-        m_mask = size - 1;
-        size_t bits = 4096;
-        while (bits < names * 16)
-            bits *= 2;
-        m_filter.assign(bits / 64, 0);
-        m_filterMask = bits - 1;
-        m_shift = 64;
-        for (size_t n = size; n > 1; n >>= 1)
-            --m_shift;
-    }
-
-    // The name's group: names equal in upper case share one.
-    int add(const QByteArray &name)
-    {
-        std::uint64_t h = 0;
-        for (char c : name)
-            h = step(h, c);
-        const std::uint64_t m = mix(h, name.size());
-        size_t s = size_t(m >> m_shift);
-        for (; m_slots[s].group >= 0; s = (s + 1) & m_mask)
-            if (m_slots[s].tag == std::uint32_t(m) && m_names[size_t(m_slots[s].group)] == name)
-                return m_slots[s].group;
-        const int group = int(m_names.size());
-        m_slots[s] = Slot{std::uint32_t(m), group};
-        const size_t bit = size_t(m) & m_filterMask;
-        m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
-        m_names.push_back(name);
-        const auto at = std::lower_bound(m_lengths.begin(), m_lengths.end(), name.size());
-        if (at == m_lengths.end() || *at != name.size())
-            m_lengths.insert(at, name.size());
-        return group;
-    }
-    int groups() const { return int(m_names.size()); }
-
-    // Calls hit(group) for every name that starts at text[from].
-    template <typename Hit>
-    void walk(const char *text, qsizetype from, qsizetype size, Hit hit) const
-    {
-        std::uint64_t h = 0;
-        qsizetype hashed = 0;
-        for (const qsizetype length : m_lengths) {
-            if (from + length > size)
-                return;
-            for (; hashed < length; ++hashed)
-                h = step(h, text[from + hashed]);
-            const std::uint64_t m = mix(h, length);
-            // Most lengths match no name: a bit set small enough to stay in
-            // the cache rules them out before the table is touched.
-            const size_t bit = size_t(m) & m_filterMask;
-            if (!(m_filter[bit / 64] >> (bit % 64) & 1))
-                continue;
-            for (size_t s = size_t(m >> m_shift); m_slots[s].group >= 0; s = (s + 1) & m_mask) {
-                const QByteArray &name = m_names[size_t(m_slots[s].group)];
-                if (m_slots[s].tag == std::uint32_t(m) && name.size() == length &&
-                    std::memcmp(name.constData(), text + from, size_t(length)) == 0) {
-                    hit(m_slots[s].group);
-                    break;
-                }
-            }
-        }
-    }
-
-private:
-    struct Slot {
-        std::uint32_t tag;
-        int group; // -1: empty
-    };
-    static std::uint64_t step(std::uint64_t h, char c) { return h * 0x100000001B3ull + uchar(c) + 1; }
-    static std::uint64_t mix(std::uint64_t h, qsizetype length)
-    {
-        std::uint64_t x = h ^ (std::uint64_t(length) * 0x9E3779B97F4A7C15ull);
-        x ^= x >> 31;
-        x *= 0xBF58476D1CE4E5B9ull;
-        x ^= x >> 29;
-        return x;
-    }
-
-    std::vector<Slot> m_slots;
-    size_t m_mask = 0;
-    std::vector<std::uint64_t> m_filter;
-    size_t m_filterMask = 0;
-    int m_shift = 64;
-    std::vector<QByteArray> m_names;  // per group
-    std::vector<qsizetype> m_lengths; // the lengths names have, ascending
-};
 
 // The next occurrence of key at or after from, or -1 (a short key over a
 // long text: memchr for its first byte beats a fresh search table per call).
@@ -507,7 +410,8 @@ QByteArray headerField(const QByteArray &content, const QByteArray &key)
     const qsizetype s = content.indexOf(':', p);
     if (s < 0)
         return QByteArray();
-    const qsizetype e = content.indexOf("//", s);
+    static const QByteArray slashes("//");
+    const qsizetype e = nextKey(content, slashes, s);
     const qsizetype end = e >= 0 ? e : lineEndAt(content, s + 1);
     return content.mid(s + 1, end - s - 1);
 }

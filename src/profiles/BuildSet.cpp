@@ -2,6 +2,7 @@
 
 #include "core/Definitions.h"
 #include "core/TextRules.h"
+#include "profiles/NameTable.h"
 
 #include <QFileInfo>
 #include <array>
@@ -89,7 +90,7 @@ IniIndex::IniIndex(const QByteArray &content) : m_content(content), m_upper(cont
     qsizetype pos = 0;
     const qsizetype n = m_content.size();
     const qsizetype lines = m_content.count('\n') + 1;
-    m_sections.reserve(lines / 2);
+    m_sections = std::make_unique<NameTable>(size_t(m_content.count('[')) + 1);
     m_values.reserve(lines / 2);
     while (pos < n) {
         qsizetype eol = m_content.indexOf('\n', pos);
@@ -106,13 +107,10 @@ IniIndex::IniIndex(const QByteArray &content) : m_content(content), m_upper(cont
                     break;
                 }
             trim(nb, ne);
-            const QByteArray name = slice(nb, ne);
             // The first section of a name wins; a later one is never read.
-            current = -1;
-            if (!m_sections.contains(name)) {
-                current = int(m_sections.size());
-                m_sections.insert(name, current);
-            }
+            const int before = m_sections->groups();
+            const int group = m_sections->add(slice(nb, ne));
+            current = group == before ? group : -1;
             continue;
         }
         if (current < 0)
@@ -139,13 +137,16 @@ IniIndex::IniIndex(const QByteArray &content) : m_content(content), m_upper(cont
     }
 }
 
+IniIndex::~IniIndex() = default;
+
 QByteArray IniIndex::value(const QByteArray &section, const QByteArray &key,
                            const QByteArray &defaultValue) const
 {
-    const auto s = m_sections.constFind(fastUpper(trimIni(section)));
-    if (s == m_sections.constEnd())
+    const QByteArray name = fastUpper(trimIni(section));
+    const int s = m_sections->find(name.constData(), name.size());
+    if (s < 0)
         return defaultValue;
-    const auto v = m_values.constFind(std::pair<int, QByteArray>(*s, fastUpper(trimIni(key))));
+    const auto v = m_values.constFind(std::pair<int, QByteArray>(s, fastUpper(trimIni(key))));
     return v == m_values.constEnd() ? defaultValue : m_content.mid(v->at, v->length);
 }
 
@@ -170,10 +171,10 @@ bool IniIndex::excludes(const QByteArray &unitName) const
     } else {
         name = fastUpper(unitName.mid(b, e - b));
     }
-    const auto s = m_sections.constFind(name);
-    if (s == m_sections.constEnd())
+    const int s = m_sections->find(name.constData(), name.size());
+    if (s < 0)
         return false;
-    const auto v = m_values.constFind(std::pair<int, QByteArray>(*s, setKey));
+    const auto v = m_values.constFind(std::pair<int, QByteArray>(s, setKey));
     if (v == m_values.constEnd() || v->length != dontLength)
         return false;
     const auto &table = upperTable();

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
+#include <memory>
+
+class NameTable;
 #include <QString>
 
 struct Definitions;
@@ -23,6 +25,7 @@ QByteArray BuildSetText(const Definitions &defs);
 class IniIndex {
 public:
     explicit IniIndex(const QByteArray &content);
+    ~IniIndex();
     QByteArray value(const QByteArray &section, const QByteArray &key,
                      const QByteArray &defaultValue = "0") const;
     // True when "Set" of the section (a unit name) reads "DON'T BUILD;" in
@@ -34,8 +37,8 @@ private:
         qsizetype at, length;
     };
     QByteArray m_content;
-    QByteArray m_upper; // the names below are slices of it
-    QHash<QByteArray, int> m_sections; // the first section of each name
+    QByteArray m_upper; // the key names below are slices of it
+    std::unique_ptr<NameTable> m_sections; // the first section of each name
     QHash<std::pair<int, QByteArray>, Slice> m_values; // the first key of a name
 };
 

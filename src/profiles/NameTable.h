@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QByteArray>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// Names (upper-cased unit names, section names) in a small hash table by
+// content and length, sized once for at most the given number of names.
+// walk() finds every name that starts at a place of a text: after every
+// "WEIGHT " and "LIMIT " the text is hashed once along the longest name and
+// each length that some name has is looked up, so each unit's first line is
+// found in one pass over the text.
+class NameTable {
+public:
+    explicit NameTable(size_t names)
+    {
+        size_t size = 16;
+        while (size < names * 2)
+            size *= 2;
+        m_slots.assign(size, Slot{0, -1});
+        m_mask = size - 1;
+        size_t bits = 4096;
+        while (bits < names * 16)
+            bits *= 2;
+        m_filter.assign(bits / 64, 0);
+        m_filterMask = bits - 1;
+        m_shift = 64;
+        for (size_t n = size; n > 1; n >>= 1)
+            --m_shift;
+    }
+
+    // The name's group: names equal in upper case share one.
+    int add(const QByteArray &name)
+    {
+        std::uint64_t h = 0;
+        for (char c : name)
+            h = step(h, c);
+        const std::uint64_t m = mix(h, name.size());
+        size_t s = size_t(m >> m_shift);
+        for (; m_slots[s].group >= 0; s = (s + 1) & m_mask)
+            if (m_slots[s].tag == std::uint32_t(m) && m_names[size_t(m_slots[s].group)] == name)
+                return m_slots[s].group;
+        const int group = int(m_names.size());
+        m_slots[s] = Slot{std::uint32_t(m), group};
+        for (char c : name)
+            m_inNames[uchar(c)] = true;
+        const size_t bit = size_t(m) & m_filterMask;
+        m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
+        m_names.push_back(name);
+        const auto at = std::lower_bound(m_lengths.begin(), m_lengths.end(), name.size());
+        if (at == m_lengths.end() || *at != name.size())
+            m_lengths.insert(at, name.size());
+        return group;
+    }
+    int groups() const { return int(m_names.size()); }
+
+    // The group of the name text[0, length), or -1.
+    int find(const char *text, qsizetype length) const
+    {
+        std::uint64_t h = 0;
+        for (qsizetype i = 0; i < length; ++i)
+            h = step(h, text[i]);
+        const std::uint64_t m = mix(h, length);
+        for (size_t s = size_t(m >> m_shift); m_slots[s].group >= 0; s = (s + 1) & m_mask) {
+            const QByteArray &name = m_names[size_t(m_slots[s].group)];
+            if (m_slots[s].tag == std::uint32_t(m) && name.size() == length &&
+                std::memcmp(name.constData(), text, size_t(length)) == 0)
+                return m_slots[s].group;
+        }
+        return -1;
+    }
+
+    // Calls hit(group) for every name that starts at text[from].
+    template <typename Hit>
+    void walk(const char *text, qsizetype from, qsizetype size, Hit hit) const
+    {
+        if (m_lengths.empty())
+            return;
+        // No name reaches past a byte that no name holds (a blank, a line end).
+        const qsizetype longest = std::min(size - from, m_lengths.back());
+        qsizetype reach = 0;
+        while (reach < longest && m_inNames[uchar(text[from + reach])])
+            ++reach;
+        std::uint64_t h = 0;
+        qsizetype hashed = 0;
+        for (const qsizetype length : m_lengths) {
+            if (length > reach)
+                return;
+            for (; hashed < length; ++hashed)
+                h = step(h, text[from + hashed]);
+            const std::uint64_t m = mix(h, length);
+            // Most lengths match no name: a bit set small enough to stay in
+            // the cache rules them out before the table is touched.
+            const size_t bit = size_t(m) & m_filterMask;
+            if (!(m_filter[bit / 64] >> (bit % 64) & 1))
+                continue;
+            for (size_t s = size_t(m >> m_shift); m_slots[s].group >= 0; s = (s + 1) & m_mask) {
+                const QByteArray &name = m_names[size_t(m_slots[s].group)];
+                if (m_slots[s].tag == std::uint32_t(m) && name.size() == length &&
+                    std::memcmp(name.constData(), text + from, size_t(length)) == 0) {
+                    hit(m_slots[s].group);
+                    break;
+                }
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint32_t tag;
+        int group; // -1: empty
+    };
+    static std::uint64_t step(std::uint64_t h, char c) { return h * 0x100000001B3ull + uchar(c) + 1; }
+    static std::uint64_t mix(std::uint64_t h, qsizetype length)
+    {
+        std::uint64_t x = h ^ (std::uint64_t(length) * 0x9E3779B97F4A7C15ull);
+        x ^= x >> 31;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 29;
+        return x;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    std::vector<std::uint64_t> m_filter;
+    size_t m_filterMask = 0;
+    int m_shift = 64;
+    std::array<bool, 256> m_inNames{}; // the bytes some name holds
+    std::vector<QByteArray> m_names;  // per group
+    std::vector<qsizetype> m_lengths; // the lengths names have, ascending
+};
