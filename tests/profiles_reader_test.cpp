@@ -270,18 +270,23 @@ void ProfilesReaderTest::header()
 void ProfilesReaderTest::oracleOnGeneratedProfiles_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::newRow("decimal point") << "C";
-    QTest::newRow("decimal comma") << "de_DE";
+    QTest::addColumn<bool>("blanks"); // whether some names hold a blank
+    QTest::newRow("decimal point") << "C" << true;
+    QTest::newRow("decimal comma") << "de_DE" << true;
+    QTest::newRow("no name holds a blank") << "C" << false;
 }
 
 void ProfilesReaderTest::oracleOnGeneratedProfiles()
 {
     QFETCH(QString, locale);
+    QFETCH(bool, blanks);
     QLocale::setDefault(QLocale(locale));
     const QChar sep = userDecimalSeparator();
-    const std::vector<QByteArray> names = {"ARM",  "ARMCOM", "ARMCOMX", "armpw", "ArmPw2",  "A",
+    std::vector<QByteArray> names = {"ARM",  "ARMCOM", "ARMCOMX", "armpw", "ArmPw2",  "A",
                                            "CORE", "COR",    "C\xE9L",  "c\xC9l", "",       "A B",
                                            "1",    "LIMIT",  "X",       "ARMCOM ", "corak", "CORAK"};
+    if (!blanks)
+        names = {"ARM", "ARMCOM", "ARMCOMX", "armpw", "ArmPw2", "A", "COR", "CORE", "corak", "X", "1"};
     std::mt19937 rng(20261218);
     TempProgramDir dir;
     for (int round = 0; round < 150; ++round) {

@@ -249,6 +249,14 @@ void ProfilesWriterTest::readOnlyFileKeepsOld()
     QVERIFY(!saved.ok);
     QVERIFY2(saved.error.contains(QStringLiteral("x.txt")), qPrintable(saved.error));
     QCOMPARE(fileBytes(sub + "/x.txt"), QByteArray("old profile"));
+
+    // A read-only file in a writable folder is not replaced either.
+    QVERIFY(dir.writeFile("y.txt", "old"));
+    QFile::setPermissions(dir.path("y.txt"), QFile::ReadOwner);
+    const FileResult second = SaveAIFile(defs, dir.path("y.txt"), progress, QDate(2000, 1, 1));
+    QVERIFY(!second.ok);
+    QVERIFY2(second.error.contains(QStringLiteral("read-only")), qPrintable(second.error));
+    QCOMPARE(fileBytes(dir.path("y.txt")), QByteArray("old"));
 }
 
 void ProfilesWriterTest::failingDevice()

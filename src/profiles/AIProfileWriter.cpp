@@ -6,6 +6,7 @@
 #include "import/TextLookups.h"
 #include "profiles/BuildSet.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <array>
 #include <cmath>
@@ -156,6 +157,15 @@ FileResult SaveAIFile(const Definitions &defs, const QString &path, Progress &pr
         return FileResult::failure(
             QStringLiteral("Could not save '%1': %2.").arg(displayPath(name), file.errorString()));
     };
+    // QSaveFile would rename over a read-only file; the user protected it.
+    for (const QString &name : {path, setPath}) {
+        const QFileInfo info(name);
+        if (info.exists() && info.isFile() && !info.isWritable()) {
+            progress.close();
+            return FileResult::failure(
+                QStringLiteral("Could not save '%1': the file is read-only.").arg(displayPath(name)));
+        }
+    }
     if (!profile.open(QIODevice::WriteOnly))
         return openFailure(profile, path);
     if (!buildSet.open(QIODevice::WriteOnly))
