@@ -4,6 +4,7 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
+#include "ui/UnitColumn.h"
 #include "ui/frmAbout.h"
 #include "ui/frmBuild.h"
 #include "ui/frmMain.h"
@@ -125,6 +126,9 @@ private Q_SLOTS:
     void buildRowsPerCategory();
     void buildIncludeChangedAtOnce();
     void buildFromMenu();
+
+    // The refresh after OK only
+    void refreshAfterOkOnly();
 
     // Help
     void helpContents();
@@ -574,6 +578,59 @@ void DialogsTest::buildFromMenu()
     win.w.mnuViewIncludes->trigger();
     QCOMPARE(firstCount, 6);
     QVERIFY(!win.defs.DialogOK);
+}
+
+void DialogsTest::refreshAfterOkOnly()
+{
+    TempProgramDir dir;
+    Window win;
+    win.defs.ProgramDir = dir.programDir();
+    addUnits(win.defs);
+    win.defs.Units[3].Include = true; // Core Ak
+    frmMain &w = win.w;
+    w.mnuSideOptionA_Click(2);
+    w.mnuTypes_Click(5); // Core, Kbots
+    QVERIFY(w.mnuTypes[5]->isChecked());
+    QCOMPARE(w.PanelCount, 1);
+    QCOMPARE(w.column()[0].UnitIndex(), std::int16_t(3));
+    QVERIFY(!w.column()[0].excludedLook);
+    auto answer = [](bool ok) {
+        whenModal([ok](QWidget *modal) {
+            QTest::mouseClick(modal->findChild<QPushButton *>(ok ? QStringLiteral("cmdOK")
+                                                                 : QStringLiteral("cmdCancel")),
+                              Qt::LeftButton);
+        });
+    };
+
+    // The Include change is made at once, but Cancel rebuilds nothing.
+    win.defs.Units[3].Include = false;
+    answer(false);
+    w.mnuViewIncludes->trigger();
+    QVERIFY(!w.column()[0].excludedLook);
+    answer(false);
+    w.mnuViewOptions->trigger();
+    QVERIFY(!w.column()[0].excludedLook);
+
+    // OK rebuilds the Kbots column of CORE.
+    answer(true);
+    w.mnuViewOptions->trigger();
+    QCOMPARE(w.PanelCount, 1);
+    QVERIFY(w.column()[0].excludedLook);
+    QVERIFY(w.mnuTypes[5]->isChecked());
+    QVERIFY(w.mnuSideOptionA[2]->isChecked());
+
+    win.defs.Units[3].Include = true;
+    answer(true);
+    w.mnuViewIncludes->trigger();
+    QVERIFY(!w.column()[0].excludedLook);
+
+    // Settings and About refresh nothing.
+    win.defs.Units[3].Include = false;
+    answer(true);
+    w.mnuViewSettings->trigger();
+    answer(true);
+    w.mnuHelpAbout->trigger();
+    QVERIFY(!w.column()[0].excludedLook);
 }
 
 void DialogsTest::helpContents()
