@@ -18,11 +18,10 @@
 #include <random>
 
 namespace {
-const char *const kClasses[] = {"CNSTR", "COMMANDER", "VTOL", "TANK", "KBOT", "SHIP",
-                                "WATER", "FORT", "ENERGY", "METAL", "PLANT", "SPECIAL"};
+const char *const kClasses[] = {"CNSTR", "COMMANDER", "VTOL",   "TANK",  "KBOT",  "SHIP",
+                                "WATER", "FORT",      "ENERGY", "METAL", "PLANT", "SPECIAL"};
 
-template <typename F>
-double bestOf(int runs, F f)
+template <typename F> double bestOf(int runs, F f)
 {
     double best = 1e300;
     for (int r = 0; r < runs; ++r) {

@@ -27,8 +27,8 @@ void addProfileOptions(QCommandLineParser &parser)
 {
     parser.addOption(dataDirOption());
     for (const NumberOption &o : kNumberOptions)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help),
-                                            QStringLiteral("N")));
+        parser.addOption(QCommandLineOption(QString::fromLatin1(o.name),
+                                            QString::fromLatin1(o.help), QStringLiteral("N")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("date"), QStringLiteral("The header date, MM-DD-YYYY (default today)."),
         QStringLiteral("MM-DD-YYYY")));
@@ -56,8 +56,9 @@ int applyProfileOptions(const CliContext &ctx, const QCommandLineParser &parser,
         const QString text = parser.value(QStringLiteral("date"));
         *date = QDate::fromString(text, QStringLiteral("MM-dd-yyyy"));
         if (!date->isValid())
-            return usageError(ctx, parser,
-                              QStringLiteral("--date needs a date as MM-DD-YYYY, not '%1'").arg(text));
+            return usageError(
+                ctx, parser,
+                QStringLiteral("--date needs a date as MM-DD-YYYY, not '%1'").arg(text));
     }
     return -1;
 }
@@ -94,7 +95,8 @@ int cliConvert(const CliContext &ctx)
                                      QStringLiteral("Read IN as a Tessary 1.x profile."));
     parser.addOption(tessary);
     parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The profile to read."));
-    parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("The AI text file to write."));
+    parser.addPositionalArgument(QStringLiteral("OUT"),
+                                 QStringLiteral("The AI text file to write."));
     const int parsed = parseCommand(
         parser, ctx,
         QStringLiteral("Read a profile as File > Open does (with the build-set file beside it) "

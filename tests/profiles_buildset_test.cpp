@@ -110,7 +110,8 @@ void ProfilesBuildSetTest::indexAgreesWithLookup()
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     static const char *const sections[] = {"A", "a", " B ", "b;", "C", "[", ""};
     static const char *const keys[] = {"Set", "SET", " set ", "Weight", "x"};
-    static const char *const values[] = {"Build;", " 'q' ", "\"Don't Build;\"", "", "2.5", "a=b", "don'T build;", "DON'T BUILD; "};
+    static const char *const values[] = {"Build;", " 'q' ", "\"Don't Build;\"", "",
+                                         "2.5",    "a=b",   "don'T build;",     "DON'T BUILD; "};
     static const char *const ends[] = {"\r\n", "\n", "\r\r\n"};
     for (int round = 0; round < 300; ++round) {
         QByteArray text;
@@ -132,7 +133,8 @@ void ProfilesBuildSetTest::indexAgreesWithLookup()
         for (const char *s : sections) {
             for (const char *k : keys)
                 QCOMPARE(index.value(s, k, "0"), iniValueIn(text, s, k, "0"));
-            QCOMPARE(index.excludes(s), upperCase(iniValueIn(text, s, "Set", "0")) == "DON'T BUILD;");
+            QCOMPARE(index.excludes(s),
+                     upperCase(iniValueIn(text, s, "Set", "0")) == "DON'T BUILD;");
         }
     }
 }

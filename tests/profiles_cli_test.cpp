@@ -63,14 +63,14 @@ void ProfilesCliTest::convertOptions()
     writeUnits(dir);
     QVERIFY(dir.writeFile("in.tsy", testData("profiles/tessary_in.tsy")));
     const Run r = cli({"convert", "--data-dir", dir.programDir(), "--tessary", "--easy", "100",
-                       "--medium", "10", "--hard", "200", "--weight-max", "3", "--limit-max",
-                       "5", dir.path("in.tsy"), dir.path("out.txt")});
+                       "--medium", "10", "--hard", "200", "--weight-max", "3", "--limit-max", "5",
+                       dir.path("in.tsy"), dir.path("out.txt")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QByteArray text = fileBytes(dir.path("out.txt"));
     QVERIFY(text.startsWith("/ ---"));
     QVERIFY(text.contains("Date: " + QDate::currentDate().toString("MM-dd-yyyy").toLatin1()));
-    QVERIFY(text.contains("Weight Armcom 3\r\n"));    // clamped to 3
-    QVERIFY(text.contains("Weight Armsolar 3\r\n"));  // no build set: included
+    QVERIFY(text.contains("Weight Armcom 3\r\n"));   // clamped to 3
+    QVERIFY(text.contains("Weight Armsolar 3\r\n")); // no build set: included
     const qsizetype easy = text.indexOf("Plan Easy"), medium = text.indexOf("Plan Medium"),
                     hard = text.indexOf("Plan Hard");
     QVERIFY(text.indexOf("Limit Corak 5\r\n", easy) < medium);
@@ -97,13 +97,18 @@ void ProfilesCliTest::failures_data()
     QTest::addColumn<QStringList>("args"); // %D the program folder
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing input") << QStringList{"%D/nothere.txt", "%D/out.txt"} << 1 << "nothere.txt";
+    QTest::newRow("missing input")
+        << QStringList{"%D/nothere.txt", "%D/out.txt"} << 1 << "nothere.txt";
     QTest::newRow("input is a folder") << QStringList{"%D/Units", "%D/out.txt"} << 1 << "Units";
-    QTest::newRow("output folder missing") << QStringList{"%D/in.txt", "%D/no/out.txt"} << 1 << "out.txt";
+    QTest::newRow("output folder missing")
+        << QStringList{"%D/in.txt", "%D/no/out.txt"} << 1 << "out.txt";
     QTest::newRow("one argument") << QStringList{"%D/in.txt"} << 2 << "IN and OUT";
-    QTest::newRow("bad number") << QStringList{"--easy", "x", "%D/in.txt", "%D/o.txt"} << 2 << "--easy";
-    QTest::newRow("bad date") << QStringList{"--date", "2007-05-06", "%D/in.txt", "%D/o.txt"} << 2 << "--date";
-    QTest::newRow("unknown option") << QStringList{"--nope", "%D/in.txt", "%D/o.txt"} << 2 << "nope";
+    QTest::newRow("bad number") << QStringList{"--easy", "x", "%D/in.txt", "%D/o.txt"} << 2
+                                << "--easy";
+    QTest::newRow("bad date") << QStringList{"--date", "2007-05-06", "%D/in.txt", "%D/o.txt"} << 2
+                              << "--date";
+    QTest::newRow("unknown option")
+        << QStringList{"--nope", "%D/in.txt", "%D/o.txt"} << 2 << "nope";
 }
 
 void ProfilesCliTest::failures()

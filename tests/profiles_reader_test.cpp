@@ -69,8 +69,8 @@ float oracleLimit(const QByteArray &name, const QByteArray &text)
 QByteArray generatedProfile(std::mt19937 &rng, const std::vector<QByteArray> &names, QChar sep)
 {
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-    static const char *const numbers[] = {"2", "2.5", "12abc", "x", "1.5x", "", "-3", "+.5",
-                                          "1e3", " 7 ", "0.25", "3,75", "5 6", ".", "-", "10"};
+    static const char *const numbers[] = {"2",   "2.5", "12abc", "x",    "1.5x", "",  "-3", "+.5",
+                                          "1e3", " 7 ", "0.25",  "3,75", "5 6",  ".", "-",  "10"};
     static const char *const ends[] = {"\r\n", "\n", "\r\r\n", " ", "\r"};
     QByteArray text = "// Auth: someone //\r\n";
     const int lines = 20 + pick(60);
@@ -88,7 +88,8 @@ QByteArray generatedProfile(std::mt19937 &rng, const std::vector<QByteArray> &na
         QByteArray number = numbers[pick(16)];
         if (sep != QLatin1Char('.'))
             number.replace('.', ',');
-        const QByteArray key = pick(2) ? (pick(2) ? "Weight " : "WEIGHT ") : (pick(2) ? "Limit " : "limit ");
+        const QByteArray key =
+            pick(2) ? (pick(2) ? "Weight " : "WEIGHT ") : (pick(2) ? "Limit " : "limit ");
         if (pick(8) == 0)
             text += "junk ";
         text += key + name + ' ' + number + ends[pick(5)];
@@ -172,25 +173,37 @@ void ProfilesReaderTest::quirks_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("names"); // separated by "|"
-    QTest::addColumn<QString>("expected");  // "weight/limit" per name, separated by " "
-    QTest::newRow("numbers as written") << QByteArray("Weight A 2.5\r\nWeight B 12abc\r\nWeight C x\r\nWeight D 1.5x\r\nWeight E   7  \r\nWeight F -2\r\nWeight G +.5\r\nWeight H 1e3\r\nWeight I\r\n")
-                                        << QByteArray("A|B|C|D|E|F|G|H|I") << "2.5/0 12/0 0/0 15/0 7/0 -2/0 0.5/0 13/0 0/0";
-    QTest::newRow("any case of keys and names") << QByteArray("wEiGhT armcom 3\r\nLIMIT ArmCom 4\r\n")
-                                                << QByteArray("ARMCOM|armcom") << "3/4 3/4";
-    QTest::newRow("name that starts a longer name") << QByteArray("Weight ARMCOMX 5\r\nWeight ARMCOM 2\r\nLimit ARMCOMX 6\r\nLimit ARMCOM 1\r\n")
-                                                    << QByteArray("ARMCOM|ARMCOMX") << "5/6 5/6";
-    QTest::newRow("key inside a line") << QByteArray("junk Weight A 4 more\r\n") << QByteArray("A") << "4/0";
-    QTest::newRow("no hard plan: first limit anywhere") << QByteArray("plan easy\r\nLimit A 1\r\nplan medium\r\nLimit A 2\r\n")
-                                                        << QByteArray("A") << "0/1";
-    QTest::newRow("hard plan first, capitals fall back") << QByteArray("plan easy\r\nLimit ARMA 3\r\nLimit armb 4\r\nLimit armc 5\r\nPLAN HARD\r\nLimit armc 9\r\n")
-                                                         << QByteArray("ARMA|armb|ARMC") << "0/3 0/0 0/9";
-    QTest::newRow("clamped to the maxima") << QByteArray("Weight A 50\r\nLimit A 99\r\nWeight B -5\r\nLimit B -3\r\n")
-                                           << QByteArray("A|B") << "20/50 -5/-3";
-    QTest::newRow("bare LF ends a line") << QByteArray("Weight A 2\nWeight B 3\nplan hard\nLimit A 4\nLimit B 5")
-                                         << QByteArray("A|B") << "2/4 3/5";
-    QTest::newRow("CR before CR LF stays in the line") << QByteArray("Weight A 2\r\r\nWeight B 1.5\r")
-                                                       << QByteArray("A|B|C") << "2/0 15/0 0/0";
-    QTest::newRow("unmentioned unit gets 0 and 0") << QByteArray("Weight A 2\r\n") << QByteArray("Z") << "0/0";
+    QTest::addColumn<QString>("expected"); // "weight/limit" per name, separated by " "
+    QTest::newRow("numbers as written")
+        << QByteArray("Weight A 2.5\r\nWeight B 12abc\r\nWeight C x\r\nWeight D 1.5x\r\nWeight E   "
+                      "7  \r\nWeight F -2\r\nWeight G +.5\r\nWeight H 1e3\r\nWeight I\r\n")
+        << QByteArray("A|B|C|D|E|F|G|H|I") << "2.5/0 12/0 0/0 15/0 7/0 -2/0 0.5/0 13/0 0/0";
+    QTest::newRow("any case of keys and names")
+        << QByteArray("wEiGhT armcom 3\r\nLIMIT ArmCom 4\r\n") << QByteArray("ARMCOM|armcom")
+        << "3/4 3/4";
+    QTest::newRow("name that starts a longer name")
+        << QByteArray(
+               "Weight ARMCOMX 5\r\nWeight ARMCOM 2\r\nLimit ARMCOMX 6\r\nLimit ARMCOM 1\r\n")
+        << QByteArray("ARMCOM|ARMCOMX") << "5/6 5/6";
+    QTest::newRow("key inside a line")
+        << QByteArray("junk Weight A 4 more\r\n") << QByteArray("A") << "4/0";
+    QTest::newRow("no hard plan: first limit anywhere")
+        << QByteArray("plan easy\r\nLimit A 1\r\nplan medium\r\nLimit A 2\r\n") << QByteArray("A")
+        << "0/1";
+    QTest::newRow("hard plan first, capitals fall back")
+        << QByteArray("plan easy\r\nLimit ARMA 3\r\nLimit armb 4\r\nLimit armc 5\r\nPLAN "
+                      "HARD\r\nLimit armc 9\r\n")
+        << QByteArray("ARMA|armb|ARMC") << "0/3 0/0 0/9";
+    QTest::newRow("clamped to the maxima")
+        << QByteArray("Weight A 50\r\nLimit A 99\r\nWeight B -5\r\nLimit B -3\r\n")
+        << QByteArray("A|B") << "20/50 -5/-3";
+    QTest::newRow("bare LF ends a line")
+        << QByteArray("Weight A 2\nWeight B 3\nplan hard\nLimit A 4\nLimit B 5")
+        << QByteArray("A|B") << "2/4 3/5";
+    QTest::newRow("CR before CR LF stays in the line")
+        << QByteArray("Weight A 2\r\r\nWeight B 1.5\r") << QByteArray("A|B|C") << "2/0 15/0 0/0";
+    QTest::newRow("unmentioned unit gets 0 and 0")
+        << QByteArray("Weight A 2\r\n") << QByteArray("Z") << "0/0";
 }
 
 void ProfilesReaderTest::quirks()
@@ -229,18 +242,34 @@ void ProfilesReaderTest::header_data()
     QTest::addColumn<QByteArray>("aiName");
     QTest::addColumn<QByteArray>("label");
     QTest::addColumn<QByteArray>("mergeName");
-    QTest::newRow("as the writer writes it") << QByteArray("Date: x\r\nAuth: Tester\r\nName: Example AI\r\nUsed: q\r\n")
-                                             << "p.txt" << QByteArray("Tester") << QByteArray("Example") << QByteArray("Example AI") << QByteArray("Example AI");
-    QTest::newRow("comment fields up to //") << QByteArray("// Auth:  Bob  // Name: Joe\r\n more //\r\n")
-                                             << "p.txt" << QByteArray("Bob") << QByteArray("Joe") << QByteArray("Joe AI") << QByteArray("Joe more");
-    QTest::newRow("no fields: N/A and the file name") << QByteArray("Weight A 1\r\n")
-                                                      << "hard.txt" << QByteArray("N/A") << QByteArray("hard") << QByteArray("hard AI") << QByteArray("hard");
-    QTest::newRow("file name without extension") << QByteArray("") << "hard" << QByteArray("N/A") << QByteArray("hard") << QByteArray("hard AI") << QByteArray("hard");
-    QTest::newRow("AI removed inside words") << QByteArray("Name: MAIN AI\r\n") << "p.txt" << QByteArray("N/A") << QByteArray("MN") << QByteArray("MN AI") << QByteArray("MAIN AI");
-    QTest::newRow("small ai stays") << QByteArray("Name: Kai ai\r\n") << "p.txt" << QByteArray("N/A") << QByteArray("Kai ai") << QByteArray("Kai ai AI") << QByteArray("Kai ai");
-    QTest::newRow("bare LF ends a field") << QByteArray("Auth: Tester\nName: Lf AI\nplan hard\n") << "p.txt" << QByteArray("Tester") << QByteArray("Lf") << QByteArray("Lf AI") << QByteArray("Lf AI");
-    QTest::newRow("key is case-sensitive") << QByteArray("auth: x\r\nNAME: y\r\n") << "q.txt" << QByteArray("N/A") << QByteArray("q") << QByteArray("q AI") << QByteArray("q");
-    QTest::newRow("empty name field") << QByteArray("Name:   \r\nAuth:\r\n") << "e.txt" << QByteArray("N/A") << QByteArray("e") << QByteArray("e AI") << QByteArray("e");
+    QTest::newRow("as the writer writes it")
+        << QByteArray("Date: x\r\nAuth: Tester\r\nName: Example AI\r\nUsed: q\r\n") << "p.txt"
+        << QByteArray("Tester") << QByteArray("Example") << QByteArray("Example AI")
+        << QByteArray("Example AI");
+    QTest::newRow("comment fields up to //")
+        << QByteArray("// Auth:  Bob  // Name: Joe\r\n more //\r\n") << "p.txt" << QByteArray("Bob")
+        << QByteArray("Joe") << QByteArray("Joe AI") << QByteArray("Joe more");
+    QTest::newRow("no fields: N/A and the file name")
+        << QByteArray("Weight A 1\r\n") << "hard.txt" << QByteArray("N/A") << QByteArray("hard")
+        << QByteArray("hard AI") << QByteArray("hard");
+    QTest::newRow("file name without extension")
+        << QByteArray("") << "hard" << QByteArray("N/A") << QByteArray("hard")
+        << QByteArray("hard AI") << QByteArray("hard");
+    QTest::newRow("AI removed inside words")
+        << QByteArray("Name: MAIN AI\r\n") << "p.txt" << QByteArray("N/A") << QByteArray("MN")
+        << QByteArray("MN AI") << QByteArray("MAIN AI");
+    QTest::newRow("small ai stays")
+        << QByteArray("Name: Kai ai\r\n") << "p.txt" << QByteArray("N/A") << QByteArray("Kai ai")
+        << QByteArray("Kai ai AI") << QByteArray("Kai ai");
+    QTest::newRow("bare LF ends a field")
+        << QByteArray("Auth: Tester\nName: Lf AI\nplan hard\n") << "p.txt" << QByteArray("Tester")
+        << QByteArray("Lf") << QByteArray("Lf AI") << QByteArray("Lf AI");
+    QTest::newRow("key is case-sensitive")
+        << QByteArray("auth: x\r\nNAME: y\r\n") << "q.txt" << QByteArray("N/A") << QByteArray("q")
+        << QByteArray("q AI") << QByteArray("q");
+    QTest::newRow("empty name field")
+        << QByteArray("Name:   \r\nAuth:\r\n") << "e.txt" << QByteArray("N/A") << QByteArray("e")
+        << QByteArray("e AI") << QByteArray("e");
 }
 
 void ProfilesReaderTest::header()
@@ -282,11 +311,12 @@ void ProfilesReaderTest::oracleOnGeneratedProfiles()
     QFETCH(bool, blanks);
     QLocale::setDefault(QLocale(locale));
     const QChar sep = userDecimalSeparator();
-    std::vector<QByteArray> names = {"ARM",  "ARMCOM", "ARMCOMX", "armpw", "ArmPw2",  "A",
-                                           "CORE", "COR",    "C\xE9L",  "c\xC9l", "",       "A B",
-                                           "1",    "LIMIT",  "X",       "ARMCOM ", "corak", "CORAK"};
+    std::vector<QByteArray> names = {"ARM",  "ARMCOM", "ARMCOMX", "armpw",   "ArmPw2", "A",
+                                     "CORE", "COR",    "C\xE9L",  "c\xC9l",  "",       "A B",
+                                     "1",    "LIMIT",  "X",       "ARMCOM ", "corak",  "CORAK"};
     if (!blanks)
-        names = {"ARM", "ARMCOM", "ARMCOMX", "armpw", "ArmPw2", "A", "COR", "CORE", "corak", "X", "1"};
+        names = {"ARM", "ARMCOM", "ARMCOMX", "armpw", "ArmPw2", "A",
+                 "COR", "CORE",   "corak",   "X",     "1"};
     std::mt19937 rng(20261218);
     TempProgramDir dir;
     for (int round = 0; round < 150; ++round) {
@@ -304,8 +334,8 @@ void ProfilesReaderTest::oracleOnGeneratedProfiles()
         for (size_t k = 0; k < names.size(); ++k) {
             const float ow = oracleWeight(names[k], text), ol = oracleLimit(names[k], text);
             if (w[k] != ow || l[k] != ol || defs.Units[k + 1].Weight != std::min(ow, 1e6f) ||
-                defs.Units[k + 1].Limit != std::min(ol, 1e6f) || GetWeightValue(names[k], text) != ow ||
-                GetLimitValue(names[k], text) != ol)
+                defs.Units[k + 1].Limit != std::min(ol, 1e6f) ||
+                GetWeightValue(names[k], text) != ow || GetLimitValue(names[k], text) != ol)
                 QFAIL(qPrintable(QStringLiteral("round %1, name '%2': %3/%4, oracle %5/%6\n%7")
                                      .arg(round)
                                      .arg(fromCp1252(names[k]))
@@ -383,7 +413,8 @@ void ProfilesReaderTest::prefixNamesDoNotRoundTrip()
 void ProfilesReaderTest::mergeMode()
 {
     TempProgramDir dir;
-    QVERIFY(dir.writeFile("other.txt", "Name: Second AI\r\nWeight A 7\r\nplan hard\r\nLimit A 8\r\n"));
+    QVERIFY(
+        dir.writeFile("other.txt", "Name: Second AI\r\nWeight A 7\r\nplan hard\r\nLimit A 8\r\n"));
     QVERIFY(dir.writeFile("other.set", "[A]\r\nSet=Don't Build;\r\n"));
     Definitions defs;
     addUnits(defs, {{"A", "KBOT", 1, 2}, {"B", "TANK", 3, 4, false}});
@@ -396,7 +427,7 @@ void ProfilesReaderTest::mergeMode()
     QCOMPARE(defs.MergeUnits[1].Weight, 7.0f);
     QCOMPARE(defs.MergeUnits[1].Limit, 8.0f);
     QCOMPARE(defs.MergeUnits[1].Include, true); // the build set is not read
-    QCOMPARE(defs.MergeUnits[2].Weight, 0.0f);   // not mentioned: 0, not the first parent's
+    QCOMPARE(defs.MergeUnits[2].Weight, 0.0f);  // not mentioned: 0, not the first parent's
     QCOMPARE(defs.MergeUnits[2].Limit, 0.0f);
     QCOMPARE(defs.MergeUnits[2].TEDClass, QByteArray("TANK"));
     QCOMPARE(defs.MergeUnits[2].Include, false);
@@ -537,7 +568,8 @@ void ProfilesReaderTest::fromDevice()
     QCOMPARE(defs.lblAIName, QByteArray("Buf AI"));
     FailingDevice broken(0);
     QVERIFY(broken.open(QIODevice::ReadOnly));
-    const FileResult r = LoadAIFile(defs, broken, QStringLiteral("/nowhere/c.txt"), false, progress);
+    const FileResult r =
+        LoadAIFile(defs, broken, QStringLiteral("/nowhere/c.txt"), false, progress);
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains(QDir::toNativeSeparators(QStringLiteral("/nowhere/c.txt"))));
     QCOMPARE(defs.Units[1].Weight, 4.0f);
@@ -548,17 +580,26 @@ void ProfilesReaderTest::tessary_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected"); // weight/limit of ARMCOM, armpw, CORAK
-    QTest::newRow("sections in any case with ;") << QByteArray("[armcom;]\r\nWeight=2.5\r\nLimit=3\r\n[ARMPW;]\nweight = 4 \nLIMIT=1\n")
-                                                 << "C" << "2.5/3 4/1 0/0";
-    QTest::newRow("section without ; is not found") << QByteArray("[ARMCOM]\r\nWeight=2\r\nLimit=3\r\n") << "C" << "0/0 0/0 0/0";
-    QTest::newRow("clamped") << QByteArray("[ARMCOM;]\r\nWeight=11\r\nLimit=51\r\n[CORAK;]\r\nWeight=-1\r\nLimit=-2\r\n")
-                             << "C" << "10/50 0/0 -1/-2";
-    QTest::newRow("no number counts as 0") << QByteArray("[ARMCOM;]\r\nWeight=12abc\r\nLimit=1.5x\r\n[ARMPW;]\r\nWeight=\r\n")
-                                           << "C" << "0/0 0/0 0/0";
-    QTest::newRow("decimal comma") << QByteArray("[ARMCOM;]\r\nWeight=2,5\r\nLimit=3\r\n[ARMPW;]\r\nWeight=2.5\r\n")
-                                   << "de_DE" << "2.5/3 0/0 0/0";
-    QTest::newRow("first section of a name wins") << QByteArray("[ARMCOM;]\r\nWeight=1\r\n[armcom;]\r\nWeight=2\r\nLimit=3\r\n")
-                                                  << "C" << "1/0 0/0 0/0";
+    QTest::newRow("sections in any case with ;")
+        << QByteArray("[armcom;]\r\nWeight=2.5\r\nLimit=3\r\n[ARMPW;]\nweight = 4 \nLIMIT=1\n")
+        << "C"
+        << "2.5/3 4/1 0/0";
+    QTest::newRow("section without ; is not found")
+        << QByteArray("[ARMCOM]\r\nWeight=2\r\nLimit=3\r\n") << "C"
+        << "0/0 0/0 0/0";
+    QTest::newRow("clamped")
+        << QByteArray("[ARMCOM;]\r\nWeight=11\r\nLimit=51\r\n[CORAK;]\r\nWeight=-1\r\nLimit=-2\r\n")
+        << "C"
+        << "10/50 0/0 -1/-2";
+    QTest::newRow("no number counts as 0")
+        << QByteArray("[ARMCOM;]\r\nWeight=12abc\r\nLimit=1.5x\r\n[ARMPW;]\r\nWeight=\r\n") << "C"
+        << "0/0 0/0 0/0";
+    QTest::newRow("decimal comma")
+        << QByteArray("[ARMCOM;]\r\nWeight=2,5\r\nLimit=3\r\n[ARMPW;]\r\nWeight=2.5\r\n") << "de_DE"
+        << "2.5/3 0/0 0/0";
+    QTest::newRow("first section of a name wins")
+        << QByteArray("[ARMCOM;]\r\nWeight=1\r\n[armcom;]\r\nWeight=2\r\nLimit=3\r\n") << "C"
+        << "1/0 0/0 0/0";
 }
 
 void ProfilesReaderTest::tessary()
@@ -570,7 +611,8 @@ void ProfilesReaderTest::tessary()
     TempProgramDir dir;
     QVERIFY(dir.writeFile("t.tsy", text));
     Definitions defs;
-    addUnits(defs, {{"ARMCOM", "COMMANDER", 5, 5}, {"armpw", "KBOT", 5, 5}, {"CORAK", "KBOT", 5, 5}});
+    addUnits(defs,
+             {{"ARMCOM", "COMMANDER", 5, 5}, {"armpw", "KBOT", 5, 5}, {"CORAK", "KBOT", 5, 5}});
     RecordingProgress progress;
     QVERIFY(LoadTessaryFile(defs, dir.path("t.tsy"), false, progress).ok);
     QStringList got;

@@ -132,11 +132,14 @@ void ProfilesWriterTest::parentLine()
 void ProfilesWriterTest::sectionsAndProperCase()
 {
     Definitions defs;
-    addUnits(defs, {{"ARM_X-Y", "CNSTR", 1, 1}, {"coRE Z", "cnstr", 1, 1}, {"ELAN", "CNSTR", 1, 1, true, "NEW"}});
+    addUnits(defs, {{"ARM_X-Y", "CNSTR", 1, 1},
+                    {"coRE Z", "cnstr", 1, 1},
+                    {"ELAN", "CNSTR", 1, 1, true, "NEW"}});
     // Texts are Windows-1252 bytes.
     defs.Units[3].UnitName = "\xC9LAN";
     const QByteArray text = AIProfileText(defs, QDate(2000, 1, 1));
-    QVERIFY(text.contains("/ Workers /\r\n\r\nWeight Arm_x-y 1\r\nWeight \xC9lan 1\r\n\r\n/ Commanders /"));
+    QVERIFY(text.contains(
+        "/ Workers /\r\n\r\nWeight Arm_x-y 1\r\nWeight \xC9lan 1\r\n\r\n/ Commanders /"));
     QVERIFY(!text.contains("Core"));
     QCOMPARE(profileSectionOf("WATER"), 5);
     QCOMPARE(profileSectionOf("Water"), -1);
@@ -161,14 +164,22 @@ void ProfilesWriterTest::buildSetName_data()
 {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("buildSet");
-    QTest::newRow("txt") << "/a/b/hard.txt" << "/a/b/hard.set";
-    QTest::newRow("tsy") << "/a/b/hard.tsy" << "/a/b/hard.set";
-    QTest::newRow("no extension") << "/a/b/hard" << "/a/b/hard.set";
-    QTest::newRow("short name") << "/a/b/x" << "/a/b/x.set";
-    QTest::newRow("dot in folder only") << "/a.bcd/x" << "/a.bcd/x.set";
-    QTest::newRow("two-letter extension") << "/a/x.ai" << "/a/x.ai.set";
-    QTest::newRow("profile named .set") << "/a/x.SET" << "/a/x.SET.set";
-    QTest::newRow("backslash folders") << "C:\\ai\\easy.txt" << "C:\\ai\\easy.set";
+    QTest::newRow("txt") << "/a/b/hard.txt"
+                         << "/a/b/hard.set";
+    QTest::newRow("tsy") << "/a/b/hard.tsy"
+                         << "/a/b/hard.set";
+    QTest::newRow("no extension") << "/a/b/hard"
+                                  << "/a/b/hard.set";
+    QTest::newRow("short name") << "/a/b/x"
+                                << "/a/b/x.set";
+    QTest::newRow("dot in folder only") << "/a.bcd/x"
+                                        << "/a.bcd/x.set";
+    QTest::newRow("two-letter extension") << "/a/x.ai"
+                                          << "/a/x.ai.set";
+    QTest::newRow("profile named .set") << "/a/x.SET"
+                                        << "/a/x.SET.set";
+    QTest::newRow("backslash folders") << "C:\\ai\\easy.txt"
+                                       << "C:\\ai\\easy.set";
 }
 
 void ProfilesWriterTest::buildSetName()
@@ -268,11 +279,11 @@ void ProfilesWriterTest::failingDevice()
     QVERIFY(profile.open(QIODevice::WriteOnly));
     QVERIFY(buildSet.open(QIODevice::WriteOnly));
     RecordingProgress progress;
-    const FileResult saved =
-        SaveAIFile(defs, profile, buildSet, QStringLiteral("/p/x.txt"), progress, QDate(2000, 1, 1));
+    const FileResult saved = SaveAIFile(defs, profile, buildSet, QStringLiteral("/p/x.txt"),
+                                        progress, QDate(2000, 1, 1));
     QVERIFY(!saved.ok);
-    QVERIFY2(saved.error.startsWith(QStringLiteral("Could not save '%1'")
-                                        .arg(QDir::toNativeSeparators("/p/x.txt"))),
+    QVERIFY2(saved.error.startsWith(
+                 QStringLiteral("Could not save '%1'").arg(QDir::toNativeSeparators("/p/x.txt"))),
              qPrintable(saved.error));
     QCOMPARE(buildSet.data(), QByteArray()); // the build set is not written after a failure
     QCOMPARE(progress.calls.last(), QStringLiteral("close"));

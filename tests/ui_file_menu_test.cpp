@@ -92,7 +92,8 @@ void UiFileMenuTest::openByFilter()
     QFETCH(float, weight);
     Window win;
     // Read as AI text it has one Weight line; read as Tessary one section.
-    QVERIFY(win.dir.writeFile("sub/p.txt", "// Name: Both AI //\r\nWeight ARMCK 7\r\n[ARMCK;]\r\nWeight=3\r\n"));
+    QVERIFY(win.dir.writeFile("sub/p.txt",
+                              "// Name: Both AI //\r\nWeight ARMCK 7\r\n[ARMCK;]\r\nWeight=3\r\n"));
     QVERIFY(win.dir.writeFile("sub/p.set", "[ARMCOM]\r\nSet=Don't Build;\r\n"));
     win.questions.fileAnswers << win.dir.path("sub/p.txt");
     win.questions.filterAnswers << filter;
@@ -184,7 +185,8 @@ void UiFileMenuTest::saveFailureReports()
     win.questions.fileAnswers << win.dir.path("x.txt");
     win.w->mnuFileSave_Click();
     QCOMPARE(win.questions.count("message"), 1);
-    QVERIFY2(win.last("message").contains(QStringLiteral("x.set")), qPrintable(win.last("message")));
+    QVERIFY2(win.last("message").contains(QStringLiteral("x.set")),
+             qPrintable(win.last("message")));
     QCOMPARE(fileBytes(win.dir.path("x.txt")), QByteArray("old"));
     QVERIFY(win.w->isEnabled());
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
@@ -193,17 +195,22 @@ void UiFileMenuTest::saveFailureReports()
 void UiFileMenuTest::closeQuestion_data()
 {
     QTest::addColumn<bool>("modified");
-    QTest::addColumn<int>("answer"); // Questions::Answer
+    QTest::addColumn<int>("answer");     // Questions::Answer
     QTest::addColumn<QString>("saveTo"); // "" cancels the save dialog, "bad" fails
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("modifiedAfter");
     QTest::addColumn<int>("questions");
-    QTest::newRow("nothing changed: no question") << false << int(Questions::Answer::Yes) << "" << true << false << 0;
+    QTest::newRow("nothing changed: no question")
+        << false << int(Questions::Answer::Yes) << "" << true << false << 0;
     QTest::newRow("No closes") << true << int(Questions::Answer::No) << "" << true << false << 1;
-    QTest::newRow("Cancel keeps open and changed") << true << int(Questions::Answer::Cancel) << "" << false << true << 1;
-    QTest::newRow("Yes and saved closes") << true << int(Questions::Answer::Yes) << "ok.txt" << true << true << 2;
-    QTest::newRow("Yes, save dialog cancelled: stays") << true << int(Questions::Answer::Yes) << "" << false << true << 2;
-    QTest::newRow("Yes, save failed: stays") << true << int(Questions::Answer::Yes) << "bad" << false << true << 3;
+    QTest::newRow("Cancel keeps open and changed")
+        << true << int(Questions::Answer::Cancel) << "" << false << true << 1;
+    QTest::newRow("Yes and saved closes")
+        << true << int(Questions::Answer::Yes) << "ok.txt" << true << true << 2;
+    QTest::newRow("Yes, save dialog cancelled: stays")
+        << true << int(Questions::Answer::Yes) << "" << false << true << 2;
+    QTest::newRow("Yes, save failed: stays")
+        << true << int(Questions::Answer::Yes) << "bad" << false << true << 3;
 }
 
 void UiFileMenuTest::closeQuestion()
@@ -218,8 +225,8 @@ void UiFileMenuTest::closeQuestion()
     win.defs.Modified = modified;
     win.questions.messageAnswers << Questions::Answer(answer);
     win.questions.fileAnswers << (saveTo == QLatin1String("bad") ? win.dir.path("no/such/x.txt")
-                                  : saveTo.isEmpty()            ? QString()
-                                                                : win.dir.path(saveTo));
+                                  : saveTo.isEmpty()             ? QString()
+                                                                 : win.dir.path(saveTo));
     QCOMPARE(win.w->Form_QueryUnload(), closes);
     QCOMPARE(win.defs.Modified, modifiedAfter);
     QCOMPARE(win.questions.asked.size(), questions);

@@ -9,11 +9,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cfloat>
-#include <cstring>
-#include <cstdlib>
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -247,8 +247,9 @@ FileResult loadProfile(Definitions &defs, const QByteArray &content, const QStri
         return FileResult::success();
 
     const QByteArray authField = headerField(content, "Auth:");
-    QByteArray author = kind == Kind::Tessary ? trimmedBlanks(withoutLineBreaks(authField))
-                                              : trimmedBlanks(authField.left(lineEndAt(authField, 0)));
+    QByteArray author = kind == Kind::Tessary
+                            ? trimmedBlanks(withoutLineBreaks(authField))
+                            : trimmedBlanks(authField.left(lineEndAt(authField, 0)));
     if (author.isEmpty())
         author = "N/A";
     defs.txtAIname = trimmedBlanks(QByteArray(defs.FileAIName).replace("AI", ""));
@@ -392,7 +393,8 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<f
         const size_t g = size_t(groupOf[k]);
         const qsizetype nameLength = upperNames[k].size();
         if (weightAt[g] >= 0)
-            (*weights)[k] = numberAt(m_upper, weightAt[g], kWeightKey.size() + nameLength, separator);
+            (*weights)[k] =
+                numberAt(m_upper, weightAt[g], kWeightKey.size() + nameLength, separator);
         qsizetype p = limitAfterHard[g];
         // Before the hard plan only a name without small letters is found.
         if (p < 0 && upperNames[k] == unitNames[k])

@@ -58,7 +58,6 @@ FileResult LoadAIFile(Definitions &defs, QIODevice &device, const QString &path,
 
 // The other tool's profile: one section "<UNITNAME>;" per unit with the keys
 // Weight and Limit.
-FileResult LoadTessaryFile(Definitions &defs, const QString &path, bool merge,
-                           Progress &progress);
+FileResult LoadTessaryFile(Definitions &defs, const QString &path, bool merge, Progress &progress);
 FileResult LoadTessaryFile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
                            Progress &progress);

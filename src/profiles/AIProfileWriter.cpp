@@ -14,16 +14,11 @@
 namespace {
 
 const ProfileSection kSections[profileSectionCount] = {
-    {"/ Workers /", {"CNSTR", nullptr}},
-    {"/ Commanders /", {"COMMANDER", nullptr}},
-    {"/ Aircraft /", {"VTOL", nullptr}},
-    {"/ Tanks /", {"TANK", nullptr}},
-    {"/ Kbots /", {"KBOT", nullptr}},
-    {"/ Ships, Sub, and Water-Units /", {"SHIP", "WATER"}},
-    {"/ Defense /", {"FORT", nullptr}},
-    {"/ Resources /", {"ENERGY", "METAL"}},
-    {"/ Plants /", {"PLANT", nullptr}},
-    {"/ Specialized Units /", {"SPECIAL", nullptr}},
+    {"/ Workers /", {"CNSTR", nullptr}}, {"/ Commanders /", {"COMMANDER", nullptr}},
+    {"/ Aircraft /", {"VTOL", nullptr}}, {"/ Tanks /", {"TANK", nullptr}},
+    {"/ Kbots /", {"KBOT", nullptr}},    {"/ Ships, Sub, and Water-Units /", {"SHIP", "WATER"}},
+    {"/ Defense /", {"FORT", nullptr}},  {"/ Resources /", {"ENERGY", "METAL"}},
+    {"/ Plants /", {"PLANT", nullptr}},  {"/ Specialized Units /", {"SPECIAL", nullptr}},
 };
 
 const QByteArray kCrLf("\r\n");
@@ -86,8 +81,8 @@ QByteArray AIProfileText(const Definitions &defs, const QDate &date, Progress *p
             QByteArray::number(QUARNEL_VERSION_MINOR) + '.' +
             QByteArray::number(QUARNEL_VERSION_PATCH) + kCrLf;
     if (!defs.ParentAIs.isEmpty())
-        text += " Parent AIs: " + defs.ParentAIs.left(std::max<qsizetype>(0, defs.ParentAIs.size() - 2)) +
-                kCrLf;
+        text += " Parent AIs: " +
+                defs.ParentAIs.left(std::max<qsizetype>(0, defs.ParentAIs.size() - 2)) + kCrLf;
     text += ' ' + QByteArray(53, '-') + '/' + kCrLf;
     text += kCrLf;
     text += "/ Build Priorities  /";
@@ -104,8 +99,8 @@ QByteArray AIProfileText(const Definitions &defs, const QDate &date, Progress *p
     std::array<QByteArray, profileSectionCount> acc;
     for (int i = 1; i <= n; ++i)
         if (sectionOf[size_t(i)] >= 0)
-            acc[size_t(sectionOf[size_t(i)])] += kCrLf + "WEIGHT " + defs.Units[i].UnitName + ' ' +
-                                                 numberText(defs.Units[i].Weight);
+            acc[size_t(sectionOf[size_t(i)])] +=
+                kCrLf + "WEIGHT " + defs.Units[i].UnitName + ' ' + numberText(defs.Units[i].Weight);
     step(progress, 20);
     appendSections(body, acc, false);
 
@@ -136,8 +131,7 @@ FileResult SaveAIFile(const Definitions &defs, QIODevice &profile, QIODevice &bu
     progress.show();
     progress.setValue(0);
     progress.setMaximum(100);
-    progress.setStatus(QStringLiteral("Saving ... '") + FileNameOf(fileName) +
-                       QStringLiteral("'"));
+    progress.setStatus(QStringLiteral("Saving ... '") + FileNameOf(fileName) + QStringLiteral("'"));
     const QByteArray text = AIProfileText(defs, date, &progress);
     FileResult result = writeWhole(profile, text, fileName);
     if (result)
@@ -162,8 +156,8 @@ FileResult SaveAIFile(const Definitions &defs, const QString &path, Progress &pr
         const QFileInfo info(name);
         if (info.exists() && info.isFile() && !info.isWritable()) {
             progress.close();
-            return FileResult::failure(
-                QStringLiteral("Could not save '%1': the file is read-only.").arg(displayPath(name)));
+            return FileResult::failure(QStringLiteral("Could not save '%1': the file is read-only.")
+                                           .arg(displayPath(name)));
         }
     }
     if (!profile.open(QIODevice::WriteOnly))

@@ -37,8 +37,8 @@ private:
         qsizetype at, length;
     };
     QByteArray m_content;
-    QByteArray m_upper; // the key names below are slices of it
-    std::unique_ptr<NameTable> m_sections; // the first section of each name
+    QByteArray m_upper;                                // the key names below are slices of it
+    std::unique_ptr<NameTable> m_sections;             // the first section of each name
     QHash<std::pair<int, QByteArray>, Slice> m_values; // the first key of a name
 };
 

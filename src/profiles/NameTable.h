@@ -113,7 +113,10 @@ private:
         std::uint32_t tag;
         int group; // -1: empty
     };
-    static std::uint64_t step(std::uint64_t h, char c) { return h * 0x100000001B3ull + uchar(c) + 1; }
+    static std::uint64_t step(std::uint64_t h, char c)
+    {
+        return h * 0x100000001B3ull + uchar(c) + 1;
+    }
     static std::uint64_t mix(std::uint64_t h, qsizetype length)
     {
         std::uint64_t x = h ^ (std::uint64_t(length) * 0x9E3779B97F4A7C15ull);
@@ -129,6 +132,6 @@ private:
     size_t m_filterMask = 0;
     int m_shift = 64;
     std::array<bool, 256> m_inNames{}; // the bytes some name holds
-    std::vector<QByteArray> m_names;  // per group
-    std::vector<qsizetype> m_lengths; // the lengths names have, ascending
+    std::vector<QByteArray> m_names;   // per group
+    std::vector<qsizetype> m_lengths;  // the lengths names have, ascending
 };

@@ -48,8 +48,8 @@ FileResult readWholeFile(const QString &path, QByteArray *content)
             QStringLiteral("Could not open '%1': it is a folder.").arg(displayPath(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return FileResult::failure(QStringLiteral("Could not open '%1': %2.")
-                                       .arg(displayPath(path), file.errorString()));
+        return FileResult::failure(
+            QStringLiteral("Could not open '%1': %2.").arg(displayPath(path), file.errorString()));
     QString reason;
     if (!readWhole(file, content, &reason))
         return FileResult::failure(
@@ -76,7 +76,8 @@ FileResult writeWhole(QIODevice &device, const QByteArray &bytes, const QString 
 
 QString folderOf(const QString &path)
 {
-    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const int cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.left(cut + 1);
 }
 
