@@ -276,6 +276,7 @@ void UiFileMenuTest::newAsksAndNames_data()
     QTest::newRow("No") << int(Questions::Answer::No) << "" << true;
     QTest::newRow("Yes, saved") << int(Questions::Answer::Yes) << "before.txt" << true;
     QTest::newRow("Yes, save dialog cancelled") << int(Questions::Answer::Yes) << "" << false;
+    QTest::newRow("Yes, save failed") << int(Questions::Answer::Yes) << "no/such/x.txt" << false;
     QTest::newRow("Cancel") << int(Questions::Answer::Cancel) << "" << false;
 }
 
