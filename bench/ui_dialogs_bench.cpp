@@ -1,0 +1,81 @@
+// Opening the Build Set dialog on a generated catalogue (the "All" list is
+// filled at once), switching its category, and constructing the main window,
+// on the offscreen platform.
+//
+// Usage: ui_dialogs_bench            runs 1000, 5000 and 20000 units
+//        ui_dialogs_bench N          one run
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/SettingsStore.h"
+#include "ui/DialogQuestions.h"
+#include "ui/frmBuild.h"
+#include "ui/frmMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char *const kClasses[] = {"CNSTR", "TANK", "KBOT", "VTOL", "FORT",
+                                "PLANT", "ENERGY", "METAL", "SHIP", "COMMANDER"};
+
+void fill(Definitions &defs, int count)
+{
+    defs.Units.assign(1, qnUnit());
+    for (int i = 1; i <= count; ++i) {
+        qnUnit u;
+        u.Side = (i % 2) ? "ARM" : "CORE";
+        u.Name = "UNIT NUMBER " + QByteArray::number(i);
+        u.UnitName = "U" + QByteArray::number(i);
+        u.TEDClass = kClasses[i % 10];
+        u.Include = true;
+        defs.Units.push_back(u);
+    }
+}
+
+void run(int count)
+{
+    Definitions defs;
+    fill(defs, count);
+    SettingsStore settings(QStringLiteral("ui_dialogs_bench"));
+    SilentProgress progress;
+    DialogQuestions questions;
+
+    QElapsedTimer t;
+    t.start();
+    frmMain w(defs, settings, progress, questions);
+    const qint64 window = t.nsecsElapsed();
+
+    t.restart();
+    frmBuild build(defs, &w);
+    const qint64 open = t.nsecsElapsed();
+    const int rows = build.lstMain->count();
+
+    t.restart();
+    for (int c = 1; c < build.cboType->count(); ++c)
+        build.cboType->setCurrentIndex(c);
+    const qint64 switches = t.nsecsElapsed() / (build.cboType->count() - 1);
+
+    std::printf("%6d units: main window %7.2f ms, Build Set open (%d rows) %8.2f ms, "
+                "category switch %7.2f ms\n",
+                count, window / 1e6, rows, open / 1e6, switches / 1e6);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1) {
+        run(std::atoi(argv[1]));
+        return 0;
+    }
+    for (int n : {1000, 5000, 20000})
+        run(n);
+    return 0;
+}
