@@ -34,7 +34,7 @@ void LoadWindowTest::unloadResetsTexts()
     w.setMaximum(500);
     w.close();
     QVERIFY(!w.isLoaded());
-    QCOMPARE(w.maximum(), 100);
+    QCOMPARE(w.maximum(), 0);
     QCOMPARE(w.lblStatus()->text(), QStringLiteral("Loading...."));
 }
 

@@ -35,7 +35,7 @@ public:
 
 private:
     int m_min = 0;
-    int m_max = 100;
+    int m_max = 0;
     int m_value = 0;
 };
 

@@ -23,7 +23,8 @@ void frmLoad::load() const
     m_status->setMinimumWidth(360);
     m_bar = new QProgressBar(m_window);
     m_bar->setObjectName(QStringLiteral("prbMain"));
-    m_bar->setRange(0, 100);
+    // Starts empty: the import's counting passes add to the maximum.
+    m_bar->setRange(0, 0);
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
     layout->addWidget(m_status);
