@@ -116,6 +116,16 @@ void MainLayoutTest::designSizes()
              app.color(QPalette::Active, QPalette::Dark));
     QCOMPARE(w.centralWidget()->palette().color(QPalette::Window),
              app.color(QPalette::Active, QPalette::Dark));
+    // ... and follow a change of the desktop's palette.
+    QPalette changed = app;
+    changed.setColor(QPalette::Active, QPalette::Highlight, QColor(0x80, 0x00, 0x20));
+    changed.setColor(QPalette::Active, QPalette::Dark, QColor(0x10, 0x40, 0x10));
+    QApplication::setPalette(changed);
+    QCOMPARE(w.picBorder->palette().color(QPalette::Window), QColor(0x80, 0x00, 0x20));
+    QCOMPARE(w.picScreen->palette().color(QPalette::Window), QColor(0x10, 0x40, 0x10));
+    QApplication::setPalette(app);
+    QCOMPARE(w.picBorder->palette().color(QPalette::Window),
+             app.color(QPalette::Active, QPalette::Highlight));
 
     win.show();
     // The design inner area, 4335 x 6510.

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -65,6 +67,15 @@ void fillWith(QWidget *widget, QPalette::ColorGroup group, QPalette::ColorRole r
     widget->setAutoFillBackground(true);
 }
 
+// The workspace colour behind everything, the active caption colour in the
+// header.
+void applySystemColours(QWidget *inner, QWidget *screen, QWidget *header)
+{
+    fillWith(inner, QPalette::Active, QPalette::Dark);
+    fillWith(screen, QPalette::Active, QPalette::Dark);
+    fillWith(header, QPalette::Active, QPalette::Highlight);
+}
+
 // The help page sits beside the program.
 QString helpFilePath()
 {
@@ -80,6 +91,27 @@ void centreHeader(QWidget *strip, QLabel *label)
     label->move(Twips::toPixels((outer.width() - inner.width()) / 2.0),
                 Twips::toPixels((outer.height() - inner.height()) / 2.0));
 }
+
+// Runs a function whenever the application's palette changes.
+class PaletteWatcher : public QObject {
+public:
+    PaletteWatcher(QObject *parent, std::function<void()> changed)
+        : QObject(parent), m_changed(std::move(changed))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+            m_changed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_changed;
+};
 
 // The header strip re-centres its label whenever its size changes.
 class HeaderStrip : public QWidget {
@@ -190,12 +222,10 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
     // The inner area: header strip, work area, scroll bar.
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("innerArea"));
-    fillWith(central, QPalette::Active, QPalette::Dark);
     setCentralWidget(central);
 
     picScreen = new QWidget(central);
     picScreen->setObjectName(QStringLiteral("picScreen"));
-    fillWith(picScreen, QPalette::Active, QPalette::Dark);
     moveTwips(picScreen, 0, kScreenTop, kScreenWidth, kScreenHeight);
 
     // The header is made after the work area so it stays above the column
@@ -203,7 +233,6 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
     auto *strip = new HeaderStrip(central);
     picBorder = strip;
     picBorder->setObjectName(QStringLiteral("picBorder"));
-    fillWith(picBorder, QPalette::Active, QPalette::Highlight);
     moveTwips(picBorder, 0, 0, kInnerWidth, kBorderHeight);
 
     lblAIName = new QLabel(picBorder);
@@ -228,6 +257,9 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
     // valueChanged covers both the change and the drag (tracking is on).
     connect(Vscroll1, &QScrollBar::valueChanged, this, &frmMain::Vscroll1_Change);
 
+    applySystemColours(centralWidget(), picScreen, picBorder);
+    // The system colours follow a change of the desktop's palette.
+    new PaletteWatcher(this, [this] { applySystemColours(centralWidget(), picScreen, picBorder); });
     m_dialogs->settings = new frmSettings(m_defs, *this);
 
     placePanel = [this](int index, double left, double top, double width, double height) {
