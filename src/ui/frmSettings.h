@@ -18,7 +18,9 @@ public:
     frmSettings(Definitions &defs, frmMain &main);
 
     // The "New" mode (the tag "New"): OK then also clears every unit's
-    // Weight and Limit and includes it. OK and Cancel end the mode.
+    // Weight and Limit and includes it. OK and Cancel end the mode. File >
+    // New sets Definitions::txtAIname to "New", switches the mode on and
+    // shows the dialog through frmMain::mnuViewSettings_Click.
     void setNewMode(bool on) { m_newMode = on; }
     bool newMode() const { return m_newMode; }
 
