@@ -1,0 +1,614 @@
+#include "PcxWriter.h"
+#include "TestSupport.h"
+
+#include "core/Definitions.h"
+#include "core/FreeResources.h"
+#include "core/SettingsStore.h"
+#include "ui/Twips.h"
+#include "ui/UnitColumn.h"
+#include "ui/frmMain.h"
+#include "ui/frmSettings.h"
+#include "ui/frmUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+constexpr int kAll = 0;
+constexpr int kAircraft = 2;
+constexpr int kKbots = 5;
+constexpr int kPlants = 7;
+
+QString allQuestion()
+{
+    return QStringLiteral("This process may take a few minutes to complete and may cause your "
+                          "system to not respond temporarily.\r\n\r\nContinue?");
+}
+
+QString lowResources()
+{
+    return QStringLiteral("Not all units have been loaded due to decrease in available "
+                          "resources.\r\n\r\nYES to display currently loaded unit\r\nNO to "
+                          "attempt to finish all units\r\n\r\nDisplay currently loaded units?");
+}
+
+struct Window {
+    TempProgramDir dir;
+    Definitions defs;
+    std::unique_ptr<SettingsStore> settings;
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+    std::unique_ptr<frmMain> w;
+
+    Window() { defs.ProgramDir = dir.programDir(); }
+
+    void add(const QByteArray &name, const QByteArray &side, const QByteArray &tedClass,
+             float weight = 1.0f, float limit = 1.0f, bool include = true)
+    {
+        qnUnit u;
+        u.Name = name;
+        u.UnitName = name.toLower();
+        u.Side = side;
+        u.TEDClass = tedClass;
+        u.Description = name + " unit";
+        u.Weight = weight;
+        u.Limit = limit;
+        u.Include = u.Build = include;
+        defs.Units.push_back(u);
+        bool known = false;
+        for (std::size_t r = 1; r < defs.Races.size(); ++r)
+            known = known || defs.Races[r].Name == side;
+        if (!known)
+            defs.Races.push_back(qnRaces{side});
+    }
+
+    // Shows the window (answering the Settings dialog of the load) with an
+    // inner area of the given height in twips.
+    void show(int innerHeightTwips = 6000, int innerWidth = 320)
+    {
+        settings = std::make_unique<SettingsStore>(QStringLiteral("ui_view_column_test"));
+        w = std::make_unique<frmMain>(defs, *settings, progress, questions);
+        frmMain *m = w.get();
+        QTimer::singleShot(0, m, [m] { QTimer::singleShot(0, m, [m] { m->settingsDialog().reject(); }); });
+        w->show();
+        QTRY_VERIFY(!w->settingsDialog().isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const int height = Twips::toPixels(innerHeightTwips);
+        const QSize inner = w->centralWidget()->size();
+        w->resize(w->width() + innerWidth - inner.width(), w->height() + height - inner.height());
+        QTRY_COMPARE(w->centralWidget()->size(), QSize(innerWidth, height));
+        progress.calls.clear();
+    }
+
+    UnitColumn &column() { return w->column(); }
+    QByteArray nameAt(int i) { return defs.Units[std::size_t(column()[std::size_t(i)].UnitIndex())].Name; }
+    QList<QByteArray> names()
+    {
+        QList<QByteArray> out;
+        for (int i = 0; i < w->PanelCount; ++i)
+            out << nameAt(i);
+        return out;
+    }
+    int questionsAsked(const QString &text) const
+    {
+        int n = 0;
+        for (const auto &a : questions.asked)
+            n += a.text == text;
+        return n;
+    }
+};
+
+} // namespace
+
+class ViewColumnTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void twelveUnitsColumn();
+    void tallWindowDisablesBar();
+    void orderAndMembership();
+    void checkedCategoryDoesNothing();
+    void emptyAndSingleKeepScrollRange();
+    void allQuestionDeclined();
+    void resourceGuardYesShowsWhatIsBuilt();
+    void resourceGuardNoHalvesThreshold();
+    void buildWritesEveryRecordBack();
+    void picturesAndTips();
+    void sideMenu();
+    void sideWithoutCategory();
+    void refreshRebuilds();
+    void tabBringsPanelIntoView();
+    void wheelScrolls();
+    void boundWidgetsFollowScrolling();
+    void freeMemoryFigure();
+};
+
+void ViewColumnTest::twelveUnitsColumn()
+{
+    Window win;
+    const QList<QByteArray> names{"MIKE", "ALPHA", "LIMA", "BRAVO", "KILO", "CHARLIE",
+                                  "JULIET", "DELTA", "INDIA", "ECHO", "HOTEL", "FOXTROT"};
+    for (const QByteArray &n : names)
+        win.add(n, "ARM", "KBOT");
+    win.add("GOLF", "CORE", "KBOT");
+    win.show(6000);
+    win.w->mnuTypes_Click(kKbots);
+    frmMain &w = *win.w;
+    QCOMPARE(w.PanelCount, 12);
+    QCOMPARE(int(win.column().size()), 12);
+    QList<QByteArray> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(win.names(), sorted);
+    for (int i = 0; i < 12; ++i) {
+        QCOMPARE(win.column()[std::size_t(i)].top, 1350 * i);
+        QCOMPARE(win.column()[std::size_t(i)].height, 1350);
+        QVERIFY(win.column()[std::size_t(i)].shown);
+    }
+    QCOMPARE(win.defs.NextPanelTop, 16200);
+    QCOMPARE(w.picScreen->height(), Twips::toPixels(32400));
+    QCOMPARE(w.Vscroll1->minimum(), -255);
+    QCOMPARE(w.Vscroll1->maximum(), 10455);
+    QCOMPARE(w.Vscroll1->value(), -255);
+    QVERIFY(w.Vscroll1->isEnabled());
+    QCOMPARE(w.picScreen->y(), Twips::toPixels(255));
+    // The first panel has the focus and is the active one.
+    QCOMPARE(win.column().activePanel(), 0);
+    frmUnit *first = win.column().boundWidget(0);
+    QVERIFY(first);
+    QVERIFY(first->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(first->geometry(), Twips::toPixels(0, 0, Twips::fromPixels(w.picScreen->width()), 1350));
+    QVERIFY(w.mnuTypes[kKbots]->isChecked());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(win.progress.statuses, QStringList{QStringLiteral("Getting units...")});
+    QVERIFY(win.progress.calls.contains(QStringLiteral("show")));
+    QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
+    QCOMPARE(win.progress.maximum(), 13);
+    QCOMPARE(win.progress.value(), 13); // every entry counts, shown or not
+}
+
+void ViewColumnTest::tallWindowDisablesBar()
+{
+    Window win;
+    for (int i = 0; i < 12; ++i)
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+    win.show(20000);
+    win.w->mnuTypes_Click(kKbots);
+    QCOMPARE(win.w->Vscroll1->maximum(), 16200);
+    QVERIFY(!win.w->Vscroll1->isEnabled());
+}
+
+void ViewColumnTest::orderAndMembership()
+{
+    Window win;
+    win.add("ZETA", "ARM", "KBOT");   // 1
+    win.add("ALPHA", "ARM", "KBOT");  // 2
+    for (int i = 3; i <= 8; ++i)
+        win.add("FILL" + QByteArray::number(i), "CORE", "KBOT");
+    win.add("TWIN", "ARM", "KBOT");   // 9
+    win.add("TWIN", "ARM", "KBOT");   // 10
+    win.add("LOWER", "Arm", "KBOT");  // 11: side not in upper case
+    win.add("ANY", "ARM", "");        // 12: empty class is in every category
+    win.add("PLANE", "ARM", "VTOL");  // 13
+    win.show();
+    win.w->mnuTypes_Click(kKbots);
+    QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "ANY", "TWIN", "TWIN", "ZETA"}));
+    // Same side and name: by index as text, so 10 before 9.
+    QCOMPARE(int(win.column()[2].UnitIndex()), 10);
+    QCOMPARE(int(win.column()[3].UnitIndex()), 9);
+    win.w->mnuTypes_Click(kAircraft);
+    QCOMPARE(win.names(), (QList<QByteArray>{"ANY", "PLANE"}));
+}
+
+void ViewColumnTest::checkedCategoryDoesNothing()
+{
+    Window win;
+    win.add("ALPHA", "ARM", "KBOT", 2.0f);
+    win.add("BETA", "ARM", "KBOT");
+    win.add("PLANT", "ARM", "PLANT");
+    win.show();
+    win.w->mnuTypes_Click(kKbots);
+    QCOMPARE(win.w->PanelCount, 2);
+    win.progress.calls.clear();
+    // Edit a panel; choosing the same category keeps the column as it is.
+    win.column()[0].setPriorityPosition(333);
+    win.w->mnuTypes[kKbots]->trigger(); // through the menu, as a user does
+    QVERIFY(win.progress.calls.isEmpty());
+    QCOMPARE(win.column()[0].sldPriority.position, 333);
+    QVERIFY(win.w->mnuTypes[kKbots]->isChecked());
+    win.w->mnuTypes[kPlants]->trigger();
+    QCOMPARE(win.w->PanelCount, 1);
+    QVERIFY(win.w->mnuTypes[kPlants]->isChecked());
+    QVERIFY(!win.w->mnuTypes[kKbots]->isChecked());
+}
+
+void ViewColumnTest::emptyAndSingleKeepScrollRange()
+{
+    Window win;
+    for (int i = 0; i < 12; ++i)
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+    win.add("LONE", "ARM", "PLANT");
+    win.show(6000);
+    win.w->mnuTypes_Click(kKbots);
+    const int height = win.w->picScreen->height();
+    QCOMPARE(win.w->Vscroll1->maximum(), 10455);
+
+    win.progress.calls.clear();
+    win.w->mnuTypes_Click(kAircraft); // no unit of ARM
+    QCOMPARE(win.w->PanelCount, 0);
+    QVERIFY(win.progress.calls.contains(QStringLiteral("show")));
+    QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
+    QCOMPARE(win.w->Vscroll1->maximum(), 10455);
+    QCOMPARE(win.w->picScreen->height(), height);
+
+    win.w->mnuTypes_Click(kPlants);
+    QCOMPARE(win.w->PanelCount, 1);
+    QCOMPARE(win.column()[0].top, 0);
+    QCOMPARE(win.column().activePanel(), 0);
+    QCOMPARE(win.w->Vscroll1->maximum(), 10455);
+    QCOMPARE(win.w->picScreen->height(), height);
+}
+
+void ViewColumnTest::allQuestionDeclined()
+{
+    Window win;
+    win.add("ALPHA", "ARM", "KBOT");
+    win.add("BETA", "ARM", "TANK");
+    win.show();
+    win.w->mnuTypes_Click(kKbots);
+    QCOMPARE(win.w->PanelCount, 1);
+    win.questions.messageAnswers << Questions::Answer::No;
+    win.w->mnuTypes_Click(kAll);
+    QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
+    const auto &asked = win.questions.asked.last();
+    QCOMPARE(asked.text, allQuestion());
+    QCOMPARE(asked.buttons, Questions::Buttons::YesNo);
+    QCOMPARE(asked.icon, Questions::Icon::Question);
+    QVERIFY(asked.title.isEmpty());
+    QCOMPARE(win.w->PanelCount, 0);
+    QCOMPARE(int(win.column().size()), 0);
+    QVERIFY(win.w->mnuTypes[kAll]->isChecked());
+    QVERIFY(!win.w->mnuTypes[kKbots]->isChecked());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // Choosing it again does nothing; after another category it asks again.
+    win.w->mnuTypes_Click(kAll);
+    QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
+    win.w->mnuTypes_Click(kKbots);
+    win.w->mnuTypes_Click(kAll); // answered Yes
+    QCOMPARE(win.questions.count(QStringLiteral("message")), 2);
+    QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "BETA"}));
+}
+
+void ViewColumnTest::resourceGuardYesShowsWhatIsBuilt()
+{
+    Window win;
+    for (int i = 0; i < 30; ++i)
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+    win.show(6000);
+    // Plenty for the first ten entries, then the memory runs low.
+    int calls = 0;
+    QList<int> pools;
+    win.column().freeResources = [&](int pool) {
+        pools << pool;
+        return ++calls <= 30 ? 80 : 20;
+    };
+    win.questions.messageAnswers << Questions::Answer::Yes;
+    win.w->mnuTypes_Click(kKbots);
+    QCOMPARE(pools.mid(0, 3), (QList<int>{1, 0, 2}));
+    QCOMPARE(win.questionsAsked(lowResources()), 1);
+    const auto &asked = win.questions.asked.last();
+    QCOMPARE(asked.buttons, Questions::Buttons::YesNo);
+    QCOMPARE(asked.icon, Questions::Icon::Information);
+    QCOMPARE(asked.title, QStringLiteral("Quarnel"));
+    QCOMPARE(win.w->PanelCount, 10);
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(win.column()[std::size_t(i)].shown);
+    QCOMPARE(win.column().activePanel(), 0);
+    QCOMPARE(win.defs.NextPanelTop, 13500);
+    QCOMPARE(win.w->Vscroll1->maximum(), 13500 - (6000 - 255));
+    QVERIFY(win.w->Vscroll1->isEnabled());
+    QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void ViewColumnTest::resourceGuardNoHalvesThreshold()
+{
+    Window win;
+    for (int i = 0; i < 6; ++i)
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+    win.show();
+    // 3 % free: asked at 20, 10 and 5; above 2 the build goes on.
+    win.column().freeResources = [](int) { return 3; };
+    win.questions.messageAnswers << Questions::Answer::No << Questions::Answer::No
+                                 << Questions::Answer::No;
+    win.w->mnuTypes_Click(kKbots);
+    QCOMPARE(win.questionsAsked(lowResources()), 3);
+    QCOMPARE(win.w->PanelCount, 6);
+
+    // At 0 % every entry asks once, even at the threshold 0 (20, 10, 5, 2,
+    // 1, 0 for the six entries).
+    win.questions.asked.clear();
+    win.column().freeResources = [](int) { return 0; };
+    for (int i = 0; i < 6; ++i)
+        win.questions.messageAnswers << Questions::Answer::No;
+    win.w->mnuTypes_Click(kAircraft); // no entry at all: nothing asked
+    QCOMPARE(win.questionsAsked(lowResources()), 0);
+    win.w->mnuTypes_Click(kKbots);
+    QCOMPARE(win.questionsAsked(lowResources()), 6);
+    QCOMPARE(win.w->PanelCount, 6);
+}
+
+void ViewColumnTest::buildWritesEveryRecordBack()
+{
+    Window win;
+    for (int i = 0; i < 40; ++i)
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 0.125f + float(i), 3.5f);
+    win.add("HIGH", "ARM", "KBOT", 12.0f, 60.0f);
+    win.add("ZERO", "ARM", "KBOT", 0.004f, 0.0f);
+    win.show(6000);
+    win.defs.Modified = false;
+    win.w->mnuTypes_Click(kKbots);
+    QVERIFY(win.defs.Modified);
+    // Every unit of the column, widget or not, holds 0.01 steps.
+    // x.125 x 100 is x12.5, rounded to the even x12.
+    for (int i = 1; i <= 10; ++i)
+        QCOMPARE(win.defs.Units[std::size_t(i)].Weight, float((12 + 100 * (i - 1)) / 100.0));
+    // Above the priority slider's design maximum 1000: kept.
+    QCOMPARE(win.defs.Units[11].Weight, 10.125f);
+    QCOMPARE(win.defs.Units[1].Limit, 4.0f);
+    QVERIFY(win.column().widgetCount() < 20);
+    QVERIFY(!win.column().boundWidget(35));
+    // Above the sliders' design maxima (1000, 50): kept by the build.
+    QCOMPARE(win.defs.Units[41].Weight, 12.0f);
+    QCOMPARE(win.defs.Units[41].Limit, 60.0f);
+    QCOMPARE(win.defs.Units[42].Weight, 0.004f);
+}
+
+void ViewColumnTest::picturesAndTips()
+{
+    Window win;
+    win.add("ALPHA", "ARM", "KBOT");
+    win.add("BETA", "ARM", "KBOT");
+    win.add("GAMMA", "ARM", "KBOT");
+    win.dir.writeFile(QStringLiteral("Units/ALPHA.PCX"),
+                      pcx256(96, 96, [](int x, int y) { return (x + y) & 0xFF; }));
+    QByteArray noPalette = pcx256(8, 8, [](int, int) { return 3; });
+    noPalette[noPalette.size() - 769] = 0;
+    win.dir.writeFile(QStringLiteral("Units/Gamma.pcx"), noPalette);
+    win.show();
+    win.w->mnuTypes_Click(kKbots);
+    QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "BETA", "GAMMA"}));
+    QCOMPARE(win.column()[0].pictureImage().size(), QSize(96, 96));
+    QVERIFY(win.column()[1].pictureImage().isNull());
+    QVERIFY(win.column()[2].pictureImage().isNull());
+    QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
+    QCOMPARE(win.questions.asked[0].text,
+             QStringLiteral("The PCX that was passed didn't have a 256 colour palette! Can't read it!"));
+    frmUnit *alpha = win.column().widget(0);
+    QVERIFY(!alpha->imgUnit->pixmap().isNull());
+    QCOMPARE(alpha->imgUnit->pixmap().size(), alpha->imgUnit->size());
+    frmUnit *beta = win.column().widget(1);
+    QCOMPARE(beta->imgUnit->toolTip(), QStringLiteral("BETA - BETA unit"));
+    QCOMPARE(beta->lblUnitName->text(), QStringLiteral("BETA"));
+    QVERIFY(beta->imgUnit->pixmap().isNull());
+    QVERIFY(!beta->lblWeight->font().bold());
+}
+
+void ViewColumnTest::sideMenu()
+{
+    Window win;
+    win.add("ARMK", "ARM", "KBOT");
+    win.add("CORK", "CORE", "KBOT");
+    win.add("GOKK", "GOK", "KBOT");
+    win.add("GOKP", "GOK", "PLANT");
+    win.add("ARK", "AR", "KBOT");    // part of "ARM;CORE": no item
+    win.add("REK", "re", "KBOT");    // likewise
+    win.add("NONE", "", "KBOT");     // empty name: no item
+    win.add("VANU", "vanu side", "KBOT");
+    win.show();
+    frmMain &w = *win.w;
+    QStringList captions;
+    for (QAction *a : w.mnuSide->actions())
+        if (a->isVisible())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(captions, (QStringList{"Arm", "Core", "-", "Gok", "Vanu Side"}));
+    QCOMPARE(int(w.mnuSideOption.size()), 3);
+    QVERIFY(!w.mnuSideOption[0]->isVisible());
+
+    w.mnuTypes_Click(kKbots);
+    QCOMPARE(win.names(), QList<QByteArray>{"ARMK"});
+    w.mnuSideOption[1]->trigger();
+    QCOMPARE(win.defs.CurrentSide, QByteArray("GOK"));
+    QCOMPARE(int(win.defs.CurrentSideIndex), 1);
+    QVERIFY(w.mnuSideOption[1]->isChecked());
+    QVERIFY(!w.mnuSideOption[2]->isChecked());
+    QVERIFY(!w.mnuSideOptionA[1]->isChecked() && !w.mnuSideOptionA[2]->isChecked());
+    QVERIFY(w.mnuTypes[kKbots]->isChecked());
+    QCOMPARE(win.names(), QList<QByteArray>{"GOKK"});
+    w.mnuSideOption[2]->trigger();
+    QCOMPARE(win.defs.CurrentSide, QByteArray("VANU SIDE"));
+    QCOMPARE(win.names(), QList<QByteArray>{}); // "vanu side" is not "VANU SIDE"
+    w.mnuSideOptionA[2]->trigger();
+    QCOMPARE(win.defs.CurrentSide, QByteArray("CORE"));
+    QCOMPARE(int(win.defs.CurrentSideIndex), 2);
+    QCOMPARE(win.names(), QList<QByteArray>{"CORK"});
+    QVERIFY(!w.mnuSideOption[1]->isChecked());
+}
+
+void ViewColumnTest::sideWithoutCategory()
+{
+    Window win;
+    win.add("ARMK", "ARM", "KBOT");
+    win.add("CORK", "CORE", "KBOT");
+    win.show();
+    win.progress.calls.clear();
+    win.w->mnuSideOptionA_Click(2);
+    QCOMPARE(win.defs.CurrentSide, QByteArray("CORE"));
+    QCOMPARE(int(win.defs.CurrentSideIndex), 2);
+    QVERIFY(win.w->mnuSideOptionA[2]->isChecked());
+    QVERIFY(!win.w->mnuSideOptionA[1]->isChecked());
+    QVERIFY(win.progress.calls.isEmpty());
+    QCOMPARE(win.w->PanelCount, 0);
+}
+
+void ViewColumnTest::refreshRebuilds()
+{
+    Window win;
+    win.add("ARMK", "ARM", "KBOT", 1.0f);
+    win.add("CORK", "CORE", "KBOT", 1.0f);
+    win.add("CORP", "CORE", "PLANT", 1.0f);
+    win.show();
+    win.w->mnuSideOptionA_Click(2);
+    win.w->mnuTypes_Click(kKbots);
+    QCOMPARE(win.names(), QList<QByteArray>{"CORK"});
+    // A many-record change, then the refresh: the column shows the records.
+    win.defs.Units[2].Weight = 7.5f;
+    win.w->refreshView();
+    QCOMPARE(win.names(), QList<QByteArray>{"CORK"});
+    QCOMPARE(win.column()[0].sldPriority.position, 750);
+    QCOMPARE(win.column().widget(0)->txtWeight->text(), QStringLiteral("7.5"));
+    QVERIFY(win.w->mnuSideOptionA[2]->isChecked());
+    QVERIFY(win.w->mnuTypes[kKbots]->isChecked());
+    // With "&All" checked after its question was declined, a refresh asks again.
+    win.questions.messageAnswers << Questions::Answer::No << Questions::Answer::Yes;
+    win.w->mnuTypes_Click(kAll);
+    QCOMPARE(win.w->PanelCount, 0);
+    win.w->refreshView();
+    QCOMPARE(win.questionsAsked(allQuestion()), 2);
+    QCOMPARE(win.names(), (QList<QByteArray>{"CORK", "CORP"}));
+}
+
+void ViewColumnTest::tabBringsPanelIntoView()
+{
+    Window win;
+    for (int i = 0; i < 30; ++i)
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.0f, 1.0f, i != 1);
+    win.show(6000);
+    frmMain &w = *win.w;
+    w.mnuTypes_Click(kKbots);
+    QCOMPARE(win.column().activePanel(), 0);
+    frmUnit *first = win.column().boundWidget(0);
+    // Within a panel: text box, slider, text box, slider.
+    QCOMPARE(QApplication::focusWidget(), first->txtWeight);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), first->sldPriority);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), first->txtLimit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), first->sldNumbers);
+    // Past the last control: the next panel, which is the excluded one.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(win.column().activePanel(), 1);
+    QVERIFY(win.column()[1].excludedLook);
+    QCOMPARE(QApplication::focusWidget(), win.column().boundWidget(1));
+    QVERIFY(!win.column()[0].active);
+    QVERIFY(!first->txtWeight->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(win.column().activePanel(), 2);
+    // Onwards down the column: each focused panel is brought into view.
+    const int header = 255;
+    const int inner = 6000;
+    for (int k = 0; k < 4 * 12; ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const int active = win.column().activePanel();
+    QCOMPARE(active, 14);
+    const UnitPanelState &s = win.column()[std::size_t(active)];
+    const int v = w.Vscroll1->value();
+    QVERIFY(s.top >= v + header && s.top + s.height <= v + inner);
+    QCOMPARE(s.top + s.height, v + inner); // just scrolled far enough
+    frmUnit *shown = win.column().boundWidget(active);
+    QVERIFY(shown && shown->isVisible());
+    QCOMPARE(shown->geometry(), Twips::toPixels(0, s.top, s.width, 1350));
+    // Shift+Tab from the first control goes back to the previous panel's last.
+    QCOMPARE(QApplication::focusWidget(), shown->txtWeight);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(win.column().activePanel(), 13);
+    QCOMPARE(QApplication::focusWidget(), win.column().boundWidget(13)->sldNumbers);
+    // From the last panel Tab comes round to the first.
+    win.column().focusPanel(29, true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(win.column().activePanel(), 0);
+    QCOMPARE(w.Vscroll1->value(), -255);
+}
+
+void ViewColumnTest::wheelScrolls()
+{
+    Window win;
+    for (int i = 0; i < 30; ++i)
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.0f, 5.0f);
+    win.show(6000);
+    win.w->mnuTypes_Click(kKbots);
+    frmUnit *first = win.column().boundWidget(0);
+    const int before = win.w->Vscroll1->value();
+    const int position = first->sldNumbers->value();
+    // Over a slider the wheel scrolls the column and leaves the value alone.
+    QWheelEvent down(QPointF(5, 5), first->sldNumbers->mapToGlobal(QPointF(5, 5)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(first->sldNumbers, &down);
+    QVERIFY(win.w->Vscroll1->value() > before);
+    QCOMPARE(first->sldNumbers->value(), position);
+    const int after = win.w->Vscroll1->value();
+    // Over a label the wheel reaches the panel (labels pass it on).
+    QWheelEvent down2(QPointF(5, 5), first->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(first, &down2);
+    QVERIFY(win.w->Vscroll1->value() > after);
+    QCOMPARE(win.w->picScreen->y(), Twips::toPixels(-double(win.w->Vscroll1->value())));
+}
+
+void ViewColumnTest::boundWidgetsFollowScrolling()
+{
+    Window win;
+    for (int i = 0; i < 300; ++i)
+        win.add("UNIT" + QByteArray::number(i + 1000), "ARM", "KBOT", float(i % 10), float(i % 50));
+    win.show(6000);
+    frmMain &w = *win.w;
+    w.mnuTypes_Click(kKbots);
+    QCOMPARE(w.PanelCount, 300);
+    const int pool = win.column().widgetCount();
+    QVERIFY2(pool <= 10, qPrintable(QString::number(pool)));
+    // To the end of the column: the last panels get widgets at their places.
+    w.Vscroll1->setValue(w.Vscroll1->maximum());
+    QVERIFY(win.column().widgetCount() <= pool + 1); // the active panel is kept
+    frmUnit *last = win.column().boundWidget(299);
+    QVERIFY(last);
+    QVERIFY(last->isVisible());
+    QCOMPARE(last->lblUnitName->text(), QString::fromLatin1(win.nameAt(299)));
+    QCOMPARE(last->y(), Twips::toPixels(299 * 1350));
+    QCOMPARE(last->sldNumbers->value(), win.column()[299].sldNumbers.position);
+    // The active first panel keeps its widget while out of view.
+    QVERIFY(win.column().boundWidget(0));
+    QVERIFY(win.column().boundWidget(0)->isAncestorOf(QApplication::focusWidget()));
+    // An edit through a widget reaches the unit's record.
+    last->focusPanel(last->sldPriority);
+    QTest::keyClick(last->sldPriority, Qt::Key_PageUp);
+    const int idx = win.column()[299].UnitIndex();
+    QCOMPARE(win.defs.Units[std::size_t(idx)].Weight, float((win.column()[299].sldPriority.position) / 100.0));
+    // A resize re-stacks every entry to the new width.
+    w.resize(w.width() + 60, w.height());
+    QTRY_COMPARE(win.column()[150].width, Twips::fromPixels(w.picScreen->contentsRect().width()));
+    QCOMPARE(last->width(), w.picScreen->width());
+}
+
+void ViewColumnTest::freeMemoryFigure()
+{
+    QCOMPARE(availableMemoryPercent("MemTotal:       1000 kB\nMemFree: 10 kB\nMemAvailable:    250 kB\n"),
+             25);
+    QCOMPARE(availableMemoryPercent("MemTotal: 1000 kB\n"), -1);
+    QCOMPARE(availableMemoryPercent("MemTotal: 0 kB\nMemAvailable: 0 kB\n"), -1);
+    QCOMPARE(availableMemoryPercentOf(QStringLiteral("/nonexistent/meminfo")), 100);
+    const int now = systemFreeResources()(1);
+    QVERIFY(now >= 0 && now <= 100);
+}
+
+QTEST_MAIN(ViewColumnTest)
+#include "ui_view_column_test.moc"
