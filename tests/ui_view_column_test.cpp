@@ -122,6 +122,7 @@ private Q_SLOTS:
     void allQuestionDeclined();
     void resourceGuardYesShowsWhatIsBuilt();
     void resourceGuardNoHalvesThreshold();
+    void outOfMemoryStops();
     void buildWritesEveryRecordBack();
     void picturesAndTips();
     void sideMenu();
@@ -345,6 +346,38 @@ void ViewColumnTest::resourceGuardNoHalvesThreshold()
     win.w->mnuTypes_Click(kKbots);
     QCOMPARE(win.questionsAsked(lowResources()), 6);
     QCOMPARE(win.w->PanelCount, 6);
+}
+
+void ViewColumnTest::outOfMemoryStops()
+{
+    Window win;
+    for (int i = 0; i < 8; ++i)
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+    win.show();
+    win.w->mnuTypes_Click(kAircraft);
+    // Memory runs out while the fourth entry is begun.
+    int calls = 0;
+    win.column().freeResources = [&](int) {
+        if (++calls > 9)
+            throw std::bad_alloc();
+        return 90;
+    };
+    win.progress.calls.clear();
+    win.w->mnuTypes_Click(kKbots);
+    QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
+    const auto &asked = win.questions.asked.last();
+    QCOMPARE(asked.text, QStringLiteral("Not enough system resources (GDI) to finish operation."));
+    QCOMPARE(asked.buttons, Questions::Buttons::Ok);
+    QCOMPARE(asked.icon, Questions::Icon::None);
+    QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // The panels made so far stay hidden in the table; Kbots stays checked.
+    QCOMPARE(win.w->PanelCount, 3);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(!win.column()[std::size_t(i)].shown);
+        QVERIFY(!win.column().boundWidget(i) || !win.column().boundWidget(i)->isVisible());
+    }
+    QVERIFY(win.w->mnuTypes[kKbots]->isChecked());
 }
 
 void ViewColumnTest::buildWritesEveryRecordBack()

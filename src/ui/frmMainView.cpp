@@ -180,10 +180,19 @@ void frmMain::mnuTypes_Click(int index)
     sinceRepaint.start();
     const int entries = int(order.size());
     for (int p = 0; p < entries; ++p) {
-        const int gdi = panels.freeResources ? panels.freeResources(1) : 100;
-        const int system = panels.freeResources ? panels.freeResources(0) : 100;
-        const int user = panels.freeResources ? panels.freeResources(2) : 100;
-        if (!(gdi > threshold && system > threshold && user > threshold)) {
+        int gdi = 100;
+        int system = 100;
+        int user = 100;
+        try {
+            if (panels.freeResources) {
+                gdi = panels.freeResources(1);
+                system = panels.freeResources(0);
+                user = panels.freeResources(2);
+            }
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true; // stops the build just below
+        }
+        if (!outOfMemory && !(gdi > threshold && system > threshold && user > threshold)) {
             if (m_questions.message(lowResourcesQuestion(), Questions::Buttons::YesNo,
                                     Questions::Icon::Information, QStringLiteral("Quarnel")) ==
                 Questions::Answer::Yes) {
