@@ -96,7 +96,7 @@ int runOne(int n, bool widgets)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Units"));
-    static const char *classes[] = {"KBOT", "TANK", "VTOL", "FORT", "ENERGY",
+    static const char *classes[] = {"KBOT",  "TANK",  "VTOL",  "FORT", "ENERGY",
                                     "METAL", "PLANT", "CNSTR", "SHIP", "COMMANDER"};
     Definitions defs;
     defs.ProgramDir = dir.path() + QLatin1Char('/');
@@ -168,14 +168,14 @@ int runOne(int n, bool widgets)
     }
     const double lineMs = double(t.elapsed()) / steps;
 
-    std::printf("%6d units  %-8s  build %6lld ms  refresh %6lld ms  RSS %4lld MB (+%4lld)  peak %4lld MB  "
-                "widgets %5d  page step %.2f ms  line step %.2f ms  panels %d\n",
-                n, widgets ? "widgets" : "bound", static_cast<long long>(buildMs),
-                static_cast<long long>(refreshMs),
-                static_cast<long long>(rssAfter / 1024),
-                static_cast<long long>((rssAfter - rssBefore) / 1024),
-                static_cast<long long>(statusField("VmHWM:") / 1024), w.column().widgetCount(),
-                pageMs, lineMs, int(w.PanelCount));
+    std::printf(
+        "%6d units  %-8s  build %6lld ms  refresh %6lld ms  RSS %4lld MB (+%4lld)  peak %4lld MB  "
+        "widgets %5d  page step %.2f ms  line step %.2f ms  panels %d\n",
+        n, widgets ? "widgets" : "bound", static_cast<long long>(buildMs),
+        static_cast<long long>(refreshMs), static_cast<long long>(rssAfter / 1024),
+        static_cast<long long>((rssAfter - rssBefore) / 1024),
+        static_cast<long long>(statusField("VmHWM:") / 1024), w.column().widgetCount(), pageMs,
+        lineMs, int(w.PanelCount));
     std::fflush(stdout);
     return 0;
 }

@@ -34,9 +34,12 @@ void PictureCliTest::writesPng_data()
     for (int i = 0; i < 256; ++i)
         palette << ((unsigned(i) << 16) | (unsigned(255 - i) << 8) | 7u);
     QTest::newRow("paletted, padding column kept")
-        << pcx256(7, 3, [](int x, int y) { return x * 10 + y; }, palette) << QSize(8, 3);
-    QTest::newRow("three planes")
-        << pcx24(3, 2, 4, [](int x, int y) { return qRgb(x * 50, y * 90, 200); }) << QSize(3, 2);
+        << pcx256(
+               7, 3, [](int x, int y) { return x * 10 + y; }, palette)
+        << QSize(8, 3);
+    QTest::newRow("three planes") << pcx24(3, 2, 4, [](int x, int y) {
+        return qRgb(x * 50, y * 90, 200);
+    }) << QSize(3, 2);
 }
 
 void PictureCliTest::writesPng()
@@ -46,9 +49,9 @@ void PictureCliTest::writesPng()
     TempProgramDir dir;
     dir.writeFile(QStringLiteral("in.pcx"), pcx);
     QString out, err;
-    QCOMPARE(run({dir.path(QStringLiteral("in.pcx")), dir.path(QStringLiteral("out.png"))}, &out,
-                 &err),
-             0);
+    QCOMPARE(
+        run({dir.path(QStringLiteral("in.pcx")), dir.path(QStringLiteral("out.png"))}, &out, &err),
+        0);
     QVERIFY2(err.isEmpty(), qPrintable(err));
     QImage png(dir.path(QStringLiteral("out.png")), "png");
     QCOMPARE(png.size(), size);
@@ -80,9 +83,9 @@ void PictureCliTest::noPicture()
     if (!pcx.isNull())
         dir.writeFile(QStringLiteral("in.pcx"), pcx);
     QString out, err;
-    QCOMPARE(run({dir.path(QStringLiteral("in.pcx")), dir.path(QStringLiteral("out.png"))}, &out,
-                 &err),
-             1);
+    QCOMPARE(
+        run({dir.path(QStringLiteral("in.pcx")), dir.path(QStringLiteral("out.png"))}, &out, &err),
+        1);
     QVERIFY2(err.contains(reason), qPrintable(err));
     QVERIFY(err.contains(QStringLiteral("in.pcx")));
     QVERIFY(!QFile::exists(dir.path(QStringLiteral("out.png"))));

@@ -41,8 +41,9 @@ void PcxTest::palettedPicture()
     for (int i = 0; i < 256; ++i)
         palette << qRgb(i, 255 - i, (i * 7) & 0xFF);
     const QString file = write(QStringLiteral("pal.pcx"),
-                               pcx256(64, 64, [](int x, int y) { return (x + 3 * y) & 0xFF; },
-                                      QList<unsigned int>(palette.begin(), palette.end())));
+                               pcx256(
+                                   64, 64, [](int x, int y) { return (x + 3 * y) & 0xFF; },
+                                   QList<unsigned int>(palette.begin(), palette.end())));
     ScriptedQuestions q;
     QString error;
     const QImage img = LoadPCX(file, &q, &error);
@@ -83,11 +84,10 @@ void PcxTest::runsAndLines_data()
         << 8 << 2 << QByteArray("\x01\x02\x03\x04\xCA\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D", 14)
         << QByteArray("\x01\x02\x03\x04\x05\x05\x05\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D", 16);
     // 0xC0 is a run of 0: writes nothing and skips the byte after it.
-    QTest::newRow("run of zero")
-        << 4 << 1 << QByteArray("\xC0\x07\x01\x02\x03\x04", 6) << QByteArray("\x01\x02\x03\x04", 4);
-    QTest::newRow("run of 63 and literal")
-        << 64 << 1 << QByteArray("\xFF\x2A\x01", 3)
-        << QByteArray(63, '\x2A') + QByteArray("\x01", 1);
+    QTest::newRow("run of zero") << 4 << 1 << QByteArray("\xC0\x07\x01\x02\x03\x04", 6)
+                                 << QByteArray("\x01\x02\x03\x04", 4);
+    QTest::newRow("run of 63 and literal") << 64 << 1 << QByteArray("\xFF\x2A\x01", 3)
+                                           << QByteArray(63, '\x2A') + QByteArray("\x01", 1);
     QTest::newRow("byte 0xC0 as a run of one")
         << 2 << 1 << QByteArray("\xC1\xC0\xC1\xFE", 4) << QByteArray("\xC0\xFE", 2);
 }
@@ -116,8 +116,9 @@ void PcxTest::missingPaletteAskedOnce()
     QString error;
     QVERIFY(LoadPCX(file, &q, &error).isNull());
     QCOMPARE(q.count(QStringLiteral("message")), 1);
-    QCOMPARE(q.asked[0].text,
-             QStringLiteral("The PCX that was passed didn't have a 256 colour palette! Can't read it!"));
+    QCOMPARE(
+        q.asked[0].text,
+        QStringLiteral("The PCX that was passed didn't have a 256 colour palette! Can't read it!"));
     QCOMPARE(q.asked[0].icon, Questions::Icon::Exclamation);
     QCOMPARE(q.asked[0].buttons, Questions::Buttons::Ok);
     QVERIFY(q.asked[0].title.isEmpty()); // the application's title
@@ -129,8 +130,7 @@ void PcxTest::missingPaletteAskedOnce()
 void PcxTest::threePlanes()
 {
     // 2 x 1 with 2 bytes per line: the stream is R0 R1 G0 G1 B0 B1.
-    const QByteArray bytes =
-        pcxHeader(8, 2, 1, 3, 2) + QByteArray("\x10\x20\x30\x40\x50\x60", 6);
+    const QByteArray bytes = pcxHeader(8, 2, 1, 3, 2) + QByteArray("\x10\x20\x30\x40\x50\x60", 6);
     ScriptedQuestions q;
     const QImage img = LoadPCX(write(QStringLiteral("rgb.pcx"), bytes), &q);
     QCOMPARE(img.size(), QSize(2, 1));
@@ -143,9 +143,8 @@ void PcxTest::threePlanes()
 void PcxTest::threePlanesWithPadding()
 {
     // Runs may cross plane and line borders in the 24-bit stream.
-    const QByteArray bytes = pcx24(5, 7, 6, [](int x, int y) {
-        return qRgb(x * 40, y * 30, (x == y) ? 0xC5 : 0x11);
-    });
+    const QByteArray bytes =
+        pcx24(5, 7, 6, [](int x, int y) { return qRgb(x * 40, y * 30, (x == y) ? 0xC5 : 0x11); });
     const PcxResult r = decodePCX(bytes, QStringLiteral("big.pcx"));
     QCOMPARE(r.status, PcxResult::Picture);
     QCOMPARE(r.image.size(), QSize(5, 7));
@@ -233,9 +232,9 @@ void PcxTest::corpusPictures()
     const QString corpus = corpusDir();
     if (corpus.isEmpty())
         QSKIP("the corpus of real game files is absent");
-    const QStringList files = QDir(corpus + QStringLiteral("/Units"))
-                                  .entryList({QStringLiteral("*.PCX"), QStringLiteral("*.pcx")},
-                                             QDir::Files);
+    const QStringList files =
+        QDir(corpus + QStringLiteral("/Units"))
+            .entryList({QStringLiteral("*.PCX"), QStringLiteral("*.pcx")}, QDir::Files);
     QVERIFY(!files.isEmpty());
     for (const QString &f : files) {
         QString error;

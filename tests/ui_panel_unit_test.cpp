@@ -146,22 +146,29 @@ void PanelTest::sliderMapping_data()
     QTest::addColumn<QString>("limitText");
 
     QTest::newRow("2.5 and 7") << 10 << 50 << 2.5f << 7.0f << -1 << 250 << 7 << 2.5f << 7.0f
-                               << "2.5" << "7";
-    QTest::newRow("dragged to 333") << 10 << 50 << 2.5f << 7.0f << 333 << 333 << 7 << 3.33f
-                                    << 7.0f << "3.33" << "7";
-    QTest::newRow("halves to even") << 10 << 50 << 0.125f << 2.5f << -1 << 12 << 2 << 0.12f
-                                    << 2.0f << "0.12" << "2";
+                               << "2.5"
+                               << "7";
+    QTest::newRow("dragged to 333")
+        << 10 << 50 << 2.5f << 7.0f << 333 << 333 << 7 << 3.33f << 7.0f << "3.33"
+        << "7";
+    QTest::newRow("halves to even")
+        << 10 << 50 << 0.125f << 2.5f << -1 << 12 << 2 << 0.12f << 2.0f << "0.12"
+        << "2";
     QTest::newRow("zero") << 10 << 50 << 0.0f << 0.0f << -1 << 0 << 0 << 0.0f << 0.0f << "0"
                           << "0";
     // Above the options' maxima: the slider at its end, the record kept.
-    QTest::newRow("above maxima kept") << 5 << 20 << 8.0f << 30.0f << -1 << 500 << 20 << 8.0f
-                                       << 30.0f << "8" << "30";
-    QTest::newRow("beyond design maxima") << 20 << 80 << 15.0f << 70.0f << -1 << 1500 << 70
-                                          << 15.0f << 70.0f << "15" << "70";
-    QTest::newRow("negative kept") << 10 << 50 << -1.0f << -3.0f << -1 << 0 << 0 << -1.0f
-                                   << -3.0f << "-1" << "-3";
-    QTest::newRow("dragged from above max") << 5 << 50 << 8.0f << 1.0f << 100 << 100 << 1
-                                            << 1.0f << 1.0f << "1" << "1";
+    QTest::newRow("above maxima kept")
+        << 5 << 20 << 8.0f << 30.0f << -1 << 500 << 20 << 8.0f << 30.0f << "8"
+        << "30";
+    QTest::newRow("beyond design maxima")
+        << 20 << 80 << 15.0f << 70.0f << -1 << 1500 << 70 << 15.0f << 70.0f << "15"
+        << "70";
+    QTest::newRow("negative kept")
+        << 10 << 50 << -1.0f << -3.0f << -1 << 0 << 0 << -1.0f << -3.0f << "-1"
+        << "-3";
+    QTest::newRow("dragged from above max")
+        << 5 << 50 << 8.0f << 1.0f << 100 << 100 << 1 << 1.0f << 1.0f << "1"
+        << "1";
 }
 
 void PanelTest::sliderMapping()
@@ -414,9 +421,8 @@ void PanelTest::excludedLook()
     QCOMPARE(p->lblExclude->text(), QStringLiteral("This unit has been excluded"));
     QVERIFY(p->lblUnitName->isVisible() && p->imgUnit->isVisible());
     for (QWidget *w : std::initializer_list<QWidget *>{p->txtWeight, p->txtLimit, p->lblWeight,
-                                                       p->lblLimit, p->lblPriority,
-                                                       p->lblNumbers, p->sldPriority,
-                                                       p->sldNumbers})
+                                                       p->lblLimit, p->lblPriority, p->lblNumbers,
+                                                       p->sldPriority, p->sldNumbers})
         QVERIFY(!w->isVisible());
     // Half of the space right of the picture; half the height.
     const QSize inner = Twips::sizeInTwips(p->size());
@@ -521,9 +527,9 @@ void PanelTest::resizeLayout()
     QCOMPARE(p->sldPriority->x() + p->sldPriority->width(), w);
     QCOMPARE(p->sldPriority->width(), Twips::toPixels(Twips::fromPixels(w) - 1200.0));
     QCOMPARE(p->sldNumbers->geometry().left(), p->sldPriority->geometry().left());
-    QCOMPARE(p->lblPriority->x(),
-             Twips::toPixels(Twips::fromPixels(w) - Twips::fromPixels(p->lblPriority->width()) -
-                             250.0));
+    QCOMPARE(
+        p->lblPriority->x(),
+        Twips::toPixels(Twips::fromPixels(w) - Twips::fromPixels(p->lblPriority->width()) - 250.0));
     // A width too small for the sliders skips their move and goes on.
     p->resize(50, 90);
     QCOMPARE(p->Frame1->width(), 50);

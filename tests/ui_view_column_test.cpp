@@ -78,7 +78,8 @@ struct Window {
         settings = std::make_unique<SettingsStore>(QStringLiteral("ui_view_column_test"));
         w = std::make_unique<frmMain>(defs, *settings, progress, questions);
         frmMain *m = w.get();
-        QTimer::singleShot(0, m, [m] { QTimer::singleShot(0, m, [m] { m->settingsDialog().reject(); }); });
+        QTimer::singleShot(
+            0, m, [m] { QTimer::singleShot(0, m, [m] { m->settingsDialog().reject(); }); });
         w->show();
         QTRY_VERIFY(!w->settingsDialog().isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -92,7 +93,10 @@ struct Window {
     }
 
     UnitColumn &column() { return w->column(); }
-    QByteArray nameAt(int i) { return defs.Units[std::size_t(column()[std::size_t(i)].UnitIndex())].Name; }
+    QByteArray nameAt(int i)
+    {
+        return defs.Units[std::size_t(column()[std::size_t(i)].UnitIndex())].Name;
+    }
     QList<QByteArray> names()
     {
         QList<QByteArray> out;
@@ -137,8 +141,8 @@ private Q_SLOTS:
 void ViewColumnTest::twelveUnitsColumn()
 {
     Window win;
-    const QList<QByteArray> names{"MIKE", "ALPHA", "LIMA", "BRAVO", "KILO", "CHARLIE",
-                                  "JULIET", "DELTA", "INDIA", "ECHO", "HOTEL", "FOXTROT"};
+    const QList<QByteArray> names{"MIKE",   "ALPHA", "LIMA",  "BRAVO", "KILO",  "CHARLIE",
+                                  "JULIET", "DELTA", "INDIA", "ECHO",  "HOTEL", "FOXTROT"};
     for (const QByteArray &n : names)
         win.add(n, "ARM", "KBOT");
     win.add("GOLF", "CORE", "KBOT");
@@ -167,7 +171,8 @@ void ViewColumnTest::twelveUnitsColumn()
     frmUnit *first = win.column().boundWidget(0);
     QVERIFY(first);
     QVERIFY(first->isAncestorOf(QApplication::focusWidget()));
-    QCOMPARE(first->geometry(), Twips::toPixels(0, 0, Twips::fromPixels(w.picScreen->width()), 1350));
+    QCOMPARE(first->geometry(),
+             Twips::toPixels(0, 0, Twips::fromPixels(w.picScreen->width()), 1350));
     QVERIFY(w.mnuTypes[kKbots]->isChecked());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(win.progress.statuses, QStringList{QStringLiteral("Getting units...")});
@@ -191,15 +196,15 @@ void ViewColumnTest::tallWindowDisablesBar()
 void ViewColumnTest::orderAndMembership()
 {
     Window win;
-    win.add("ZETA", "ARM", "KBOT");   // 1
-    win.add("ALPHA", "ARM", "KBOT");  // 2
+    win.add("ZETA", "ARM", "KBOT");  // 1
+    win.add("ALPHA", "ARM", "KBOT"); // 2
     for (int i = 3; i <= 8; ++i)
         win.add("FILL" + QByteArray::number(i), "CORE", "KBOT");
-    win.add("TWIN", "ARM", "KBOT");   // 9
-    win.add("TWIN", "ARM", "KBOT");   // 10
-    win.add("LOWER", "Arm", "KBOT");  // 11: side not in upper case
-    win.add("ANY", "ARM", "");        // 12: empty class is in every category
-    win.add("PLANE", "ARM", "VTOL");  // 13
+    win.add("TWIN", "ARM", "KBOT");  // 9
+    win.add("TWIN", "ARM", "KBOT");  // 10
+    win.add("LOWER", "Arm", "KBOT"); // 11: side not in upper case
+    win.add("ANY", "ARM", "");       // 12: empty class is in every category
+    win.add("PLANE", "ARM", "VTOL"); // 13
     win.show();
     win.w->mnuTypes_Click(kKbots);
     QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "ANY", "TWIN", "TWIN", "ZETA"}));
@@ -424,8 +429,9 @@ void ViewColumnTest::picturesAndTips()
     QVERIFY(win.column()[1].pictureImage().isNull());
     QVERIFY(win.column()[2].pictureImage().isNull());
     QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
-    QCOMPARE(win.questions.asked[0].text,
-             QStringLiteral("The PCX that was passed didn't have a 256 colour palette! Can't read it!"));
+    QCOMPARE(
+        win.questions.asked[0].text,
+        QStringLiteral("The PCX that was passed didn't have a 256 colour palette! Can't read it!"));
     frmUnit *alpha = win.column().widget(0);
     QVERIFY(!alpha->imgUnit->pixmap().isNull());
     QCOMPARE(alpha->imgUnit->pixmap().size(), alpha->imgUnit->size());
@@ -443,9 +449,9 @@ void ViewColumnTest::sideMenu()
     win.add("CORK", "CORE", "KBOT");
     win.add("GOKK", "GOK", "KBOT");
     win.add("GOKP", "GOK", "PLANT");
-    win.add("ARK", "AR", "KBOT");    // part of "ARM;CORE": no item
-    win.add("REK", "re", "KBOT");    // likewise
-    win.add("NONE", "", "KBOT");     // empty name: no item
+    win.add("ARK", "AR", "KBOT"); // part of "ARM;CORE": no item
+    win.add("REK", "re", "KBOT"); // likewise
+    win.add("NONE", "", "KBOT");  // empty name: no item
     win.add("VANU", "vanu side", "KBOT");
     win.show();
     frmMain &w = *win.w;
@@ -591,8 +597,8 @@ void ViewColumnTest::wheelScrolls()
     QCOMPARE(first->sldNumbers->value(), position);
     const int after = win.w->Vscroll1->value();
     // Over a label the wheel reaches the panel (labels pass it on).
-    QWheelEvent down2(QPointF(5, 5), first->mapToGlobal(QPointF(5, 5)), QPoint(),
-                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent down2(QPointF(5, 5), first->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(first, &down2);
     QVERIFY(win.w->Vscroll1->value() > after);
     QCOMPARE(win.w->picScreen->y(), Twips::toPixels(-double(win.w->Vscroll1->value())));
@@ -625,7 +631,8 @@ void ViewColumnTest::boundWidgetsFollowScrolling()
     last->focusPanel(last->sldPriority);
     QTest::keyClick(last->sldPriority, Qt::Key_PageUp);
     const int idx = win.column()[299].UnitIndex();
-    QCOMPARE(win.defs.Units[std::size_t(idx)].Weight, float((win.column()[299].sldPriority.position) / 100.0));
+    QCOMPARE(win.defs.Units[std::size_t(idx)].Weight,
+             float((win.column()[299].sldPriority.position) / 100.0));
     // A resize re-stacks every entry to the new width.
     w.resize(w.width() + 60, w.height());
     QTRY_COMPARE(win.column()[150].width, Twips::fromPixels(w.picScreen->contentsRect().width()));
@@ -634,7 +641,8 @@ void ViewColumnTest::boundWidgetsFollowScrolling()
 
 void ViewColumnTest::freeMemoryFigure()
 {
-    QCOMPARE(availableMemoryPercent("MemTotal:       1000 kB\nMemFree: 10 kB\nMemAvailable:    250 kB\n"),
+    QCOMPARE(availableMemoryPercent(
+                 "MemTotal:       1000 kB\nMemFree: 10 kB\nMemAvailable:    250 kB\n"),
              25);
     QCOMPARE(availableMemoryPercent("MemTotal: 1000 kB\n"), -1);
     QCOMPARE(availableMemoryPercent("MemTotal: 0 kB\nMemAvailable: 0 kB\n"), -1);

@@ -76,7 +76,8 @@ QString truncated(const QString &name)
 
 QString pcxNoPaletteMessage()
 {
-    return QStringLiteral("The PCX that was passed didn't have a 256 colour palette! Can't read it!");
+    return QStringLiteral(
+        "The PCX that was passed didn't have a 256 colour palette! Can't read it!");
 }
 
 bool readPCXHeader(const QByteArray &bytes, PCXHeader *header)
@@ -126,9 +127,9 @@ PcxResult decodePCX256Bytes(const QByteArray &bytes, const QString &name)
     if (length - paletteBlock < 0)
         return fail(PcxResult::Failed, truncated(name));
     if (std::uint8_t(bytes[int(length - paletteBlock)]) != 12)
-        return fail(PcxResult::NoPalette,
-                    QStringLiteral("%1: no 256-colour palette at the end of the file")
-                        .arg(quoted(name)));
+        return fail(
+            PcxResult::NoPalette,
+            QStringLiteral("%1: no 256-colour palette at the end of the file").arg(quoted(name)));
     const unsigned char *pal =
         reinterpret_cast<const unsigned char *>(bytes.constData()) + (length - 768);
 
@@ -137,8 +138,8 @@ PcxResult decodePCX256Bytes(const QByteArray &bytes, const QString &name)
         return fail(PcxResult::Failed, problem);
     const int H = h.height();
     const int L = int(h.planes) * h.bytesPerLine;
-    const unsigned char *data = reinterpret_cast<const unsigned char *>(bytes.constData()) +
-                                headerSize;
+    const unsigned char *data =
+        reinterpret_cast<const unsigned char *>(bytes.constData()) + headerSize;
     const qint64 n = length - headerSize;
     if (!canHold(n, qint64(L) * H))
         return fail(PcxResult::Failed, truncated(name));
@@ -210,10 +211,11 @@ PcxResult decodePCX24Bytes(const QByteArray &bytes, const QString &name)
                         .arg(BPL)
                         .arg(W));
     if (qint64(BPL) * H > maxPlaneBytes)
-        return fail(PcxResult::Failed, QStringLiteral("%1: the picture is too large").arg(quoted(name)));
+        return fail(PcxResult::Failed,
+                    QStringLiteral("%1: the picture is too large").arg(quoted(name)));
     const qint64 size = qint64(3) * BPL * H;
-    const unsigned char *data = reinterpret_cast<const unsigned char *>(bytes.constData()) +
-                                headerSize;
+    const unsigned char *data =
+        reinterpret_cast<const unsigned char *>(bytes.constData()) + headerSize;
     const qint64 n = bytes.size() - headerSize;
     if (!canHold(n, size))
         return fail(PcxResult::Failed, truncated(name));
@@ -270,8 +272,8 @@ bool readWhole(const QString &fileName, QByteArray *bytes, QString *reason)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        *reason = QStringLiteral("%1: cannot open the file (%2)")
-                      .arg(quoted(fileName), f.errorString());
+        *reason =
+            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), f.errorString());
         return false;
     }
     if (f.size() > maxFileSize) {
@@ -282,8 +284,8 @@ bool readWhole(const QString &fileName, QByteArray *bytes, QString *reason)
     }
     *bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        *reason = QStringLiteral("%1: cannot read the file (%2)")
-                      .arg(quoted(fileName), f.errorString());
+        *reason =
+            QStringLiteral("%1: cannot read the file (%2)").arg(quoted(fileName), f.errorString());
         return false;
     }
     return true;
@@ -308,7 +310,8 @@ PcxResult::Status probePCX(const QString &fileName, QString *reason)
     PcxResult::Status status = PcxResult::Picture;
     PCXHeader h;
     if (!f.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), f.errorString());
+        why =
+            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), f.errorString());
         status = PcxResult::Failed;
     } else if (!readPCXHeader(f.read(headerSize), &h)) {
         why = QStringLiteral("%1: the file is too short for a PCX header").arg(quoted(fileName));

@@ -25,10 +25,10 @@ struct PCXHeader {
 // What a decode gave: a picture, or the reason there is none.
 struct PcxResult {
     enum Status {
-        Picture,     // image holds the picture
+        Picture,      // image holds the picture
         NotSupported, // depth or plane count the reader does not read: no message
-        NoPalette,   // 8-bit file without its 256-colour palette
-        Failed,      // unreadable, truncated or impossible file
+        NoPalette,    // 8-bit file without its 256-colour palette
+        Failed,       // unreadable, truncated or impossible file
     };
     Status status = Failed;
     QImage image;

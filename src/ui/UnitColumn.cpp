@@ -217,8 +217,8 @@ void UnitColumn::bindVisible()
     for (Slot &slot : m_widgets) {
         if (slot.entry < 0 || needed(slot.entry))
             continue;
-        const bool pinned = m_states[std::size_t(slot.entry)].active ||
-                            (focus && slot.widget->isAncestorOf(focus));
+        const bool pinned =
+            m_states[std::size_t(slot.entry)].active || (focus && slot.widget->isAncestorOf(focus));
         if (!pinned)
             releaseSlot(slot);
     }
@@ -287,7 +287,8 @@ bool UnitColumn::eventFilter(QObject *watched, QEvent *event)
         wheel(static_cast<QWheelEvent *>(event));
         return true;
     }
-    if ((watched == m_screen && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) ||
+    if ((watched == m_screen &&
+         (event->type() == QEvent::Move || event->type() == QEvent::Resize)) ||
         (watched == m_inner && event->type() == QEvent::Resize))
         bindVisible();
     return QObject::eventFilter(watched, event);

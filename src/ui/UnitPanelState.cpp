@@ -76,8 +76,8 @@ UnitPanelState::UnitPanelState(Definitions &defs) : m_defs(&defs)
 
 const qnUnit &UnitPanelState::unit() const
 {
-    if (m_unitIndex >= 1 && m_unitIndex < std::int16_t(std::min<std::size_t>(
-                                               m_defs->Units.size(), 32768)))
+    if (m_unitIndex >= 1 &&
+        m_unitIndex < std::int16_t(std::min<std::size_t>(m_defs->Units.size(), 32768)))
         return m_defs->Units[std::size_t(m_unitIndex)];
     return emptyRecord();
 }
@@ -278,8 +278,8 @@ bool UnitPanelState::commitPosition(bool priority, int position, bool typed)
     if (!typed)
         return false;
     const qnUnit &u = unit();
-    const bool inStep = priority ? u.Weight == float(double(position) / 100.0)
-                                 : u.Limit == float(position);
+    const bool inStep =
+        priority ? u.Weight == float(double(position) / 100.0) : u.Limit == float(position);
     if (inStep)
         return false;
     if (priority)
@@ -345,8 +345,8 @@ bool UnitPanelState::applyManualWeight(const QString &answer)
     double number = 0;
     if (!readNumber(toCp1252(answer), &number))
         return false;
-    const int top = std::min(sldPriority.maximum,
-                             std::max(0, int(m_defs->OptionValues[optWeightMax])) * 100);
+    const int top =
+        std::min(sldPriority.maximum, std::max(0, int(m_defs->OptionValues[optWeightMax])) * 100);
     const int position = std::clamp(toPosition(number * 100), 0, std::max(0, top));
     commitPosition(true, position, true);
     txtWeight = lblWeight;

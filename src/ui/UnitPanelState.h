@@ -84,19 +84,19 @@ public:
     QByteArray txtLimit;          // text
     bool txtWeightEdited = false; // typed into since the last commit
     bool txtLimitEdited = false;
-    QByteArray imgUnitToolTip;    // Windows-1252 like every record text
-    QImage picture;               // a picture given as such, or null
-    QString pictureFile;          // else the PCX file that holds it, decoded when shown
+    QByteArray imgUnitToolTip; // Windows-1252 like every record text
+    QImage picture;            // a picture given as such, or null
+    QString pictureFile;       // else the PCX file that holds it, decoded when shown
     // The picture to show: picture, or pictureFile decoded (null when none).
     QImage pictureImage() const;
-    bool active = false;          // drawn in the active colours
-    bool boldValues = true;       // lblWeight, lblLimit (bold by design)
-    bool boldCaptions = false;    // lblPriority, lblNumbers
+    bool active = false;       // drawn in the active colours
+    bool boldValues = true;    // lblWeight, lblLimit (bold by design)
+    bool boldCaptions = false; // lblPriority, lblNumbers
     bool textBoxesVisible = true;
-    bool valuesVisible = true;    // the four labels and both sliders
-    bool excludedLook = false;    // lblExclude shown
-    bool hidden = false;          // hidden itself: it never got a unit
-    bool shown = false;           // shown by the column
+    bool valuesVisible = true; // the four labels and both sliders
+    bool excludedLook = false; // lblExclude shown
+    bool hidden = false;       // hidden itself: it never got a unit
+    bool shown = false;        // shown by the column
 
     // Place in the column, in twips (the column owns these).
     int top = 0;

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kHeaderHeight = 255;   // picScreen's top below the header strip
+constexpr int kHeaderHeight = 255; // picScreen's top below the header strip
 constexpr int kBuildPanelHeight = 1365;
-constexpr int kFirstThreshold = 20;  // percent
+constexpr int kFirstThreshold = 20; // percent
 
 QString allQuestion()
 {
@@ -163,8 +163,8 @@ void frmMain::mnuTypes_Click(int index)
             const qnUnit &u = m_defs.Units[std::size_t(i)];
             if (!inCategory(u.TEDClass, *category))
                 continue;
-            QByteArray text = properCase(u.Side) + ' ' + properCase(u.Name) + ';' +
-                              QByteArray::number(i);
+            QByteArray text =
+                properCase(u.Side) + ' ' + properCase(u.Name) + ';' + QByteArray::number(i);
             QByteArray key = upperCase(text);
             order.push_back(Entry{std::move(key), std::move(text), i});
         }
@@ -194,8 +194,8 @@ void frmMain::mnuTypes_Click(int index)
         }
         if (!outOfMemory && !(gdi > threshold && system > threshold && user > threshold)) {
             if (m_questions.message(lowResourcesQuestion(), Questions::Buttons::YesNo,
-                                    Questions::Icon::Information, QStringLiteral("Quarnel")) ==
-                Questions::Answer::Yes) {
+                                    Questions::Icon::Information,
+                                    QStringLiteral("Quarnel")) == Questions::Answer::Yes) {
                 QCoreApplication::processEvents();
                 break;
             }

@@ -25,9 +25,18 @@ constexpr int kCaptionHeight = 195;
 constexpr int kRightMargin = 250;
 constexpr int kSliderHeight = 255;
 
-QColor activeCaption() { return QApplication::palette().color(QPalette::Active, QPalette::Highlight); }
-QColor inactiveCaption() { return QApplication::palette().color(QPalette::Active, QPalette::Mid); }
-QColor buttonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+QColor activeCaption()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+}
+QColor inactiveCaption()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Mid);
+}
+QColor buttonFace()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Button);
+}
 
 void place(QWidget *w, double left, double top, double width, double height)
 {
@@ -132,8 +141,9 @@ frmUnit::frmUnit(Definitions &defs, Questions &questions, QWidget *parent)
     Frame1->setFrameShape(QFrame::StyledPanel);
     place(Frame1, 0, -15, 3855, 1335);
 
-    lblUnitName = makeLabel(Frame1, "lblUnitName", QString::fromLatin1(UnitPanelState::noUnitCaption),
-                            0, 0, 3900, kCaptionHeight);
+    lblUnitName =
+        makeLabel(Frame1, "lblUnitName", QString::fromLatin1(UnitPanelState::noUnitCaption), 0, 0,
+                  3900, kCaptionHeight);
     imgUnit = makeLabel(Frame1, "imgUnit", QString(), kImgLeft, kImgTop, kImgSize, kImgSize);
     imgUnit->setAutoFillBackground(false);
     imgUnit->setAlignment(Qt::AlignCenter);
@@ -141,18 +151,18 @@ frmUnit::frmUnit(Definitions &defs, Questions &questions, QWidget *parent)
     setBold(lblWeight, true);
     txtWeight = makeTextBox(Frame1, "txtWeight",
                             tr("You may manually edit the unit's build priority here"), 240);
-    lblPriority = makeLabel(Frame1, "lblPriority", tr("Build Priority"), 2715, 240, 855,
-                            kCaptionHeight);
+    lblPriority =
+        makeLabel(Frame1, "lblPriority", tr("Build Priority"), 2715, 240, 855, kCaptionHeight);
     sldPriority = makeSlider(Frame1, "sldPriority", tr("Unit Build Priority"), 480);
     lblLimit = makeLabel(Frame1, "lblLimit", QStringLiteral("0"), 1350, 780, 120, kCaptionHeight);
     setBold(lblLimit, true);
     txtLimit = makeTextBox(Frame1, "txtLimit",
                            tr("You may manually edit the maximum number produced here"), 780);
-    lblNumbers = makeLabel(Frame1, "lblNumbers", tr("Number Produced"), 2280, 780, 1290,
-                           kCaptionHeight);
+    lblNumbers =
+        makeLabel(Frame1, "lblNumbers", tr("Number Produced"), 2280, 780, 1290, kCaptionHeight);
     sldNumbers = makeSlider(Frame1, "sldNumbers", tr("Maximum Number Produced"), 1035);
-    lblExclude = makeLabel(Frame1, "lblExclude", tr("This unit has been excluded"), 1560, 600,
-                           1995, kCaptionHeight);
+    lblExclude = makeLabel(Frame1, "lblExclude", tr("This unit has been excluded"), 1560, 600, 1995,
+                           kCaptionHeight);
     lblExclude->setAutoFillBackground(false);
     lblExclude->hide();
     for (QLabel *l : {lblWeight, lblPriority, lblLimit, lblNumbers, lblExclude})
@@ -166,8 +176,8 @@ frmUnit::frmUnit(Definitions &defs, Questions &questions, QWidget *parent)
     setTabOrder(txtLimit, sldNumbers);
 
     for (QObject *o : std::initializer_list<QObject *>{
-             Frame1, lblUnitName, imgUnit, lblWeight, lblPriority, lblLimit, lblNumbers,
-             lblExclude, txtWeight, txtLimit, sldPriority, sldNumbers})
+             Frame1, lblUnitName, imgUnit, lblWeight, lblPriority, lblLimit, lblNumbers, lblExclude,
+             txtWeight, txtLimit, sldPriority, sldNumbers})
         o->installEventFilter(this);
 
     connect(sldPriority, &QSlider::valueChanged, this, [this](int value) {
@@ -334,8 +344,8 @@ void frmUnit::sync()
         txtLimit->setText(limitText);
 
     const bool values = s.valuesVisible;
-    for (QWidget *w : std::initializer_list<QWidget *>{lblWeight, lblLimit, lblPriority,
-                                                       lblNumbers, sldPriority, sldNumbers})
+    for (QWidget *w : std::initializer_list<QWidget *>{lblWeight, lblLimit, lblPriority, lblNumbers,
+                                                       sldPriority, sldNumbers})
         w->setVisible(values);
     txtWeight->setVisible(s.textBoxesVisible);
     txtLimit->setVisible(s.textBoxesVisible);
@@ -394,8 +404,8 @@ void frmUnit::commitText(QLineEdit *box, bool viaEnter)
     if (m_committing)
         return;
     m_committing = true;
-    const bool toSlider = box == txtWeight ? m_state->txtWeight_Commit(viaEnter)
-                                           : m_state->txtLimit_Commit(viaEnter);
+    const bool toSlider =
+        box == txtWeight ? m_state->txtWeight_Commit(viaEnter) : m_state->txtLimit_Commit(viaEnter);
     sync();
     if (toSlider)
         (box == txtWeight ? sldPriority : sldNumbers)->setFocus(Qt::OtherFocusReason);
@@ -512,7 +522,8 @@ bool frmUnit::eventFilter(QObject *watched, QEvent *event)
 bool frmUnit::focusNextPrevChild(bool next)
 {
     QList<QWidget *> chain;
-    for (QWidget *w : std::initializer_list<QWidget *>{txtWeight, sldPriority, txtLimit, sldNumbers})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txtWeight, sldPriority, txtLimit, sldNumbers})
         if (w->isVisibleTo(this) && w->isEnabled())
             chain << w;
     const int at = chain.indexOf(QApplication::focusWidget());

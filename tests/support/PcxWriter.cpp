@@ -53,8 +53,7 @@ QByteArray pcxEncode(const QByteArray &raw)
     return out;
 }
 
-QByteArray pcx24(int width, int height, int bytesPerLine,
-                 const std::function<QRgb(int, int)> &rgb)
+QByteArray pcx24(int width, int height, int bytesPerLine, const std::function<QRgb(int, int)> &rgb)
 {
     QByteArray out = pcxHeader(8, width, height, 3, bytesPerLine);
     for (int y = 0; y < height; ++y) {

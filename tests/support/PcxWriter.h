@@ -20,5 +20,4 @@ QByteArray pcxEncode(const QByteArray &raw);
 
 // A 24-bit (three-plane) picture; rgb(x, y) gives each pixel; the padding of
 // each plane (bytesPerLine > width) is 0.
-QByteArray pcx24(int width, int height, int bytesPerLine,
-                 const std::function<QRgb(int, int)> &rgb);
+QByteArray pcx24(int width, int height, int bytesPerLine, const std::function<QRgb(int, int)> &rgb);
