@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 struct NumberOption {
@@ -43,18 +44,24 @@ int applyProfileOptions(const CliContext &ctx, const QCommandLineParser &parser,
         defs.OptionValues[o.index] = defaults.OptionValues[o.index];
         if (!parser.isSet(name))
             continue;
-        bool ok = false;
-        const int value = parser.value(name).toInt(&ok);
-        if (!ok)
+        // Digits only: toInt() would also take blanks, a sign and negative values.
+        const QString text = parser.value(name);
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+        bool ok = digits.match(text).hasMatch();
+        const int value = ok ? text.toInt(&ok) : 0;
+        if (!ok || value > 999)
             return usageError(ctx, parser,
-                              QStringLiteral("--%1 needs a whole number, not '%2'")
-                                  .arg(name, parser.value(name)));
+                              QStringLiteral("--%1 needs a whole number from 0 to 999, not '%2'")
+                                  .arg(name, text));
         defs.OptionValues[o.index] = value;
     }
     *date = QDate::currentDate();
     if (parser.isSet(QStringLiteral("date"))) {
         const QString text = parser.value(QStringLiteral("date"));
-        *date = QDate::fromString(text, QStringLiteral("MM-dd-yyyy"));
+        static const QRegularExpression shape(QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{4}$"));
+        *date = shape.match(text).hasMatch()
+                    ? QDate::fromString(text, QStringLiteral("MM-dd-yyyy"))
+                    : QDate();
         if (!date->isValid())
             return usageError(
                 ctx, parser,

@@ -109,6 +109,18 @@ void ProfilesCliTest::failures_data()
                               << "--date";
     QTest::newRow("unknown option")
         << QStringList{"--nope", "%D/in.txt", "%D/o.txt"} << 2 << "nope";
+    QTest::newRow("percentage above 999")
+        << QStringList{"--easy", "1000", "%D/in.txt", "%D/o.txt"} << 2 << "--easy";
+    QTest::newRow("negative maximum")
+        << QStringList{"--weight-max", "-1", "%D/in.txt", "%D/o.txt"} << 2 << "--weight-max";
+    QTest::newRow("number with a sign")
+        << QStringList{"--limit-max", "+5", "%D/in.txt", "%D/o.txt"} << 2 << "--limit-max";
+    QTest::newRow("number with blanks")
+        << QStringList{"--hard", " 50", "%D/in.txt", "%D/o.txt"} << 2 << "--hard";
+    QTest::newRow("date without leading zeros")
+        << QStringList{"--date", "5-6-2007", "%D/in.txt", "%D/o.txt"} << 2 << "--date";
+    QTest::newRow("date that does not exist")
+        << QStringList{"--date", "02-30-2007", "%D/in.txt", "%D/o.txt"} << 2 << "--date";
 }
 
 void ProfilesCliTest::failures()
