@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSlider>
 #include <QTest>
 
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void stepsFromOptions();
     void textCommits_data();
     void textCommits();
+    void typedValueCommittedWhenMenuOpens();
     void keyFilter();
     void sliderKeys_data();
     void sliderKeys();
@@ -286,6 +288,24 @@ void PanelTest::textCommits()
     QTEST(slider->value(), "position");
     QTEST(box->text(), "text");
     QTEST((limitBox ? p->lblLimit : p->lblWeight)->text(), "text");
+}
+
+void PanelTest::typedValueCommittedWhenMenuOpens()
+{
+    reset({makeUnit("ALPHA", 2.0f, 5.0f)});
+    frmUnit *p = panel(1);
+    p->focusPanel(p->txtLimit);
+    QTRY_COMPARE(QApplication::focusWidget(), p->txtLimit);
+    p->txtLimit->selectAll();
+    QTest::keyClicks(p->txtLimit, QStringLiteral("9"));
+    // A menu opening (File > Save, say) finds the value in the record.
+    QMenu menu;
+    menu.addAction(QStringLiteral("Save"));
+    menu.popup(host->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu.isVisible());
+    QCOMPARE(defs.Units[1].Limit, 9.0f);
+    menu.close();
+    QVERIFY(p->state().active);
 }
 
 void PanelTest::keyFilter()

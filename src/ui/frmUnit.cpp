@@ -462,10 +462,9 @@ bool frmUnit::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusOut:
         if (watched == txtWeight || watched == txtLimit) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            // A menu opening or another window taking over is no leaving.
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                commitText(static_cast<QLineEdit *>(watched), false);
+            // Also when a menu opens or another window takes over: what was
+            // typed is in the record before a command such as Save runs.
+            commitText(static_cast<QLineEdit *>(watched), false);
         }
         break;
     case QEvent::MouseButtonPress: {
