@@ -21,6 +21,8 @@ private Q_SLOTS:
     void parseUserNumber_data();
     void parseUserNumber();
     void rounding();
+    void hundredths_data();
+    void hundredths();
     void fileNameOrder();
     void wildcard_data();
     void wildcard();
@@ -104,6 +106,25 @@ void CoreTest::numberTextDecimalComma()
     QCOMPARE(v, 3.25);
     QVERIFY(!::parseUserNumber("3.25", &v));
     QLocale::setDefault(saved);
+}
+
+void CoreTest::hundredths_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("true half goes up") << 0.625f << 0.63f;
+    QTest::newRow("eighth goes up") << 0.125f << 0.13f;
+    QTest::newRow("below a half") << 2.675f << 2.67f; // 2.67499995 as a float
+    QTest::newRow("no digit left") << 0.004f << 0.0f;
+    QTest::newRow("up to a whole") << 9.996f << 10.0f;
+    QTest::newRow("kept") << 3.5f << 3.5f;
+}
+
+void CoreTest::hundredths()
+{
+    QFETCH(float, value);
+    QFETCH(float, expected);
+    QCOMPARE(::hundredths(value), expected);
 }
 
 void CoreTest::parseUserNumber_data()

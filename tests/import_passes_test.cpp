@@ -327,6 +327,8 @@ void ImportPassesTest::unzipProgressHandler_data()
                                << "Unpacking 'Armnew.fbi' from '/p/pack.zip' ...";
     QTest::newRow("backslashes") << "  inflating: C:\\p\\Units\\ARM NEW.FBI"
                                  << "Unpacking 'Arm New.fbi' from '/p/pack.zip' ...";
+    QTest::newRow("only blanks trimmed") << "  inflating: /p/Units/\tarm\tnew.fbi\t "
+                                         << "Unpacking '\tArm\tNew.fbi\t' from '/p/pack.zip' ...";
     QTest::newRow("other case") << "  Inflating: /p/Units/armnew.fbi"
                                 << "";
     QTest::newRow("other message") << "  extracting: /p/Units/armnew.fbi"

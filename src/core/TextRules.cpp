@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -123,6 +124,15 @@ double roundHalfEven(double value)
 double intPart(double value)
 {
     return std::floor(value);
+}
+
+float hundredths(float value)
+{
+    // A float times 100 is exact in a double, so only true halves round up.
+    const double rounded = std::round(double(value) * 100.0) / 100.0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", rounded);
+    return std::strtof(buf, nullptr);
 }
 
 QChar userDecimalSeparator()

@@ -30,6 +30,10 @@ double roundHalfEven(double value);
 // Int(): the fraction cut off towards minus infinity.
 double intPart(double value);
 
+// A value as the pattern "###.##" writes it and it reads back: at most two
+// decimals, a half of a hundredth going away from zero (0.625 gives 0.63).
+float hundredths(float value);
+
 // A single-precision number as text: at most seven significant digits, never
 // exponent form, a separator only where there is a fraction, "0" before it
 // below 1, a minus sign for negatives. The separator is the user's (QLocale).

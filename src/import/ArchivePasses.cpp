@@ -145,7 +145,14 @@ void unzipProgress(Progress &progress, const cUnzip &unzip, int, const QString &
 {
     if (!message.contains(QLatin1String("inflating:")))
         return;
-    const QString name = fromCp1252(properCase(toCp1252(FileNameOf(message).trimmed())));
+    // Blanks only: a tab or line break at either end belongs to the name.
+    QString name = FileNameOf(message);
+    qsizetype b = 0, e = name.size();
+    while (b < e && name.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && name.at(e - 1) == QLatin1Char(' '))
+        --e;
+    name = fromCp1252(properCase(toCp1252(name.mid(b, e - b))));
     progress.setStatus(QStringLiteral("Unpacking '") + name + QStringLiteral("' from '") +
                        unzip.ZipFile() + QStringLiteral("' ..."));
     progress.setValue(progress.value() + 1);

@@ -3,7 +3,6 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/Questions.h"
-#include "core/Randomize.h"
 #include "core/SettingsStore.h"
 #include "core/TextRules.h"
 #include "import/TextLookups.h"
@@ -72,7 +71,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
             const double r1 = defs.Random.next();
             const double r2 = defs.Random.next();
             const double r3 = defs.Random.next();
-            unit.Weight = twoDecimals(float(r1) * float(defs.OptionValues[optWeightMax]));
+            unit.Weight = hundredths(float(r1) * float(defs.OptionValues[optWeightMax]));
             unit.Limit = float(std::floor(double(float(r2)) * 3) +
                                std::floor(double(float(r3)) * 3) + 1);
         }
