@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QtTest>
+#include <clocale>
 #include <random>
 #include <unistd.h>
 
@@ -141,6 +142,7 @@ private Q_SLOTS:
     void tessary_data();
     void tessary();
     void tessaryHeaderAndMerge();
+    void decimalCommaCLibrary();
 };
 
 void ProfilesReaderTest::numericPart()
@@ -643,6 +645,34 @@ void ProfilesReaderTest::tessaryHeaderAndMerge()
     QCOMPARE(defs.Units[1].Limit, 3.0f);
     QCOMPARE(defs.Units[1].Include, true);
     QCOMPARE(defs.Units[2].Include, false);
+}
+
+void ProfilesReaderTest::decimalCommaCLibrary()
+{
+    // QCoreApplication takes the C library's locale from the environment;
+    // under a decimal comma locale its number conversions must not be used.
+    const char *found = nullptr;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
+        if ((found = std::setlocale(LC_NUMERIC, name)))
+            break;
+    if (!found)
+        QSKIP("no decimal comma locale installed");
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    TempProgramDir dir;
+    QVERIFY(dir.writeFile("p.txt", "Weight ARMCOM 0,123456789012345678\r\nLimit ARMCOM 2,5\r\n"));
+    QVERIFY(dir.writeFile("t.tsy", "[ARMCOM;]\r\nWeight=2,5\r\nLimit=0,25\r\n"));
+    Definitions defs;
+    addUnits(defs, {{"ARMCOM", "COMMANDER", 5, 5}});
+    RecordingProgress progress;
+    const bool aiOk = LoadAIFile(defs, dir.path("p.txt"), false, progress).ok;
+    const float weight = defs.Units[1].Weight, limit = defs.Units[1].Limit;
+    const bool tsyOk = LoadTessaryFile(defs, dir.path("t.tsy"), false, progress).ok;
+    std::setlocale(LC_NUMERIC, "C");
+    QVERIFY(aiOk && tsyOk);
+    QCOMPARE(weight, 0.123456789012345678f);
+    QCOMPARE(limit, 2.5f);
+    QCOMPARE(defs.Units[1].Weight, 2.5f);
+    QCOMPARE(defs.Units[1].Limit, 0.25f);
 }
 
 QTEST_GUILESS_MAIN(ProfilesReaderTest)

@@ -32,7 +32,15 @@ float toSingle(double value)
     return float(value);
 }
 
-// The value of "[-]digits[.digits]" as strtod gives it. Up to 15 digits the
+// Longer texts go to Qt's converter: strtod follows the C library's locale,
+// which QCoreApplication sets from the environment, so it would stop at the
+// "." under a decimal comma locale.
+double longDecimalValue(const char *text, qsizetype length)
+{
+    return QByteArray::fromRawData(text, length).toDouble();
+}
+
+// The value of "[-]digits[.digits]", correctly rounded. Up to 15 digits the
 // quotient of two exact doubles is the correctly rounded value itself.
 double decimalValue(const char *text, qsizetype length)
 {
@@ -55,13 +63,13 @@ double decimalValue(const char *text, qsizetype length)
             continue;
         }
         if (++digits > 15)
-            return std::strtod(text, nullptr);
+            return longDecimalValue(text, length);
         mantissa = mantissa * 10 + std::uint64_t(text[i] - '0');
         if (fraction >= 0)
             ++fraction;
     }
     if (fraction > 15)
-        return std::strtod(text, nullptr);
+        return longDecimalValue(text, length);
     double v = double(mantissa);
     if (fraction > 0)
         v /= powers[fraction];
@@ -175,9 +183,10 @@ void tessaryValues(const QByteArray &content, const std::vector<QByteArray> &nam
                    ReadValues *values)
 {
     const IniIndex index(content);
-    auto number = [](const QByteArray &text) {
+    const char separator = separatorByte(userDecimalSeparator());
+    auto number = [separator](const QByteArray &text) {
         double v = 0;
-        return parseUserNumber(text, &v) ? toSingle(v) : 0.0f;
+        return userNumber(text.constData(), text.size(), separator, &v) ? toSingle(v) : 0.0f;
     };
     values->weights.resize(names.size());
     values->limits.resize(names.size());
