@@ -19,6 +19,7 @@ private Q_SLOTS:
     void storedOptions();
     void unitsFolderCreated();
     void programDir();
+    void gameFolderEndingInBlank();
     void cliUnits();
     void cliUnitsErrors_data();
     void cliUnitsErrors();
@@ -113,6 +114,18 @@ void StartupTest::programDir()
     QCOMPARE(resolveProgramDir(dir.path() + "/", "/x"), dir.path() + QDir::separator());
     QCOMPARE(resolveProgramDir(QStringLiteral("/"), "/x"), QStringLiteral("/"));
     QCOMPARE(resolveProgramDir(QString(), dir.path()), dir.path() + QDir::separator());
+}
+
+void StartupTest::gameFolderEndingInBlank()
+{
+    TempProgramDir dir;
+    SettingsStore settings(QStringLiteral("blank-game"));
+    Definitions defs;
+    StartupSteps s;
+    s.gameDirectory = [] { return QStringLiteral("/games/TA "); };
+    s.loadUnits = [] { return true; };
+    QVERIFY(RunStartup(defs, settings, dir.programDir(), s));
+    QCOMPARE(defs.TADirectory, QStringLiteral("/games/TA "));
 }
 
 static int runCliCapture(const QStringList &args, QString *out, QString *err)

@@ -49,7 +49,10 @@ bool RunStartup(Definitions &defs, SettingsStore &settings, const QString &progr
                 const StartupSteps &steps)
 {
     defs.ProgramDir = programDir;
-    defs.TADirectory = steps.gameDirectory ? StripAtNul(steps.gameDirectory()) : QString();
+    // The look-up hands back its folder followed by a NUL, so blanks at the
+    // end of a folder's name are kept.
+    defs.TADirectory =
+        steps.gameDirectory ? StripAtNul(steps.gameDirectory() + QChar(0)) : QString();
     readOptions(defs, settings);
     ensureUnitsFolder(defs);
     if (defs.OptionValues[optExtract] != 0 && steps.importRun)
