@@ -128,6 +128,7 @@ private Q_SLOTS:
     void resourceGuardNoHalvesThreshold();
     void outOfMemoryStops();
     void buildWritesEveryRecordBack();
+    void boundOrOneWidgetEachSameRecords();
     void picturesAndTips();
     void sideMenu();
     void sideWithoutCategory();
@@ -409,6 +410,29 @@ void ViewColumnTest::buildWritesEveryRecordBack()
     QCOMPARE(win.defs.Units[41].Weight, 12.0f);
     QCOMPARE(win.defs.Units[41].Limit, 60.0f);
     QCOMPARE(win.defs.Units[42].Weight, 0.004f);
+}
+
+void ViewColumnTest::boundOrOneWidgetEachSameRecords()
+{
+    // The records after a build, and so a save, are the same whether each
+    // panel has a widget of its own or widgets are bound as needed.
+    QList<QList<float>> records[2];
+    for (int mode = 0; mode < 2; ++mode) {
+        Window win;
+        for (int i = 0; i < 60; ++i)
+            win.add("UNIT" + QByteArray::number(100 - i), i % 3 ? "ARM" : "CORE",
+                    i % 2 ? "KBOT" : "TANK", float(i) * 0.3337f - 1.0f, float(i) * 1.5f - 3.0f);
+        win.show(6000);
+        win.w->column().setVirtualised(mode == 0);
+        win.w->mnuTypes_Click(kAll);
+        QCOMPARE(win.w->PanelCount, 40);
+        QVERIFY(win.defs.Modified);
+        QCOMPARE(win.column().widgetCount() >= 40, mode == 1);
+        for (int i = 1; i <= win.defs.unitCount(); ++i)
+            records[mode] << QList<float>{win.defs.Units[std::size_t(i)].Weight,
+                                          win.defs.Units[std::size_t(i)].Limit};
+    }
+    QCOMPARE(records[0], records[1]);
 }
 
 void ViewColumnTest::picturesAndTips()
