@@ -134,6 +134,7 @@ private Q_SLOTS:
     void sideWithoutCategory();
     void refreshRebuilds();
     void tabBringsPanelIntoView();
+    void oneActivePanelInInactiveWindow();
     void wheelScrolls();
     void boundWidgetsFollowScrolling();
     void freeMemoryFigure();
@@ -580,8 +581,13 @@ void ViewColumnTest::tabBringsPanelIntoView()
     // Onwards down the column: each focused panel is brought into view.
     const int header = 255;
     const int inner = 6000;
-    for (int k = 0; k < 4 * 12; ++k)
+    for (int k = 0; k < 4 * 12; ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        int activeCount = 0;
+        for (int i = 0; i < w.PanelCount; ++i)
+            activeCount += win.column()[std::size_t(i)].active;
+        QCOMPARE(activeCount, 1); // one active panel at a time
+    }
     const int active = win.column().activePanel();
     QCOMPARE(active, 14);
     const UnitPanelState &s = win.column()[std::size_t(active)];
@@ -601,6 +607,30 @@ void ViewColumnTest::tabBringsPanelIntoView()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(win.column().activePanel(), 0);
     QCOMPARE(w.Vscroll1->value(), -255);
+}
+
+void ViewColumnTest::oneActivePanelInInactiveWindow()
+{
+    Window win;
+    for (int i = 0; i < 8; ++i)
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+    win.show();
+    win.w->mnuTypes_Click(kKbots);
+    // Another window is active: focus changes in ours are not reported, yet
+    // giving a panel the focus still leaves one active panel.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    for (int i : {3, 5, 1}) {
+        win.column().focusPanel(i);
+        int activeCount = 0;
+        for (int k = 0; k < win.w->PanelCount; ++k)
+            activeCount += win.column()[std::size_t(k)].active;
+        QCOMPARE(activeCount, 1);
+        QCOMPARE(win.column().activePanel(), i);
+    }
+    QVERIFY(!win.column().boundWidget(5)->txtWeight->isVisible());
 }
 
 void ViewColumnTest::wheelScrolls()

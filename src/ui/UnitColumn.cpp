@@ -20,6 +20,7 @@ UnitColumn::~UnitColumn()
             continue;
         slot.widget->tabOut = nullptr;
         slot.widget->wheel = nullptr;
+        slot.widget->activated = nullptr;
         slot.widget->bind(nullptr);
     }
 }
@@ -53,6 +54,7 @@ frmUnit *UnitColumn::makeWidget()
     w->hide();
     w->tabOut = [this](frmUnit *from, bool next) { tabOut(from, next); };
     w->wheel = [this](QWheelEvent *event) { wheel(event); };
+    w->activated = [this](frmUnit *panel) { onActivated(panel); };
     return w;
 }
 
@@ -96,6 +98,7 @@ void UnitColumn::clear()
     m_states.clear();
     m_widgetOf.clear();
     m_shownCount = 0;
+    m_active = -1;
 }
 
 UnitPanelState &UnitColumn::append()
@@ -170,6 +173,20 @@ int UnitColumn::entryOf(const frmUnit *w) const
         if (slot.widget == w)
             return slot.entry;
     return -1;
+}
+
+void UnitColumn::onActivated(frmUnit *w)
+{
+    // One active panel at a time, even where the focus change that would
+    // deactivate the previous one is not reported (a window not yet active).
+    const int entry = entryOf(w);
+    if (m_active >= 0 && m_active != entry && std::size_t(m_active) < m_states.size() &&
+        m_states[std::size_t(m_active)].active) {
+        m_states[std::size_t(m_active)].Form_Deactivate();
+        if (frmUnit *previous = boundWidget(m_active))
+            previous->sync();
+    }
+    m_active = entry;
 }
 
 int UnitColumn::activePanel() const

@@ -85,6 +85,7 @@ private:
     void tabOut(frmUnit *from, bool next);
     void wheel(QWheelEvent *event);
     int entryOf(const frmUnit *w) const;
+    void onActivated(frmUnit *w);
 
     Definitions *m_defs = nullptr;
     Questions *m_questions = nullptr;
@@ -97,4 +98,5 @@ private:
     std::vector<int> m_widgetOf; // entry -> slot, -1 none
     std::vector<Slot> m_widgets;
     int m_shownCount = 0;
+    int m_active = -1; // the entry last activated
 };

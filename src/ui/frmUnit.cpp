@@ -243,6 +243,8 @@ void frmUnit::Form_Activate()
 {
     m_state->Form_Activate();
     sync();
+    if (m_state->active && activated)
+        activated(this);
 }
 
 void frmUnit::Form_Deactivate()

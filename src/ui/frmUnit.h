@@ -58,6 +58,8 @@ public:
     // and the mouse wheel over the panel.
     std::function<void(frmUnit *, bool next)> tabOut;
     std::function<void(QWheelEvent *)> wheel;
+    // Runs when the panel has become the active one.
+    std::function<void(frmUnit *)> activated;
 
     // The controls, named as the panel's design names them.
     QFrame *Frame1 = nullptr;
