@@ -4,6 +4,9 @@
 #include "ZipFixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
+#include <QStandardPaths>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -57,6 +60,7 @@ private Q_SLOTS:
     void importWithGameFolder();
     void importWithoutGameFolder();
     void importNothingFound();
+    void commandsLeaveSettingsAlone();
 };
 
 void ImportCliTest::listArchive_data()
@@ -217,6 +221,51 @@ void ImportCliTest::importNothingFound()
     QCOMPARE(run({"import", "--data-dir", dir.path()}, &o, &e), 1);
     QVERIFY(e.contains(QStringLiteral("No units found")));
     QVERIFY(QFileInfo(dir.path() + QStringLiteral("/Units")).isDir());
+}
+
+namespace {
+// Every file below a folder with its bytes.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, fileBytes(path));
+    }
+    return files;
+}
+} // namespace
+
+void ImportCliTest::commandsLeaveSettingsAlone()
+{
+    // Stored options that would change the results if they were read.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QVERIFY(!config.isEmpty());
+    const QByteArray stored = "[Options]\nExtract=0\nRandom=1\nWeightMax=99\nLastDir=/x/\n";
+    for (const char *app : {"quarnel", "quarnel-cli"})
+        QVERIFY(writeBytes(config + QLatin1Char('/') + QLatin1String(app) + QLatin1Char('/') +
+                               QLatin1String(app) + QStringLiteral(".ini"),
+                           stored));
+    const QMap<QString, QByteArray> before = snapshot(config);
+
+    TempProgramDir program;
+    QTemporaryDir game;
+    QVERIFY(writeBytes(game.path() + QStringLiteral("/totala1.hpi"), sampleArchive()));
+    QString o, e;
+    QCOMPARE(run({"import", "--data-dir", program.programDir(), "--game-dir", game.path()}, &o, &e),
+             0);
+    o.clear();
+    e.clear();
+    QCOMPARE(run({"units", "--data-dir", program.programDir()}, &o, &e), 0);
+    QVERIFY2(e.isEmpty(), qPrintable(e)); // no progress but import's
+    QCOMPARE(o, QStringLiteral("1\tARMCOM\tCommander\tARM\tCOMMANDER\tBoss\n"
+                               "2\tCORAK\tAK\tCORE\tKBOT\tInfantry\n"));
+    o.clear();
+    QCOMPARE(run({"archive", "list", game.path() + QStringLiteral("/totala1.hpi"), "units"}, &o, &e),
+             0);
+    QVERIFY(e.isEmpty());
+    QCOMPARE(snapshot(config), before);
 }
 
 QTEST_GUILESS_MAIN(ImportCliTest)
