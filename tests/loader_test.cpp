@@ -30,6 +30,7 @@ private Q_SLOTS:
     void noUnitsRestartsWithExtractOn();
     void noUnitsWithExtractOnAborts();
     void noUnitsAfterRestartAborts();
+    void noUnitsSettingNotWrittenAborts();
     void missingOrFileUnitsFolder();
     void indexLimit();
     void realUnitFiles();
@@ -375,6 +376,23 @@ void LoaderTest::noUnitsAfterRestartAborts()
         QCOMPARE(questions.count("message"), 1);
         QCOMPARE(questions.asked.last().title, QStringLiteral("Abort"));
     }
+}
+
+void LoaderTest::noUnitsSettingNotWrittenAborts()
+{
+    // A store that cannot be written would make the new instance restart
+    // again: tell the user instead.
+    TempProgramDir dir;
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    SettingsStore settings(QStringLiteral("unwritable-test"));
+    QVERIFY(QDir().mkpath(settings.fileName())); // a folder where the file belongs
+    ScriptedQuestions questions;
+    RecordingProgress progress;
+    QVERIFY(!LoadUnits(defs, progress, questions, settings, RestartInfo{"/q", {}, false}));
+    QCOMPARE(questions.count("start"), 0);
+    QCOMPARE(questions.count("message"), 1);
+    QCOMPARE(questions.asked.last().title, QStringLiteral("Abort"));
 }
 
 void LoaderTest::missingOrFileUnitsFolder()
