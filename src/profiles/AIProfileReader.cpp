@@ -337,7 +337,7 @@ float GetLimitValue(const QByteArray &unitName, const QByteArray &fileText)
 
 namespace {
 // upperCase() through a table: the same bytes.
-QByteArray upperFast(QByteArray text)
+const std::array<char, 256> &upperTable()
 {
     static const auto table = [] {
         std::array<char, 256> t{};
@@ -345,6 +345,12 @@ QByteArray upperFast(QByteArray text)
             t[size_t(c)] = char(toUpperByte(uchar(c)));
         return t;
     }();
+    return table;
+}
+
+QByteArray upperFast(QByteArray text)
+{
+    const auto &table = upperTable();
     char *d = text.data();
     for (qsizetype i = 0, n = text.size(); i < n; ++i)
         d[i] = table[uchar(d[i])];
@@ -359,12 +365,16 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<f
 {
     NameTable trie(unitNames.size());
     std::vector<int> groupOf;
-    std::vector<QByteArray> upperNames;
+    std::vector<char> inCapitals; // the name has no small letters
     groupOf.reserve(unitNames.size());
-    upperNames.reserve(unitNames.size());
+    inCapitals.reserve(unitNames.size());
+    std::string upper;
     for (const QByteArray &name : unitNames) {
-        upperNames.push_back(upperFast(name));
-        groupOf.push_back(trie.add(upperNames.back()));
+        upper.assign(name.constData(), size_t(name.size()));
+        for (char &c : upper)
+            c = upperTable()[uchar(c)];
+        groupOf.push_back(trie.add(upper.data(), qsizetype(upper.size())));
+        inCapitals.push_back(std::memcmp(upper.data(), name.constData(), upper.size()) == 0);
     }
     const size_t groups = size_t(trie.groups());
     std::vector<qsizetype> weightAt(groups, -1), limitAfterHard(groups, -1), limitAny(groups, -1);
@@ -383,13 +393,31 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<f
     }
     const qsizetype h = std::max<qsizetype>(0, m_upper.indexOf(kPlanHard));
     open = groups;
-    for (qsizetype p = nextKey(m_upper, kLimitKey, 0); p >= 0 && open > 0;
+    for (qsizetype p = nextKey(m_upper, kLimitKey, h); p >= 0 && open > 0;
          p = nextKey(m_upper, kLimitKey, p + 1)) {
         trie.walk(text, p + kLimitKey.size(), size, [&](int g) {
-            if (limitAny[size_t(g)] < 0)
-                limitAny[size_t(g)] = p;
-            if (p >= h && limitAfterHard[size_t(g)] < 0) {
+            if (limitAfterHard[size_t(g)] < 0) {
                 limitAfterHard[size_t(g)] = p;
+                --open;
+            }
+        });
+    }
+    // The lines before the hard plan matter only for a name in capitals that
+    // the hard plan lacks: most files need no second pass.
+    std::vector<char> wantAny(groups, 0);
+    open = 0;
+    for (size_t k = 0; k < unitNames.size(); ++k) {
+        const size_t g = size_t(groupOf[k]);
+        if (limitAfterHard[g] < 0 && !wantAny[g] && inCapitals[k]) {
+            wantAny[g] = 1;
+            ++open;
+        }
+    }
+    for (qsizetype p = nextKey(m_upper, kLimitKey, 0); p >= 0 && p < h && open > 0;
+         p = nextKey(m_upper, kLimitKey, p + 1)) {
+        trie.walk(text, p + kLimitKey.size(), size, [&](int g) {
+            if (wantAny[size_t(g)] && limitAny[size_t(g)] < 0) {
+                limitAny[size_t(g)] = p;
                 --open;
             }
         });
@@ -400,13 +428,13 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<f
     limits->assign(unitNames.size(), 0.0f);
     for (size_t k = 0; k < unitNames.size(); ++k) {
         const size_t g = size_t(groupOf[k]);
-        const qsizetype nameLength = upperNames[k].size();
+        const qsizetype nameLength = unitNames[k].size();
         if (weightAt[g] >= 0)
             (*weights)[k] =
                 numberAt(m_upper, weightAt[g], kWeightKey.size() + nameLength, separator);
         qsizetype p = limitAfterHard[g];
         // Before the hard plan only a name without small letters is found.
-        if (p < 0 && upperNames[k] == unitNames[k])
+        if (p < 0 && inCapitals[k])
             p = limitAny[g];
         if (p >= 0)
             (*limits)[k] = numberAt(m_upper, p, kLimitKey.size() + nameLength, separator);

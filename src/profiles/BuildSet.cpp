@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <array>
+#include <cstring>
 
 QString BuildSetPath(const QString &profilePath)
 {
@@ -78,7 +79,6 @@ IniIndex::IniIndex(const QByteArray &content) : m_content(content), m_upper(cont
     for (qsizetype i = 0; i < m_upper.size(); ++i)
         u[i] = table[uchar(u[i])];
     const char *d = m_content.constData();
-    auto slice = [&](qsizetype b, qsizetype e) { return QByteArray::fromRawData(u + b, e - b); };
     // Blanks off both ends of [b, e), as iniValueIn trims.
     auto trim = [&](qsizetype &b, qsizetype &e) {
         while (b < e && isIniBlank(d[b]))
@@ -89,55 +89,63 @@ IniIndex::IniIndex(const QByteArray &content) : m_content(content), m_upper(cont
     int current = -1;
     qsizetype pos = 0;
     const qsizetype n = m_content.size();
-    const qsizetype lines = m_content.count('\n') + 1;
     m_sections = std::make_unique<NameTable>(size_t(m_content.count('[')) + 1);
-    m_values.reserve(lines / 2);
     while (pos < n) {
-        qsizetype eol = m_content.indexOf('\n', pos);
-        if (eol < 0)
-            eol = n;
+        const char *nl = static_cast<const char *>(std::memchr(d + pos, '\n', size_t(n - pos)));
+        const qsizetype eol = nl ? nl - d : n;
         qsizetype b = pos, e = eol;
         pos = eol + 1;
         trim(b, e);
         if (b < e && d[b] == '[') {
             qsizetype nb = b + 1, ne = e;
-            for (qsizetype i = nb; i < e; ++i)
-                if (d[i] == ']') {
-                    ne = i;
-                    break;
-                }
+            if (const void *close = std::memchr(d + nb, ']', size_t(e - nb)))
+                ne = static_cast<const char *>(close) - d;
             trim(nb, ne);
             // The first section of a name wins; a later one is never read.
             const int before = m_sections->groups();
-            const int group = m_sections->add(slice(nb, ne));
+            const int group = m_sections->add(QByteArray::fromRawData(u + nb, ne - nb));
             current = group == before ? group : -1;
+            if (current >= 0) {
+                m_first.push_back(-1);
+                m_last.push_back(-1);
+            }
             continue;
         }
         if (current < 0)
             continue;
-        qsizetype eq = -1;
-        for (qsizetype i = b; i < e; ++i)
-            if (d[i] == '=') {
-                eq = i;
-                break;
-            }
-        if (eq < 0)
+        const void *eqAt = std::memchr(d + b, '=', size_t(e - b));
+        if (!eqAt)
             continue;
+        const qsizetype eq = static_cast<const char *>(eqAt) - d;
         qsizetype kb = b, ke = eq, vb = eq + 1, ve = e;
         trim(kb, ke);
         trim(vb, ve);
-        const std::pair<int, QByteArray> key(current, slice(kb, ke));
-        if (m_values.contains(key))
-            continue;
         if (ve - vb >= 2 && (d[vb] == '"' || d[vb] == '\'') && d[ve - 1] == d[vb]) {
             ++vb;
             --ve;
         }
-        m_values.insert(key, {vb, std::min<qsizetype>(ve - vb, 254)});
+        const int entry = int(m_entries.size());
+        m_entries.push_back({kb, ke - kb, vb, std::min<qsizetype>(ve - vb, 254), -1});
+        if (m_last[size_t(current)] < 0)
+            m_first[size_t(current)] = entry;
+        else
+            m_entries[size_t(m_last[size_t(current)])].next = entry;
+        m_last[size_t(current)] = entry;
     }
 }
 
 IniIndex::~IniIndex() = default;
+
+int IniIndex::entryOf(int section, const char *upperKey, qsizetype length) const
+{
+    for (int e = m_first[size_t(section)]; e >= 0; e = m_entries[size_t(e)].next) {
+        const Entry &entry = m_entries[size_t(e)];
+        if (entry.keyLength == length &&
+            std::memcmp(m_upper.constData() + entry.keyAt, upperKey, size_t(length)) == 0)
+            return e;
+    }
+    return -1;
+}
 
 QByteArray IniIndex::value(const QByteArray &section, const QByteArray &key,
                            const QByteArray &defaultValue) const
@@ -146,13 +154,15 @@ QByteArray IniIndex::value(const QByteArray &section, const QByteArray &key,
     const int s = m_sections->find(name.constData(), name.size());
     if (s < 0)
         return defaultValue;
-    const auto v = m_values.constFind(std::pair<int, QByteArray>(s, fastUpper(trimIni(key))));
-    return v == m_values.constEnd() ? defaultValue : m_content.mid(v->at, v->length);
+    const QByteArray upperKey = fastUpper(trimIni(key));
+    const int e = entryOf(s, upperKey.constData(), upperKey.size());
+    if (e < 0)
+        return defaultValue;
+    return m_content.mid(m_entries[size_t(e)].valueAt, m_entries[size_t(e)].valueLength);
 }
 
 bool IniIndex::excludes(const QByteArray &unitName) const
 {
-    static const QByteArray setKey("SET");
     static const char dont[] = "DON'T BUILD;";
     const qsizetype dontLength = qsizetype(sizeof dont - 1);
     qsizetype b = 0, e = unitName.size();
@@ -174,14 +184,11 @@ bool IniIndex::excludes(const QByteArray &unitName) const
     const int s = m_sections->find(name.constData(), name.size());
     if (s < 0)
         return false;
-    const auto v = m_values.constFind(std::pair<int, QByteArray>(s, setKey));
-    if (v == m_values.constEnd() || v->length != dontLength)
+    const int v = entryOf(s, "SET", 3);
+    if (v < 0 || m_entries[size_t(v)].valueLength != dontLength)
         return false;
-    const auto &table = upperTable();
-    for (qsizetype i = 0; i < dontLength; ++i)
-        if (table[uchar(m_content.at(v->at + i))] != dont[i])
-            return false;
-    return true;
+    return std::memcmp(m_upper.constData() + m_entries[size_t(v)].valueAt, dont,
+                       size_t(dontLength)) == 0;
 }
 
 void applyBuildSet(Definitions &defs, const QByteArray &content)

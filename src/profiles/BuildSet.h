@@ -3,8 +3,8 @@
 #include "profiles/ProfileFiles.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <memory>
+#include <vector>
 
 class NameTable;
 #include <QString>
@@ -33,13 +33,19 @@ public:
     bool excludes(const QByteArray &unitName) const;
 
 private:
-    struct Slice {
-        qsizetype at, length;
+    // One key line of a section read: offsets into the text. The lines of a
+    // section are chained in file order, so the first key of a name wins.
+    struct Entry {
+        qsizetype keyAt, keyLength, valueAt, valueLength;
+        int next;
     };
+    int entryOf(int section, const char *upperKey, qsizetype length) const;
+
     QByteArray m_content;
-    QByteArray m_upper;                                // the key names below are slices of it
-    std::unique_ptr<NameTable> m_sections;             // the first section of each name
-    QHash<std::pair<int, QByteArray>, Slice> m_values; // the first key of a name
+    QByteArray m_upper;                    // key names are compared in this copy
+    std::unique_ptr<NameTable> m_sections; // the first section of each name
+    std::vector<Entry> m_entries;
+    std::vector<int> m_first, m_last; // per section: its first and last entry, or -1
 };
 
 // Include of every unit from the build-set file content.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 // Names (upper-cased unit names, section names) in a small hash table by
@@ -20,7 +21,7 @@ public:
         size_t size = 16;
         while (size < names * 2)
             size *= 2;
-        m_slots.assign(size, Slot{0, -1});
+        m_slots.assign(size, Slot{0, -1, 0, 0});
         m_mask = size - 1;
         size_t bits = 4096;
         while (bits < names * 16)
@@ -33,29 +34,31 @@ public:
     }
 
     // The name's group: names equal in upper case share one.
-    int add(const QByteArray &name)
+    int add(const QByteArray &name) { return add(name.constData(), name.size()); }
+    int add(const char *name, qsizetype length)
     {
         std::uint64_t h = 0;
-        for (char c : name)
-            h = step(h, c);
-        const std::uint64_t m = mix(h, name.size());
+        for (qsizetype i = 0; i < length; ++i)
+            h = step(h, name[i]);
+        const std::uint64_t m = mix(h, length);
         size_t s = size_t(m >> m_shift);
         for (; m_slots[s].group >= 0; s = (s + 1) & m_mask)
-            if (m_slots[s].tag == std::uint32_t(m) && m_names[size_t(m_slots[s].group)] == name)
+            if (same(m_slots[s], std::uint32_t(m), name, length))
                 return m_slots[s].group;
-        const int group = int(m_names.size());
-        m_slots[s] = Slot{std::uint32_t(m), group};
-        for (char c : name)
-            m_inNames[uchar(c)] = true;
+        const int group = m_groups++;
+        m_slots[s] = Slot{std::uint32_t(m), group, std::uint32_t(m_arena.size()),
+                          std::uint32_t(length)};
+        m_arena.append(name, size_t(length));
+        for (qsizetype i = 0; i < length; ++i)
+            m_inNames[uchar(name[i])] = true;
         const size_t bit = size_t(m) & m_filterMask;
         m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
-        m_names.push_back(name);
-        const auto at = std::lower_bound(m_lengths.begin(), m_lengths.end(), name.size());
-        if (at == m_lengths.end() || *at != name.size())
-            m_lengths.insert(at, name.size());
+        const auto at = std::lower_bound(m_lengths.begin(), m_lengths.end(), length);
+        if (at == m_lengths.end() || *at != length)
+            m_lengths.insert(at, length);
         return group;
     }
-    int groups() const { return int(m_names.size()); }
+    int groups() const { return m_groups; }
 
     // The group of the name text[0, length), or -1.
     int find(const char *text, qsizetype length) const
@@ -64,12 +67,9 @@ public:
         for (qsizetype i = 0; i < length; ++i)
             h = step(h, text[i]);
         const std::uint64_t m = mix(h, length);
-        for (size_t s = size_t(m >> m_shift); m_slots[s].group >= 0; s = (s + 1) & m_mask) {
-            const QByteArray &name = m_names[size_t(m_slots[s].group)];
-            if (m_slots[s].tag == std::uint32_t(m) && name.size() == length &&
-                std::memcmp(name.constData(), text, size_t(length)) == 0)
+        for (size_t s = size_t(m >> m_shift); m_slots[s].group >= 0; s = (s + 1) & m_mask)
+            if (same(m_slots[s], std::uint32_t(m), text, length))
                 return m_slots[s].group;
-        }
         return -1;
     }
 
@@ -98,9 +98,7 @@ public:
             if (!(m_filter[bit / 64] >> (bit % 64) & 1))
                 continue;
             for (size_t s = size_t(m >> m_shift); m_slots[s].group >= 0; s = (s + 1) & m_mask) {
-                const QByteArray &name = m_names[size_t(m_slots[s].group)];
-                if (m_slots[s].tag == std::uint32_t(m) && name.size() == length &&
-                    std::memcmp(name.constData(), text + from, size_t(length)) == 0) {
+                if (same(m_slots[s], std::uint32_t(m), text + from, length)) {
                     hit(m_slots[s].group);
                     break;
                 }
@@ -109,10 +107,18 @@ public:
     }
 
 private:
+    // The name's bytes live in one arena next to its slot's length, so a
+    // probe touches the slot and the bytes only.
     struct Slot {
         std::uint32_t tag;
         int group; // -1: empty
+        std::uint32_t offset, length;
     };
+    bool same(const Slot &slot, std::uint32_t tag, const char *text, qsizetype length) const
+    {
+        return slot.tag == tag && qsizetype(slot.length) == length &&
+               std::memcmp(m_arena.data() + slot.offset, text, size_t(length)) == 0;
+    }
     static std::uint64_t step(std::uint64_t h, char c)
     {
         return h * 0x100000001B3ull + uchar(c) + 1;
@@ -132,6 +138,7 @@ private:
     size_t m_filterMask = 0;
     int m_shift = 64;
     std::array<bool, 256> m_inNames{}; // the bytes some name holds
-    std::vector<QByteArray> m_names;   // per group
+    std::string m_arena; // the names' bytes, one after the other
+    int m_groups = 0;
     std::vector<qsizetype> m_lengths;  // the lengths names have, ascending
 };
