@@ -87,6 +87,10 @@ int main(int argc, char **argv)
         std::vector<float> w, l;
         ProfileLookup(text).find(names, &w, &l);
     });
+    QFile setFile(BuildSetPath(path));
+    setFile.open(QIODevice::ReadOnly);
+    const QByteArray setText = setFile.readAll();
+    const double buildSet = bestOf(15, [&] { applyBuildSet(defs, setText); });
     const double literal = skipLiteral ? 0.0 : bestOf(1, [&] {
         volatile float sum = 0;
         for (int i = 1; i <= units; ++i)
@@ -99,6 +103,7 @@ int main(int argc, char **argv)
     std::printf("LoadAIFile (with build set)         %10.2f ms\n", load);
     std::printf("  without build set                 %10.2f ms\n", loadNoSet);
     std::printf("  look-ups alone                    %10.2f ms\n", lookup);
+    std::printf("  build set alone (in memory)       %10.2f ms\n", buildSet);
     std::printf("plain read + upper-casing           %10.2f ms\n", plain);
     std::printf("literal look-ups                    %10.2f ms\n", literal);
     std::printf("literal / LoadAIFile                %10.1f x  (goal >= 50)\n", literal / load);

@@ -59,9 +59,8 @@ int applyProfileOptions(const CliContext &ctx, const QCommandLineParser &parser,
     if (parser.isSet(QStringLiteral("date"))) {
         const QString text = parser.value(QStringLiteral("date"));
         static const QRegularExpression shape(QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{4}$"));
-        *date = shape.match(text).hasMatch()
-                    ? QDate::fromString(text, QStringLiteral("MM-dd-yyyy"))
-                    : QDate();
+        *date = shape.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("MM-dd-yyyy"))
+                                             : QDate();
         if (!date->isValid())
             return usageError(
                 ctx, parser,

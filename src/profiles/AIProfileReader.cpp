@@ -348,13 +348,16 @@ const std::array<char, 256> &upperTable()
     return table;
 }
 
-QByteArray upperFast(QByteArray text)
+// Copies and upper-cases in one pass.
+QByteArray upperFast(const QByteArray &text)
 {
     const auto &table = upperTable();
-    char *d = text.data();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    const char *s = text.constData();
+    char *d = out.data();
     for (qsizetype i = 0, n = text.size(); i < n; ++i)
-        d[i] = table[uchar(d[i])];
-    return text;
+        d[i] = table[uchar(s[i])];
+    return out;
 }
 } // namespace
 

@@ -70,15 +70,16 @@ bool isIniBlank(char c)
 }
 } // namespace
 
-IniIndex::IniIndex(const QByteArray &content) : m_content(content), m_upper(content)
+IniIndex::IniIndex(const QByteArray &content)
+    : m_content(content), m_upper(content.size(), Qt::Uninitialized)
 {
     // Names are compared in upper case: slices of one upper-cased copy serve
     // as keys, values are slices of the text itself.
     const auto &table = upperTable();
+    const char *d = m_content.constData();
     char *u = m_upper.data();
     for (qsizetype i = 0; i < m_upper.size(); ++i)
-        u[i] = table[uchar(u[i])];
-    const char *d = m_content.constData();
+        u[i] = table[uchar(d[i])];
     // Blanks off both ends of [b, e), as iniValueIn trims.
     auto trim = [&](qsizetype &b, qsizetype &e) {
         while (b < e && isIniBlank(d[b]))

@@ -46,8 +46,8 @@ public:
             if (same(m_slots[s], std::uint32_t(m), name, length))
                 return m_slots[s].group;
         const int group = m_groups++;
-        m_slots[s] = Slot{std::uint32_t(m), group, std::uint32_t(m_arena.size()),
-                          std::uint32_t(length)};
+        m_slots[s] =
+            Slot{std::uint32_t(m), group, std::uint32_t(m_arena.size()), std::uint32_t(length)};
         m_arena.append(name, size_t(length));
         for (qsizetype i = 0; i < length; ++i)
             m_inNames[uchar(name[i])] = true;
@@ -138,7 +138,7 @@ private:
     size_t m_filterMask = 0;
     int m_shift = 64;
     std::array<bool, 256> m_inNames{}; // the bytes some name holds
-    std::string m_arena; // the names' bytes, one after the other
+    std::string m_arena;               // the names' bytes, one after the other
     int m_groups = 0;
-    std::vector<qsizetype> m_lengths;  // the lengths names have, ascending
+    std::vector<qsizetype> m_lengths; // the lengths names have, ascending
 };

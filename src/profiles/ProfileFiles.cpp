@@ -19,7 +19,9 @@ bool readWhole(QIODevice &device, QByteArray *content, QString *reason)
     qsizetype total = 0;
     qsizetype chunk = qsizetype(std::max<qint64>(expected + 1, 1 << 16));
     for (;;) {
-        if (out.size() - total < chunk)
+        // Grow only a full buffer: the one spare byte of a file of known size
+        // then sees the end without copying the whole text again.
+        if (out.size() == total)
             out.resize(total + chunk);
         const qint64 n = device.read(out.data() + total, out.size() - total);
         if (n < 0) {
@@ -32,7 +34,7 @@ bool readWhole(QIODevice &device, QByteArray *content, QString *reason)
         if (n == 0 && !device.waitForReadyRead(30000))
             break;
         total += qsizetype(n);
-        chunk = std::max<qsizetype>(chunk, 1 << 16);
+        chunk = std::max<qsizetype>(chunk, total / 2);
     }
     out.resize(total);
     if (content)
