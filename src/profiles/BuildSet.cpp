@@ -91,6 +91,7 @@ IniIndex::IniIndex(const QByteArray &content)
     qsizetype pos = 0;
     const qsizetype n = m_content.size();
     m_sections = std::make_unique<NameTable>(size_t(m_content.count('[')) + 1);
+    m_entries.reserve(size_t(m_content.count('=')));
     while (pos < n) {
         const char *nl = static_cast<const char *>(std::memchr(d + pos, '\n', size_t(n - pos)));
         const qsizetype eol = nl ? nl - d : n;

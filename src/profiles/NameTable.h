@@ -21,7 +21,9 @@ public:
         size_t size = 16;
         while (size < names * 2)
             size *= 2;
-        m_slots.assign(size, Slot{0, -1, 0, 0});
+        m_slots.assign(size, Slot{0, -1});
+        m_spans.reserve(names);
+        m_arena.reserve(names * 16);
         m_mask = size - 1;
         size_t bits = 4096;
         while (bits < names * 16)
@@ -46,8 +48,8 @@ public:
             if (same(m_slots[s], std::uint32_t(m), name, length))
                 return m_slots[s].group;
         const int group = m_groups++;
-        m_slots[s] =
-            Slot{std::uint32_t(m), group, std::uint32_t(m_arena.size()), std::uint32_t(length)};
+        m_slots[s] = Slot{std::uint32_t(m), group};
+        m_spans.push_back(Span{std::uint32_t(m_arena.size()), std::uint32_t(length)});
         m_arena.append(name, size_t(length));
         for (qsizetype i = 0; i < length; ++i)
             m_inNames[uchar(name[i])] = true;
@@ -107,18 +109,24 @@ public:
     }
 
 private:
-    // The name's bytes live in one arena next to its slot's length, so a
-    // probe touches the slot and the bytes only.
+    // Slots stay small, so the table stays in the cache; a name's bytes
+    // live in one arena, found through its group's span.
     struct Slot {
         std::uint32_t tag;
         int group; // -1: empty
+    };
+    struct Span {
         std::uint32_t offset, length;
     };
     bool same(const Slot &slot, std::uint32_t tag, const char *text, qsizetype length) const
     {
-        return slot.tag == tag && qsizetype(slot.length) == length &&
-               std::memcmp(m_arena.data() + slot.offset, text, size_t(length)) == 0;
+        if (slot.tag != tag)
+            return false;
+        const Span &span = m_spans[size_t(slot.group)];
+        return qsizetype(span.length) == length &&
+               std::memcmp(m_arena.data() + span.offset, text, size_t(length)) == 0;
     }
+
     static std::uint64_t step(std::uint64_t h, char c)
     {
         return h * 0x100000001B3ull + uchar(c) + 1;
@@ -138,6 +146,7 @@ private:
     size_t m_filterMask = 0;
     int m_shift = 64;
     std::array<bool, 256> m_inNames{}; // the bytes some name holds
+    std::vector<Span> m_spans;         // per group
     std::string m_arena;               // the names' bytes, one after the other
     int m_groups = 0;
     std::vector<qsizetype> m_lengths; // the lengths names have, ascending
