@@ -39,6 +39,7 @@ class ProfilesCliTest : public QObject {
 private Q_SLOTS:
     void convertTessary();
     void convertOptions();
+    void convertOptionBounds();
     void convertTextAgain();
     void failures_data();
     void failures();
@@ -76,6 +77,23 @@ void ProfilesCliTest::convertOptions()
     QVERIFY(text.indexOf("Limit Corak 5\r\n", easy) < medium);
     QVERIFY(text.indexOf("Limit Corak 0\r\n", medium) < hard);
     QVERIFY(text.indexOf("Limit Corak 10\r\n", hard) > hard);
+}
+
+void ProfilesCliTest::convertOptionBounds()
+{
+    // 0 and 999 are the ends of the accepted range.
+    TempProgramDir dir;
+    writeUnits(dir);
+    QVERIFY(dir.writeFile("in.txt", "Weight CORAK 4\r\nLimit CORAK 7\r\n"));
+    const Run r = cli({"convert", "--data-dir", dir.programDir(), "--easy", "0", "--medium", "000",
+                       "--hard", "999", "--weight-max", "0", "--limit-max", "999",
+                       dir.path("in.txt"), dir.path("out.txt")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QByteArray text = fileBytes(dir.path("out.txt"));
+    QVERIFY(text.contains("Weight Corak 0\r\n"));
+    const qsizetype hard = text.indexOf("Plan Hard");
+    QVERIFY(text.indexOf("Limit Corak 0\r\n") < hard);
+    QVERIFY(text.indexOf("Limit Corak 69\r\n", hard) > hard); // 9.99 x 7 rounded down
 }
 
 void ProfilesCliTest::convertTextAgain()
