@@ -26,6 +26,9 @@ private Q_SLOTS:
     void missingPaletteAskedOnce();
     void threePlanes();
     void threePlanesWithPadding();
+    void headerGeometry_data();
+    void headerGeometry();
+    void paletteFromTheFileEnd();
     void otherKindsGiveNothing_data();
     void otherKindsGiveNothing();
     void brokenFilesFail_data();
@@ -156,6 +159,87 @@ void PcxTest::threePlanesWithPadding()
     const PcxResult g = decodePCX(grey, QStringLiteral("grey.pcx"));
     QCOMPARE(g.status, PcxResult::Picture);
     QCOMPARE(g.image.pixel(3, 1), qRgb(0x80, 0x80, 0x80));
+}
+
+namespace {
+
+// A header whose corners are given as they stand in the file.
+QByteArray headerAt(int planes, int xMin, int yMin, int xMax, int yMax, int bytesPerLine)
+{
+    QByteArray h = pcxHeader(8, 1, 1, planes, bytesPerLine);
+    const int v[] = {xMin, yMin, xMax, yMax};
+    for (int i = 0; i < 4; ++i) {
+        h[4 + 2 * i] = char(v[i] & 0xFF);
+        h[5 + 2 * i] = char((v[i] >> 8) & 0xFF);
+    }
+    return h;
+}
+
+} // namespace
+
+void PcxTest::headerGeometry_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("firstRow"); // indexes, or R G B triples
+
+    // Width and height come from both corners, signed: 3..6 is 4 wide,
+    // -2..0 is 3 high; the 8-bit kind is as wide as its 6-byte scan line.
+    QByteArray data;
+    for (int i = 0; i < 18; ++i)
+        data.append(char(i + 1));
+    QTest::newRow("8-bit, corners off the origin")
+        << headerAt(1, 3, -2, 6, 0, 6) + data + pcxPalette() << QSize(6, 3)
+        << QByteArray("\x01\x02\x03\x04\x05\x06", 6);
+    // The 8-bit kind takes its width from the scan line, not from the corners.
+    QTest::newRow("8-bit, corners wider than the line")
+        << headerAt(1, 0, 0, 9, 0, 4) + QByteArray("\x07\x08\x09\x0A", 4) + pcxPalette()
+        << QSize(4, 1) << QByteArray("\x07\x08\x09\x0A", 4);
+    // 24-bit: -1..1 is 3 wide, 5..6 is 2 high; 4 bytes per plane line.
+    QTest::newRow("24-bit, corners off the origin")
+        << headerAt(3, -1, 5, 1, 6, 4) +
+               QByteArray("\x10\x11\x12\x00\x20\x21\x22\x00\x30\x31\x32\x00"
+                          "\x40\x41\x42\x00\x50\x51\x52\x00\x60\x61\x62\x00",
+                          24)
+        << QSize(3, 2) << QByteArray("\x10\x20\x30\x11\x21\x31\x12\x22\x32", 9);
+}
+
+void PcxTest::headerGeometry()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, firstRow);
+    const PcxResult r = decodePCX(bytes, QStringLiteral("corners.pcx"));
+    QCOMPARE(r.status, PcxResult::Picture);
+    QCOMPARE(r.image.size(), size);
+    for (int x = 0; x < size.width(); ++x) {
+        if (r.image.format() == QImage::Format_Indexed8) {
+            QCOMPARE(r.image.pixelIndex(x, 0), int(uchar(firstRow[x])));
+        } else {
+            const QRgb c = r.image.pixel(x, 0);
+            QCOMPARE(qRed(c), int(uchar(firstRow[3 * x])));
+            QCOMPARE(qGreen(c), int(uchar(firstRow[3 * x + 1])));
+            QCOMPARE(qBlue(c), int(uchar(firstRow[3 * x + 2])));
+        }
+    }
+}
+
+void PcxTest::paletteFromTheFileEnd()
+{
+    // Bytes between the picture data and the palette are never read; the
+    // palette is the file's last 768 bytes.
+    QList<QRgb> palette;
+    for (int i = 0; i < 256; ++i)
+        palette << qRgb(255 - i, i, 0x40);
+    const QByteArray bytes = pcxHeader(8, 2, 1, 1, 2) + QByteArray("\x05\xC1\xFA", 3) +
+                             QByteArray("\x0C\x0C\x99\xC5", 4) + pcxPalette(palette);
+    const PcxResult r = decodePCX(bytes, QStringLiteral("tail.pcx"));
+    QCOMPARE(r.status, PcxResult::Picture);
+    QCOMPARE(r.image.size(), QSize(2, 1));
+    QCOMPARE(r.image.pixelIndex(0, 0), 5);
+    QCOMPARE(r.image.pixelIndex(1, 0), 0xFA);
+    QCOMPARE(r.image.pixel(1, 0), qRgb(5, 0xFA, 0x40));
+    QCOMPARE(r.image.color(0), qRgb(255, 0, 0x40));
 }
 
 void PcxTest::otherKindsGiveNothing_data()

@@ -87,6 +87,7 @@ private Q_SLOTS:
         host = nullptr;
     }
     void loadAndBuildWriteBack();
+    void largeCatalogue();
     void sliderMapping_data();
     void sliderMapping();
     void stepsFromOptions_data();
@@ -131,6 +132,19 @@ void PanelTest::loadAndBuildWriteBack()
     QCOMPARE(defs.Units[2].Weight, 0.004f);
     QCOMPARE(q->lblWeight->text(), QStringLiteral("0"));
     QVERIFY(!defs.Modified);
+}
+
+void PanelTest::largeCatalogue()
+{
+    // A table past 32767 entries still shows its first units.
+    reset({});
+    defs.Units.resize(32769, makeUnit("FILLER", 1.0f, 1.0f));
+    defs.Units[7] = makeUnit("SEVENTH", 2.5f, 4.0f);
+    frmUnit *p = panel(7);
+    QCOMPARE(p->state().unit().Name, QByteArray("SEVENTH"));
+    QCOMPARE(p->lblWeight->text(), QStringLiteral("2.5"));
+    QCOMPARE(p->lblLimit->text(), QStringLiteral("4"));
+    QCOMPARE(p->sldPriority->value(), 250);
 }
 
 void PanelTest::sliderMapping_data()

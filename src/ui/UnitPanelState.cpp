@@ -76,8 +76,7 @@ UnitPanelState::UnitPanelState(Definitions &defs) : m_defs(&defs)
 
 const qnUnit &UnitPanelState::unit() const
 {
-    if (m_unitIndex >= 1 &&
-        m_unitIndex < std::int16_t(std::min<std::size_t>(m_defs->Units.size(), 32768)))
+    if (m_unitIndex >= 1 && std::size_t(m_unitIndex) < m_defs->Units.size())
         return m_defs->Units[std::size_t(m_unitIndex)];
     return emptyRecord();
 }
