@@ -407,20 +407,25 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<f
     }
     // The lines before the hard plan matter only for a name in capitals that
     // the hard plan lacks: most files need no second pass.
-    std::vector<char> wantAny(groups, 0);
-    open = 0;
-    for (size_t k = 0; k < unitNames.size(); ++k) {
-        const size_t g = size_t(groupOf[k]);
-        if (limitAfterHard[g] < 0 && !wantAny[g] && inCapitals[k]) {
-            wantAny[g] = 1;
-            ++open;
-        }
-    }
+    // A table of just those names lets the other lines' names pass unprobed.
+    auto isMissing = [&](size_t k) {
+        return limitAfterHard[size_t(groupOf[k])] < 0 && inCapitals[k];
+    };
+    size_t missingCount = 0;
+    for (size_t k = 0; k < unitNames.size(); ++k)
+        missingCount += isMissing(k) ? 1 : 0;
+    NameTable missing(missingCount);
+    std::vector<int> wanted; // per group of that table: the group of the large one
+    for (size_t k = 0; k < unitNames.size(); ++k)
+        if (isMissing(k) && missing.add(unitNames[k]) == int(wanted.size()))
+            wanted.push_back(groupOf[k]);
+    open = wanted.size();
     for (qsizetype p = nextKey(m_upper, kLimitKey, 0); p >= 0 && p < h && open > 0;
          p = nextKey(m_upper, kLimitKey, p + 1)) {
-        trie.walk(text, p + kLimitKey.size(), size, [&](int g) {
-            if (wantAny[size_t(g)] && limitAny[size_t(g)] < 0) {
-                limitAny[size_t(g)] = p;
+        missing.walk(text, p + kLimitKey.size(), size, [&](int w) {
+            const size_t g = size_t(wanted[size_t(w)]);
+            if (limitAny[g] < 0) {
+                limitAny[g] = p;
                 --open;
             }
         });
