@@ -1,18 +1,10 @@
 #include "core/Randomize.h"
 
 #include "core/Definitions.h"
+#include "core/TextRules.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
-float twoDecimals(float value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", double(value));
-    return std::strtof(buf, nullptr);
-}
 
 void RandomizeUnits(Definitions &defs)
 {
@@ -24,7 +16,7 @@ void RandomizeUnits(Definitions &defs)
         const float r3 = float(defs.Random.next());
         qnUnit &u = defs.Units[i];
         // Rounding could lift 10.996 to 11; the range stays below WeightMax + 1.
-        u.Weight = std::min(twoDecimals(r1 * weightMax + 1.0f), twoDecimals(weightMax + 0.99f));
+        u.Weight = std::min(hundredths(r1 * weightMax + 1.0f), hundredths(weightMax + 0.99f));
         u.Limit = float(std::floor(double(r3) * 6) + std::floor(double(r2) * 6) + 1);
     }
 }

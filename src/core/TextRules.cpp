@@ -130,9 +130,8 @@ float hundredths(float value)
 {
     // A float times 100 is exact in a double, so only true halves round up.
     const double rounded = std::round(double(value) * 100.0) / 100.0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", rounded);
-    return std::strtof(buf, nullptr);
+    // Through text in the C locale, as the value reads back from its two decimals.
+    return QByteArray::number(rounded, 'f', 2).toFloat();
 }
 
 QChar userDecimalSeparator()
@@ -220,7 +219,7 @@ bool parseUserNumber(const QByteArray &text, double *value, QChar decimalSeparat
     if (i != n || intDigits + fracDigits == 0)
         return false;
     if (value)
-        *value = std::strtod(canonical.constData(), nullptr);
+        *value = canonical.toDouble(); // C locale, whatever LC_NUMERIC says
     return true;
 }
 
