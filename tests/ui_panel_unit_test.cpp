@@ -346,6 +346,16 @@ void PanelTest::keyFilter()
     QTest::keyClick(p->txtWeight, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(p->txtWeight, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(p->txtWeight->text(), QStringLiteral("1.2"));
+    // Nor do the other keys of paste and cut.
+    QTest::keyClick(p->txtWeight, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(p->txtWeight, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(p->txtWeight->text(), QStringLiteral("1.2"));
+    // Ctrl with a moving key types nothing and moves: a word back.
+    p->txtWeight->setText(QStringLiteral("12"));
+    p->txtWeight->end(false);
+    QTest::keyClick(p->txtWeight, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClicks(p->txtWeight, QStringLiteral("3"));
+    QCOMPARE(p->txtWeight->text(), QStringLiteral("312"));
     // Nothing is committed by typing alone.
     QCOMPARE(defs.Units[1].Weight, 2.0f);
 }

@@ -422,10 +422,16 @@ bool frmUnit::textBoxKey(QLineEdit *box, QKeyEvent *key)
     }
     if (key->key() == Qt::Key_Backspace)
         return false;
-    // Ctrl and its letters give control characters, which are swallowed:
-    // no copy, paste or cut.
+    // No copy, paste or cut by any of their keys (Shift+Insert too): only
+    // digits get into the box.
+    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) ||
+        key->matches(QKeySequence::Copy))
+        return true;
+    // Ctrl with a character key gives a control character, which is
+    // swallowed; Ctrl with a moving key (a word left, to the start) types
+    // nothing and passes.
     if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-        return key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
+        return key->key() < Qt::Key_Escape;
     const QString text = key->text();
     if (text.size() != 1 || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
         key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape)
