@@ -6,9 +6,9 @@
 #include "core/Randomize.h"
 #include "core/SettingsStore.h"
 #include "profiles/AIProfileReader.h"
+#include "ui/FileDialogs.h"
 #include "ui/frmMerge.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -28,9 +28,8 @@ void frmMain::mnuViewRandomize_Click()
 void frmMain::mnuFileMerge_Click()
 {
     int filter = 0;
-    const QString path = m_questions.openFileName(
-        QStringLiteral("Open"), cdlMainInitDir,
-        {QStringLiteral("AI Text File (*.txt)"), QStringLiteral("Tessary 1.x (*.tsy)")}, &filter);
+    const QString path = m_questions.openFileName(QStringLiteral("Open"), cdlMainInitDir,
+                                                  profileOpenFilters(), &filter);
     if (path.isEmpty())
         return;
     cdlMainInitDir = QFileInfo(path).absolutePath();
@@ -45,6 +44,7 @@ void frmMain::mnuFileMerge_Click()
         // Nothing was read: no dialog, no parent name, the catalogue as it was.
         setEnabled(true);
         m_questions.message(read.error, Questions::Buttons::Ok, Questions::Icon::Exclamation);
+        storeLastDir(m_settings, path);
         return;
     }
 
@@ -54,10 +54,7 @@ void frmMain::mnuFileMerge_Click()
     setEnabled(true);
     activateWindow();
 
-    QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    m_settings.write(QStringLiteral("LastDir"), folder);
+    storeLastDir(m_settings, path);
     if (m_defs.DialogOK)
         m_questions.message(QStringLiteral("Merge complete"), Questions::Buttons::Ok,
                             Questions::Icon::Information, QStringLiteral("Merge"));

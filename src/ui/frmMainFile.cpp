@@ -7,6 +7,7 @@
 #include "core/TextRules.h"
 #include "profiles/AIProfileReader.h"
 #include "profiles/AIProfileWriter.h"
+#include "ui/FileDialogs.h"
 #include "ui/frmSettings.h"
 
 #include <QDir>
@@ -16,22 +17,6 @@
 namespace {
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
-
-const QStringList &openFilters()
-{
-    static const QStringList filters{QStringLiteral("AI Text File (*.txt)"),
-                                     QStringLiteral("Tessary 1.x (*.tsy)")};
-    return filters;
-}
-
-// The chosen file's folder, ending in the separator, for the next start.
-void storeLastDir(SettingsStore &settings, const QString &file)
-{
-    QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    settings.write(QStringLiteral("LastDir"), folder);
-}
 
 // SaveAIFile with the main window disabled; the writer shows and closes the
 // progress window.
@@ -105,7 +90,7 @@ void frmMain::mnuFileOpen_Click()
 {
     int filter = 0;
     const QString path =
-        m_questions.openFileName(QStringLiteral("Open"), cdlMainInitDir, openFilters(), &filter);
+        m_questions.openFileName(QStringLiteral("Open"), cdlMainInitDir, profileOpenFilters(), &filter);
     if (path.isEmpty())
         return;
     // The next Open or Save starts where this one ended.
