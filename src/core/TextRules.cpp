@@ -52,11 +52,26 @@ unsigned char toLowerByte(unsigned char c)
     return c + 0x20;
 }
 
+const std::array<char, 256> &upperCaseTable()
+{
+    static const auto table = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = char(toUpperByte(uchar(c)));
+        return t;
+    }();
+    return table;
+}
+
 QByteArray upperCase(const QByteArray &text)
 {
-    QByteArray out(text);
-    for (char &ch : out)
-        ch = char(toUpperByte(uchar(ch)));
+    // Copies and upper-cases in one pass.
+    const auto &table = upperCaseTable();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    const char *s = text.constData();
+    char *d = out.data();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        d[i] = table[uchar(s[i])];
     return out;
 }
 

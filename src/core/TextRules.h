@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 
 // Text rules shared by every reader, writer and window. Texts in files are
 // Windows-1252 bytes; these helpers work on those bytes.
@@ -11,6 +12,9 @@ bool isUpperLetter(unsigned char c);
 bool isLowerLetter(unsigned char c);
 unsigned char toUpperByte(unsigned char c);
 unsigned char toLowerByte(unsigned char c);
+
+// Every byte's upper-case form, for loops that upper-case as they go.
+const std::array<char, 256> &upperCaseTable();
 
 QByteArray upperCase(const QByteArray &text);
 QByteArray lowerCase(const QByteArray &text);

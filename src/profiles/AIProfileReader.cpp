@@ -335,33 +335,7 @@ float GetLimitValue(const QByteArray &unitName, const QByteArray &fileText)
     return p < 0 ? 0.0f : numberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
 }
 
-namespace {
-// upperCase() through a table: the same bytes.
-const std::array<char, 256> &upperTable()
-{
-    static const auto table = [] {
-        std::array<char, 256> t{};
-        for (int c = 0; c < 256; ++c)
-            t[size_t(c)] = char(toUpperByte(uchar(c)));
-        return t;
-    }();
-    return table;
-}
-
-// Copies and upper-cases in one pass.
-QByteArray upperFast(const QByteArray &text)
-{
-    const auto &table = upperTable();
-    QByteArray out(text.size(), Qt::Uninitialized);
-    const char *s = text.constData();
-    char *d = out.data();
-    for (qsizetype i = 0, n = text.size(); i < n; ++i)
-        d[i] = table[uchar(s[i])];
-    return out;
-}
-} // namespace
-
-ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_upper(upperFast(fileText)) {}
+ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_upper(upperCase(fileText)) {}
 
 void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<float> *weights,
                          std::vector<float> *limits) const
@@ -375,7 +349,7 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<f
     for (const QByteArray &name : unitNames) {
         upper.assign(name.constData(), size_t(name.size()));
         for (char &c : upper)
-            c = upperTable()[uchar(c)];
+            c = upperCaseTable()[uchar(c)];
         groupOf.push_back(trie.add(upper.data(), qsizetype(upper.size())));
         inCapitals.push_back(std::memcmp(upper.data(), name.constData(), upper.size()) == 0);
     }

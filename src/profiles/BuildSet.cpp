@@ -44,26 +44,6 @@ QByteArray trimIni(const QByteArray &text)
 } // namespace
 
 namespace {
-const std::array<char, 256> &upperTable()
-{
-    static const auto table = [] {
-        std::array<char, 256> t{};
-        for (int c = 0; c < 256; ++c)
-            t[size_t(c)] = char(toUpperByte(uchar(c)));
-        return t;
-    }();
-    return table;
-}
-
-QByteArray fastUpper(QByteArray text)
-{
-    const auto &table = upperTable();
-    char *d = text.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        d[i] = table[uchar(d[i])];
-    return text;
-}
-
 bool isIniBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -75,7 +55,7 @@ IniIndex::IniIndex(const QByteArray &content)
 {
     // Names are compared in upper case: slices of one upper-cased copy serve
     // as keys, values are slices of the text itself.
-    const auto &table = upperTable();
+    const auto &table = upperCaseTable();
     const char *d = m_content.constData();
     char *u = m_upper.data();
     for (qsizetype i = 0; i < m_upper.size(); ++i)
@@ -152,11 +132,11 @@ int IniIndex::entryOf(int section, const char *upperKey, qsizetype length) const
 QByteArray IniIndex::value(const QByteArray &section, const QByteArray &key,
                            const QByteArray &defaultValue) const
 {
-    const QByteArray name = fastUpper(trimIni(section));
+    const QByteArray name = upperCase(trimIni(section));
     const int s = m_sections->find(name.constData(), name.size());
     if (s < 0)
         return defaultValue;
-    const QByteArray upperKey = fastUpper(trimIni(key));
+    const QByteArray upperKey = upperCase(trimIni(key));
     const int e = entryOf(s, upperKey.constData(), upperKey.size());
     if (e < 0)
         return defaultValue;
@@ -176,12 +156,12 @@ bool IniIndex::excludes(const QByteArray &unitName) const
     char buffer[256];
     QByteArray name;
     if (e - b <= qsizetype(sizeof buffer)) {
-        const auto &table = upperTable();
+        const auto &table = upperCaseTable();
         for (qsizetype i = b; i < e; ++i)
             buffer[i - b] = table[uchar(d[i])];
         name = QByteArray::fromRawData(buffer, e - b);
     } else {
-        name = fastUpper(unitName.mid(b, e - b));
+        name = upperCase(unitName.mid(b, e - b));
     }
     const int s = m_sections->find(name.constData(), name.size());
     if (s < 0)
