@@ -32,15 +32,15 @@ bool TempProgramDir::writeFile(const QString &relative, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-QByteArray fbiText(const FbiSpec &spec)
+QByteArray fbiText(const FbiSpec &fields)
 {
     QByteArray t = "[UNITINFO]\r\n\t{\r\n";
-    t += "\tUnitName=" + spec.unitName + ";\r\n";
+    t += "\tUnitName=" + fields.unitName + ";\r\n";
     t += "\tVersion=1.2;\r\n";
-    t += "\tSide=" + spec.side + ";\r\n";
-    t += "\tName=" + spec.name + ";\r\n";
-    t += "\tDescription=" + spec.description + ";\r\n";
-    t += "\tTEDClass=" + spec.tedClass + ";\r\n";
+    t += "\tSide=" + fields.side + ";\r\n";
+    t += "\tName=" + fields.name + ";\r\n";
+    t += "\tDescription=" + fields.description + ";\r\n";
+    t += "\tTEDClass=" + fields.tedClass + ";\r\n";
     t += "\t}\r\n";
     return t;
 }

@@ -39,7 +39,7 @@ struct FbiSpec {
     QByteArray tedClass;
     QByteArray description;
 };
-QByteArray fbiText(const FbiSpec &spec);
+QByteArray fbiText(const FbiSpec &fields);
 
 // An 8-bit PCX picture with a 256-colour palette; pixel(x, y) gives the index.
 QByteArray pcx256(int width, int height, const std::function<int(int, int)> &pixel,
