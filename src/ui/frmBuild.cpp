@@ -1,4 +1,5 @@
 #include "ui/frmBuild.h"
+#include "ui/DialogButtons.h"
 
 #include "core/Categories.h"
 #include "core/Definitions.h"
@@ -41,16 +42,7 @@ frmBuild::frmBuild(Definitions &defs, QWidget *parent) : QDialog(parent), m_defs
     lblHint =
         new QLabel(tr("Check off units you do not want to include in your final profile"), this);
     lblHint->setWordWrap(true);
-    cmdOK = new QPushButton(tr("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(tr("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = okCancelRow(this, &cmdOK, &cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(cboType);
     layout->addWidget(lblHint);

@@ -1,4 +1,5 @@
 #include "ui/frmMerge.h"
+#include "ui/DialogButtons.h"
 
 #include "core/Definitions.h"
 #include "core/MergeTraits.h"
@@ -37,18 +38,9 @@ frmMerge::frmMerge(Definitions &defs, Progress &progress, const QByteArray &aiNa
     }
     lstMain->setCurrentRow(0);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    QHBoxLayout *buttons = okCancelRow(this, &cmdOK, &cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmMerge::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMerge::cmdCancel_Click);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblLoad);
     layout->addWidget(lstMain, 1);

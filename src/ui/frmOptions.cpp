@@ -1,4 +1,5 @@
 #include "ui/frmOptions.h"
+#include "ui/DialogButtons.h"
 
 #include "core/Definitions.h"
 #include "core/Questions.h"
@@ -72,15 +73,7 @@ frmOptions::frmOptions(Definitions &defs, SettingsStore &settings, Questions &qu
     startupLayout->addWidget(chkLoad);
     startupLayout->addWidget(chkRandom);
 
-    cmdOK = new QPushButton(tr("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(tr("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = okCancelRow(this, &cmdOK, &cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(difficulty);

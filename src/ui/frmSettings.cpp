@@ -1,4 +1,5 @@
 #include "ui/frmSettings.h"
+#include "ui/DialogButtons.h"
 
 #include "core/Definitions.h"
 #include "core/TextRules.h"
@@ -62,21 +63,13 @@ frmSettings::frmSettings(Definitions &defs, frmMain &main)
     auto *authorLabel = new QLabel(tr("&Author"), this);
     authorLabel->setBuddy(txtAuthor);
 
-    cmdOK = new QPushButton(tr("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(tr("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    QHBoxLayout *buttons = okCancelRow(this, &cmdOK, &cmdCancel);
 
     auto *grid = new QGridLayout;
     grid->addWidget(nameLabel, 0, 0);
     grid->addWidget(txtAIname, 0, 1);
     grid->addWidget(authorLabel, 1, 0);
     grid->addWidget(txtAuthor, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
