@@ -136,6 +136,19 @@ void ProfilesBuildSetTest::indexAgreesWithLookup()
             QCOMPARE(index.excludes(s),
                      upperCase(iniValueIn(text, s, "Set", "0")) == "DON'T BUILD;");
         }
+        // The one-pass reading of a whole build set answers the same.
+        Definitions defs;
+        for (const char *s : sections) {
+            qnUnit u;
+            u.UnitName = s;
+            u.Include = pick(2);
+            defs.Units.push_back(u);
+        }
+        applyBuildSet(defs, text);
+        for (int i = 1; i <= defs.unitCount(); ++i)
+            QCOMPARE(defs.Units[i].Include,
+                     upperCase(iniValueIn(text, defs.Units[i].UnitName, "Set", "0")) !=
+                         "DON'T BUILD;");
     }
 }
 

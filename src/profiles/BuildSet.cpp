@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 QString BuildSetPath(const QString &profilePath)
 {
@@ -175,11 +177,88 @@ bool IniIndex::excludes(const QByteArray &unitName) const
 
 void applyBuildSet(Definitions &defs, const QByteArray &content)
 {
-    const IniIndex index(content);
-    for (int i = 1; i <= defs.unitCount(); ++i) {
-        qnUnit &u = defs.Units[i];
-        u.Include = !index.excludes(u.UnitName);
+    // One forward pass, answering as IniIndex::excludes would: the first
+    // section of a unit's name decides, and in it the first "Set" key.
+    const auto &table = upperCaseTable();
+    const int n = defs.unitCount();
+    NameTable units{size_t(n)};
+    std::vector<int> groupOf(size_t(n) + 1);
+    std::string name;
+    auto upperInto = [&](const char *d, qsizetype b, qsizetype e) {
+        name.resize(size_t(e - b));
+        for (qsizetype i = b; i < e; ++i)
+            name[size_t(i - b)] = table[uchar(d[i])];
+    };
+    for (int i = 1; i <= n; ++i) {
+        const QByteArray &unitName = defs.Units[i].UnitName;
+        const char *d = unitName.constData();
+        qsizetype b = 0, e = unitName.size();
+        while (b < e && isIniBlank(d[b]))
+            ++b;
+        while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
+            --e;
+        upperInto(d, b, e);
+        groupOf[size_t(i)] = units.add(name.data(), qsizetype(name.size()));
     }
+    // Per group: 0 no section read yet, 1 in its first section, 2 decided.
+    std::vector<char> state(size_t(units.groups()), 0), excluded(size_t(units.groups()), 0);
+
+    static const char dont[] = "DON'T BUILD;";
+    const qsizetype dontLength = qsizetype(sizeof dont - 1);
+    const char *d = content.constData();
+    const qsizetype size = content.size();
+    auto trim = [&](qsizetype &b, qsizetype &e) {
+        while (b < e && isIniBlank(d[b]))
+            ++b;
+        while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
+            --e;
+    };
+    int current = -1;
+    qsizetype pos = 0;
+    while (pos < size) {
+        const char *nl = static_cast<const char *>(std::memchr(d + pos, '\n', size_t(size - pos)));
+        const qsizetype eol = nl ? nl - d : size;
+        qsizetype b = pos, e = eol;
+        pos = eol + 1;
+        trim(b, e);
+        if (b < e && d[b] == '[') {
+            qsizetype nb = b + 1, ne = e;
+            if (const void *close = std::memchr(d + nb, ']', size_t(e - nb)))
+                ne = static_cast<const char *>(close) - d;
+            trim(nb, ne);
+            upperInto(d, nb, ne);
+            const int group = units.find(name.data(), qsizetype(name.size()));
+            current = -1;
+            if (group >= 0 && state[size_t(group)] == 0) {
+                state[size_t(group)] = 1;
+                current = group;
+            }
+            continue;
+        }
+        if (current < 0 || state[size_t(current)] != 1)
+            continue;
+        const void *eqAt = std::memchr(d + b, '=', size_t(e - b));
+        if (!eqAt)
+            continue;
+        const qsizetype eq = static_cast<const char *>(eqAt) - d;
+        qsizetype kb = b, ke = eq, vb = eq + 1, ve = e;
+        trim(kb, ke);
+        if (ke - kb != 3 || table[uchar(d[kb])] != 'S' || table[uchar(d[kb + 1])] != 'E' ||
+            table[uchar(d[kb + 2])] != 'T')
+            continue;
+        trim(vb, ve);
+        if (ve - vb >= 2 && (d[vb] == '"' || d[vb] == '\'') && d[ve - 1] == d[vb]) {
+            ++vb;
+            --ve;
+        }
+        bool same = ve - vb == dontLength;
+        for (qsizetype i = 0; same && i < dontLength; ++i)
+            same = table[uchar(d[vb + i])] == dont[i];
+        excluded[size_t(current)] = same;
+        state[size_t(current)] = 2;
+    }
+    for (int i = 1; i <= n; ++i)
+        defs.Units[i].Include = !excluded[size_t(groupOf[size_t(i)])];
 }
 
 FileResult readBuildSet(const QString &profilePath, QByteArray *content, bool *found)
