@@ -39,10 +39,7 @@ public:
     int add(const QByteArray &name) { return add(name.constData(), name.size()); }
     int add(const char *name, qsizetype length)
     {
-        std::uint64_t h = 0;
-        for (qsizetype i = 0; i < length; ++i)
-            h = step(h, name[i]);
-        const std::uint64_t m = mix(h, length);
+        const std::uint64_t m = key(head(name, length), name, length);
         size_t s = size_t(m >> m_shift);
         for (; m_slots[s].group >= 0; s = (s + 1) & m_mask)
             if (same(m_slots[s], std::uint32_t(m), name, length))
@@ -65,10 +62,7 @@ public:
     // The group of the name text[0, length), or -1.
     int find(const char *text, qsizetype length) const
     {
-        std::uint64_t h = 0;
-        for (qsizetype i = 0; i < length; ++i)
-            h = step(h, text[i]);
-        const std::uint64_t m = mix(h, length);
+        const std::uint64_t m = key(head(text, length), text, length);
         for (size_t s = size_t(m >> m_shift); m_slots[s].group >= 0; s = (s + 1) & m_mask)
             if (same(m_slots[s], std::uint32_t(m), text, length))
                 return m_slots[s].group;
@@ -86,14 +80,13 @@ public:
         qsizetype reach = 0;
         while (reach < longest && m_inNames[uchar(text[from + reach])])
             ++reach;
-        std::uint64_t h = 0;
-        qsizetype hashed = 0;
+        // The first 16 bytes are read once; each length's key then costs a
+        // mask and a mix, not a walk over its bytes.
+        const Head first = head(text + from, reach);
         for (const qsizetype length : m_lengths) {
             if (length > reach)
                 return;
-            for (; hashed < length; ++hashed)
-                h = step(h, text[from + hashed]);
-            const std::uint64_t m = mix(h, length);
+            const std::uint64_t m = key(first, text + from, length);
             // Most lengths match no name: a bit set small enough to stay in
             // the cache rules them out before the table is touched.
             const size_t bit = size_t(m) & m_filterMask;
@@ -127,9 +120,45 @@ private:
                std::memcmp(m_arena.data() + span.offset, text, size_t(length)) == 0;
     }
 
-    static std::uint64_t step(std::uint64_t h, char c)
+    // A name's key depends on its first length bytes and its length only.
+    struct Head {
+        std::uint64_t a = 0, b = 0;
+    };
+    static Head head(const char *text, qsizetype available)
     {
-        return h * 0x100000001B3ull + uchar(c) + 1;
+        Head h;
+        if (available >= 16) {
+            std::memcpy(&h.a, text, 8);
+            std::memcpy(&h.b, text + 8, 8);
+        } else {
+            char buffer[16] = {};
+            std::memcpy(buffer, text, size_t(available));
+            std::memcpy(&h.a, buffer, 8);
+            std::memcpy(&h.b, buffer + 8, 8);
+        }
+        return h;
+    }
+    static std::uint64_t low(std::uint64_t word, qsizetype bytes)
+    {
+        if (bytes >= 8)
+            return word;
+        if (bytes <= 0)
+            return 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        return word & (~std::uint64_t(0) >> (64 - 8 * bytes));
+#else
+        std::uint64_t w = word;
+        std::memset(reinterpret_cast<unsigned char *>(&w) + bytes, 0, size_t(8 - bytes));
+        return w;
+#endif
+    }
+    static std::uint64_t key(const Head &h, const char *text, qsizetype length)
+    {
+        std::uint64_t x = low(h.a, length) * 0x9E3779B97F4A7C15ull ^
+                          (low(h.b, length - 8) + std::uint64_t(length)) * 0xC2B2AE3D27D4EB4Full;
+        for (qsizetype i = 16; i < length; ++i)
+            x = x * 0x100000001B3ull + uchar(text[i]) + 1;
+        return mix(x, length);
     }
     static std::uint64_t mix(std::uint64_t h, qsizetype length)
     {
