@@ -142,7 +142,15 @@ float restNumber(const char *rest, qsizetype length, char separator)
 
 float numberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, char separator)
 {
-    const qsizetype end = lineEndAt(upper, pos);
+    // lineEndAt(upper, pos), without its call per unit.
+    const char *d = upper.constData();
+    const void *lf = std::memchr(d + pos, '\n', size_t(upper.size() - pos));
+    qsizetype end = upper.size();
+    if (lf) {
+        end = static_cast<const char *>(lf) - d;
+        if (end > pos && d[end - 1] == '\r')
+            --end;
+    }
     const qsizetype restAt = std::min(pos + keyLength, end);
     return restNumber(upper.constData() + restAt, end - restAt, separator);
 }
@@ -346,10 +354,11 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<f
     groupOf.reserve(unitNames.size());
     inCapitals.reserve(unitNames.size());
     std::string upper;
+    const auto &table = upperCaseTable();
     for (const QByteArray &name : unitNames) {
         upper.assign(name.constData(), size_t(name.size()));
         for (char &c : upper)
-            c = upperCaseTable()[uchar(c)];
+            c = table[uchar(c)];
         groupOf.push_back(trie.add(upper.data(), qsizetype(upper.size())));
         inCapitals.push_back(std::memcmp(upper.data(), name.constData(), upper.size()) == 0);
     }
@@ -368,7 +377,7 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<f
             }
         });
     }
-    const qsizetype h = std::max<qsizetype>(0, m_upper.indexOf(kPlanHard));
+    const qsizetype h = std::max<qsizetype>(0, nextKey(m_upper, kPlanHard, 0));
     open = groups;
     for (qsizetype p = nextKey(m_upper, kLimitKey, h); p >= 0 && open > 0;
          p = nextKey(m_upper, kLimitKey, p + 1)) {
