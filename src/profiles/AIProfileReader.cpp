@@ -76,10 +76,73 @@ double decimalValue(const char *text, qsizetype length)
     return negative ? -v : v;
 }
 
+// decimalValue() of the digits text[0, length) with its point at pointAt
+// (or none: -1), read in place; false when the long form is needed.
+bool shortDecimal(const char *text, qsizetype length, qsizetype pointAt, bool negative,
+                  double *value)
+{
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = -1;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (i == pointAt) {
+            fraction = 0;
+            continue;
+        }
+        if (mantissa == 0 && text[i] == '0') {
+            if (fraction >= 0)
+                ++fraction;
+            continue;
+        }
+        if (++digits > 15)
+            return false;
+        mantissa = mantissa * 10 + std::uint64_t(text[i] - '0');
+        if (fraction >= 0)
+            ++fraction;
+    }
+    if (fraction > 15)
+        return false;
+    double v = double(mantissa);
+    if (fraction > 0)
+        v /= powers[fraction];
+    *value = negative ? -v : v;
+    return true;
+}
+
 // parseUserNumber() for the one-byte separator sep, without allocating:
 // [+-]digits[sep digits] or [+-]sep digits.
 bool userNumber(const char *t, qsizetype n, char sep, double *value)
 {
+    {
+        // Checked in place first; most numbers need no copy.
+        qsizetype i = 0;
+        const bool negative = n > 0 && t[0] == '-';
+        if (n > 0 && (t[0] == '+' || t[0] == '-'))
+            ++i;
+        const qsizetype start = i;
+        qsizetype digits = 0, pointAt = -1;
+        while (i < n && t[i] >= '0' && t[i] <= '9') {
+            ++i;
+            ++digits;
+        }
+        if (i < n && t[i] == sep) {
+            pointAt = i - start;
+            ++i;
+            qsizetype fraction = 0;
+            while (i < n && t[i] >= '0' && t[i] <= '9') {
+                ++i;
+                ++fraction;
+            }
+            if (fraction == 0)
+                return false;
+            digits += fraction;
+        }
+        if (i != n || digits == 0)
+            return false;
+        if (shortDecimal(t + start, n - start, pointAt, negative, value))
+            return true;
+    }
     char buf[128];
     std::string big;
     char *out = buf;
