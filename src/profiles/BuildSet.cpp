@@ -183,11 +183,16 @@ void applyBuildSet(Definitions &defs, const QByteArray &content)
     const int n = defs.unitCount();
     NameTable units{size_t(n)};
     std::vector<int> groupOf(size_t(n) + 1);
-    std::string name;
+    // Names are upper-cased into a buffer that only grows.
+    std::string name(256, '\0');
+    qsizetype nameLength = 0;
     auto upperInto = [&](const char *d, qsizetype b, qsizetype e) {
-        name.resize(size_t(e - b));
+        if (size_t(e - b) > name.size())
+            name.resize(size_t(e - b));
+        char *out = name.data();
         for (qsizetype i = b; i < e; ++i)
-            name[size_t(i - b)] = table[uchar(d[i])];
+            out[i - b] = table[uchar(d[i])];
+        nameLength = e - b;
     };
     for (int i = 1; i <= n; ++i) {
         const QByteArray &unitName = defs.Units[i].UnitName;
@@ -198,7 +203,7 @@ void applyBuildSet(Definitions &defs, const QByteArray &content)
         while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
             --e;
         upperInto(d, b, e);
-        groupOf[size_t(i)] = units.add(name.data(), qsizetype(name.size()));
+        groupOf[size_t(i)] = units.add(name.data(), nameLength);
     }
     // Per group: 0 no section read yet, 1 in its first section, 2 decided.
     std::vector<char> state(size_t(units.groups()), 0), excluded(size_t(units.groups()), 0);
@@ -227,7 +232,7 @@ void applyBuildSet(Definitions &defs, const QByteArray &content)
                 ne = static_cast<const char *>(close) - d;
             trim(nb, ne);
             upperInto(d, nb, ne);
-            const int group = units.find(name.data(), qsizetype(name.size()));
+            const int group = units.find(name.data(), nameLength);
             current = -1;
             if (group >= 0 && state[size_t(group)] == 0) {
                 state[size_t(group)] = 1;

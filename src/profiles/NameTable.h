@@ -82,7 +82,7 @@ public:
             ++reach;
         // The first 16 bytes are read once; each length's key then costs a
         // mask and a mix, not a walk over its bytes.
-        const Head first = head(text + from, reach);
+        const Head first = head(text + from, size - from); // key() masks past each length
         for (const qsizetype length : m_lengths) {
             if (length > reach)
                 return;
