@@ -142,6 +142,7 @@ private Q_SLOTS:
     void tessary_data();
     void tessary();
     void tessaryHeaderAndMerge();
+    void openingReadsBuildSetAsLoadBuildSet();
     void decimalCommaCLibrary();
 };
 
@@ -645,6 +646,37 @@ void ProfilesReaderTest::tessaryHeaderAndMerge()
     QCOMPARE(defs.Units[1].Limit, 3.0f);
     QCOMPARE(defs.Units[1].Include, true);
     QCOMPARE(defs.Units[2].Include, false);
+}
+
+void ProfilesReaderTest::openingReadsBuildSetAsLoadBuildSet()
+{
+    // Opening shares its name table with the build set only when trimming
+    // changes no name; both ways answer as LoadBuildSet does.
+    std::mt19937 rng(11);
+    static const char *const sections[] = {"ARMPW", "armpw", " CORAK", "B ", "b", "X"};
+    static const char *const sets[] = {"Build;", "Don't Build;", " don't build; ", ""};
+    const std::vector<std::vector<QByteArray>> catalogues = {
+        {"ARMPW", "armpw", "CORAK", "B"}, {"ARMPW", " B ", "corak\r", "b"}};
+    for (int round = 0; round < 40; ++round) {
+        QByteArray set;
+        for (int l = 0; l < 12; ++l)
+            set += QByteArray("[") + sections[rng() % 6] + "]\r\nSet=" + sets[rng() % 4] + "\r\n";
+        for (const auto &names : catalogues) {
+            TempProgramDir dir;
+            QVERIFY(dir.writeFile("p.txt", "WEIGHT ARMPW 1\r\n"));
+            QVERIFY(dir.writeFile("p.set", set));
+            Definitions opened, loaded;
+            for (const QByteArray &name : names) {
+                addUnits(opened, {{name, "KBOT", 0, 0, true}});
+                addUnits(loaded, {{name, "KBOT", 0, 0, true}});
+            }
+            RecordingProgress progress;
+            QVERIFY(LoadAIFile(opened, dir.path("p.txt"), false, progress).ok);
+            QVERIFY(LoadBuildSet(loaded, dir.path("p.txt")).ok);
+            for (int i = 1; i <= loaded.unitCount(); ++i)
+                QCOMPARE(opened.Units[i].Include, loaded.Units[i].Include);
+        }
+    }
 }
 
 void ProfilesReaderTest::decimalCommaCLibrary()

@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -287,15 +288,23 @@ FileResult loadProfile(Definitions &defs, const QByteArray &content, const QStri
     for (int i = 1; i <= n; ++i)
         names.push_back(defs.Units[i].UnitName);
     ReadValues values;
-    if (kind == Kind::AIText)
-        ProfileLookup(content).find(names, &values.weights, &values.limits);
-    else
+    std::unique_ptr<UnitNames> nameTable;
+    if (kind == Kind::AIText) {
+        nameTable = std::make_unique<UnitNames>(names, upperCaseTable());
+        ProfileLookup(content).find(names, *nameTable, &values.weights, &values.limits);
+    } else {
         tessaryValues(content, names, &values);
+    }
 
     if (merge) {
         defs.MergeUnits = defs.Units; // copies of all nine properties
     } else if (haveBuildSet) {
-        applyBuildSet(defs, buildSet);
+        // The build set looks names up trimmed: the table serves it when
+        // trimming changes no name.
+        if (nameTable && nameTable->trimmed)
+            applyBuildSet(defs, buildSet, nameTable->table, nameTable->groupOf);
+        else
+            applyBuildSet(defs, buildSet);
     }
     std::vector<qnUnit> &table = merge ? defs.MergeUnits : defs.Units;
     progress.setMaximum(n);
@@ -411,20 +420,15 @@ ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_upper(upperCase(fil
 void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<float> *weights,
                          std::vector<float> *limits) const
 {
-    NameTable trie(unitNames.size());
-    std::vector<int> groupOf;
-    std::vector<char> inCapitals; // the name has no small letters
-    groupOf.reserve(unitNames.size());
-    inCapitals.reserve(unitNames.size());
-    std::string upper;
-    const auto &table = upperCaseTable();
-    for (const QByteArray &name : unitNames) {
-        upper.assign(name.constData(), size_t(name.size()));
-        for (char &c : upper)
-            c = table[uchar(c)];
-        groupOf.push_back(trie.add(upper.data(), qsizetype(upper.size())));
-        inCapitals.push_back(std::memcmp(upper.data(), name.constData(), upper.size()) == 0);
-    }
+    find(unitNames, UnitNames(unitNames, upperCaseTable()), weights, limits);
+}
+
+void ProfileLookup::find(const std::vector<QByteArray> &unitNames, const UnitNames &table,
+                         std::vector<float> *weights, std::vector<float> *limits) const
+{
+    const NameTable &trie = table.table;
+    const std::vector<int> &groupOf = table.groupOf;
+    const std::vector<char> &inCapitals = table.inCapitals;
     const size_t groups = size_t(trie.groups());
     std::vector<qsizetype> weightAt(groups, -1), limitAfterHard(groups, -1), limitAny(groups, -1);
 

@@ -29,12 +29,17 @@ float GetLimitValue(const QByteArray &unitName, const QByteArray &fileText);
 
 // GetWeightValue and GetLimitValue for many names at once: the text is
 // upper-cased once and every name's lines are found in one pass.
+struct UnitNames;
+
 class ProfileLookup {
 public:
     explicit ProfileLookup(const QByteArray &fileText);
     // Weights and limits of the names, in their order.
     void find(const std::vector<QByteArray> &unitNames, std::vector<float> *weights,
               std::vector<float> *limits) const;
+    // The same with the names' table built by the caller from unitNames.
+    void find(const std::vector<QByteArray> &unitNames, const UnitNames &table,
+              std::vector<float> *weights, std::vector<float> *limits) const;
 
 private:
     QByteArray m_upper;

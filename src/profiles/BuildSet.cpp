@@ -177,12 +177,10 @@ bool IniIndex::excludes(const QByteArray &unitName) const
 
 void applyBuildSet(Definitions &defs, const QByteArray &content)
 {
-    // One forward pass, answering as IniIndex::excludes would: the first
-    // section of a unit's name decides, and in it the first "Set" key.
     const auto &table = upperCaseTable();
     const int n = defs.unitCount();
     NameTable units{size_t(n)};
-    std::vector<int> groupOf(size_t(n) + 1);
+    std::vector<int> groupOf(size_t(n), 0);
     // Names are upper-cased into a buffer that only grows.
     std::string name(256, '\0');
     qsizetype nameLength = 0;
@@ -203,8 +201,28 @@ void applyBuildSet(Definitions &defs, const QByteArray &content)
         while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
             --e;
         upperInto(d, b, e);
-        groupOf[size_t(i)] = units.add(name.data(), nameLength);
+        groupOf[size_t(i - 1)] = units.add(name.data(), nameLength);
     }
+    applyBuildSet(defs, content, units, groupOf);
+}
+
+void applyBuildSet(Definitions &defs, const QByteArray &content, const NameTable &units,
+                   const std::vector<int> &groupOf)
+{
+    // One forward pass, answering as IniIndex::excludes would: the first
+    // section of a unit's name decides, and in it the first "Set" key.
+    const auto &table = upperCaseTable();
+    const int n = defs.unitCount();
+    std::string name(256, '\0');
+    qsizetype nameLength = 0;
+    auto upperInto = [&](const char *d, qsizetype b, qsizetype e) {
+        if (size_t(e - b) > name.size())
+            name.resize(size_t(e - b));
+        char *out = name.data();
+        for (qsizetype i = b; i < e; ++i)
+            out[i - b] = table[uchar(d[i])];
+        nameLength = e - b;
+    };
     // Per group: 0 no section read yet, 1 in its first section, 2 decided.
     std::vector<char> state(size_t(units.groups()), 0), excluded(size_t(units.groups()), 0);
 
@@ -263,7 +281,7 @@ void applyBuildSet(Definitions &defs, const QByteArray &content)
         state[size_t(current)] = 2;
     }
     for (int i = 1; i <= n; ++i)
-        defs.Units[i].Include = !excluded[size_t(groupOf[size_t(i)])];
+        defs.Units[i].Include = !excluded[size_t(groupOf[size_t(i - 1)])];
 }
 
 FileResult readBuildSet(const QString &profilePath, QByteArray *content, bool *found)

@@ -50,6 +50,10 @@ private:
 
 // Include of every unit from the build-set file content.
 void applyBuildSet(Definitions &defs, const QByteArray &content);
+// The same with a table of the units' trimmed upper-case names built by the
+// caller; groupOf holds each unit's group, 0-based.
+void applyBuildSet(Definitions &defs, const QByteArray &content, const NameTable &units,
+                   const std::vector<int> &groupOf);
 
 // Reads the build-set file beside profilePath. *found is false when there is
 // none (nothing to apply); a file that exists but cannot be read fails.

@@ -180,3 +180,31 @@ private:
     int m_groups = 0;
     std::vector<qsizetype> m_lengths; // the lengths names have, ascending
 };
+
+// The unit names upper-cased in one table, built once per open and shared by
+// the profile's look-ups and its build set.
+struct UnitNames {
+    explicit UnitNames(const std::vector<QByteArray> &names, const std::array<char, 256> &upper)
+        : table(names.size())
+    {
+        groupOf.reserve(names.size());
+        inCapitals.reserve(names.size());
+        std::string buffer;
+        for (const QByteArray &name : names) {
+            buffer.assign(name.constData(), size_t(name.size()));
+            for (char &c : buffer)
+                c = upper[uchar(c)];
+            groupOf.push_back(table.add(buffer.data(), qsizetype(buffer.size())));
+            inCapitals.push_back(std::memcmp(buffer.data(), name.constData(), buffer.size()) == 0);
+            if (!buffer.empty() && (isEdge(buffer.front()) || isEdge(buffer.back())))
+                trimmed = false;
+        }
+    }
+    NameTable table;
+    std::vector<int> groupOf;     // per name, 0-based
+    std::vector<char> inCapitals; // the name has no small letters
+    bool trimmed = true;          // no name starts or ends with a blank or a CR
+
+private:
+    static bool isEdge(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+};
