@@ -45,16 +45,16 @@ QString menuText(const QMenu *menu)
     return items.join(QLatin1Char('|'));
 }
 
-// How many connections an item's triggered signal has.
+// How many connections an item's triggered signal has. receivers() is
+// protected: its member pointer is taken through a subclass, so no object is
+// cast to a type it does not have.
 struct ReceiverCount : QAction {
-    static int of(const QAction *a)
-    {
-        return static_cast<const ReceiverCount *>(a)->receivers(SIGNAL(triggered(bool)));
-    }
+    using QAction::receivers;
 };
 int triggeredReceivers(const QAction *a)
 {
-    return ReceiverCount::of(a);
+    const auto count = &ReceiverCount::receivers;
+    return (a->*count)(SIGNAL(triggered(bool)));
 }
 
 } // namespace
