@@ -33,22 +33,69 @@ QByteArray BuildSetText(const Definitions &defs)
 }
 
 namespace {
-// The blanks that iniValueIn removes around names and values.
-QByteArray trimIni(const QByteArray &text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t'))
-        ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r'))
-        --e;
-    return text.mid(b, e - b);
-}
-} // namespace
-
-namespace {
 bool isIniBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// Blanks off both ends of d[b, e) (and a CR at its end), as iniValueIn trims.
+void trimSpan(const char *d, qsizetype &b, qsizetype &e)
+{
+    while (b < e && isIniBlank(d[b]))
+        ++b;
+    while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
+        --e;
+}
+
+QByteArray trimIni(const QByteArray &text)
+{
+    qsizetype b = 0, e = text.size();
+    trimSpan(text.constData(), b, e);
+    return text.mid(b, e - b);
+}
+
+// One line of an initialisation text, trimmed: a section's name in [b, e),
+// or a key in [b, e) with its value (quotes removed) in [vb, ve), or neither.
+struct IniLine {
+    enum Kind { Other, Section, Entry } kind = Other;
+    qsizetype b = 0, e = 0, vb = 0, ve = 0;
+};
+
+// The line at pos; pos moves past its line end.
+IniLine nextIniLine(const char *d, qsizetype size, qsizetype &pos)
+{
+    const char *nl = static_cast<const char *>(std::memchr(d + pos, '\n', size_t(size - pos)));
+    const qsizetype eol = nl ? nl - d : size;
+    qsizetype b = pos, e = eol;
+    pos = eol + 1;
+    trimSpan(d, b, e);
+    IniLine line;
+    if (b < e && d[b] == '[') {
+        line.kind = IniLine::Section;
+        line.b = b + 1;
+        line.e = e;
+        if (const void *close = std::memchr(d + line.b, ']', size_t(e - line.b)))
+            line.e = static_cast<const char *>(close) - d;
+        trimSpan(d, line.b, line.e);
+        return line;
+    }
+    const void *eqAt = std::memchr(d + b, '=', size_t(e - b));
+    if (!eqAt)
+        return line;
+    const qsizetype eq = static_cast<const char *>(eqAt) - d;
+    line.kind = IniLine::Entry;
+    line.b = b;
+    line.e = eq;
+    line.vb = eq + 1;
+    line.ve = e;
+    trimSpan(d, line.b, line.e);
+    trimSpan(d, line.vb, line.ve);
+    if (line.ve - line.vb >= 2 && (d[line.vb] == '"' || d[line.vb] == '\'') &&
+        d[line.ve - 1] == d[line.vb]) {
+        ++line.vb;
+        --line.ve;
+    }
+    return line;
 }
 } // namespace
 
@@ -62,32 +109,17 @@ IniIndex::IniIndex(const QByteArray &content)
     char *u = m_upper.data();
     for (qsizetype i = 0; i < m_upper.size(); ++i)
         u[i] = table[uchar(d[i])];
-    // Blanks off both ends of [b, e), as iniValueIn trims.
-    auto trim = [&](qsizetype &b, qsizetype &e) {
-        while (b < e && isIniBlank(d[b]))
-            ++b;
-        while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
-            --e;
-    };
     int current = -1;
     qsizetype pos = 0;
     const qsizetype n = m_content.size();
     m_sections = std::make_unique<NameTable>(size_t(m_content.count('[')) + 1);
     m_entries.reserve(size_t(m_content.count('=')));
     while (pos < n) {
-        const char *nl = static_cast<const char *>(std::memchr(d + pos, '\n', size_t(n - pos)));
-        const qsizetype eol = nl ? nl - d : n;
-        qsizetype b = pos, e = eol;
-        pos = eol + 1;
-        trim(b, e);
-        if (b < e && d[b] == '[') {
-            qsizetype nb = b + 1, ne = e;
-            if (const void *close = std::memchr(d + nb, ']', size_t(e - nb)))
-                ne = static_cast<const char *>(close) - d;
-            trim(nb, ne);
+        const IniLine line = nextIniLine(d, n, pos);
+        if (line.kind == IniLine::Section) {
             // The first section of a name wins; a later one is never read.
             const int before = m_sections->groups();
-            const int group = m_sections->add(QByteArray::fromRawData(u + nb, ne - nb));
+            const int group = m_sections->add(QByteArray::fromRawData(u + line.b, line.e - line.b));
             current = group == before ? group : -1;
             if (current >= 0) {
                 m_first.push_back(-1);
@@ -95,21 +127,11 @@ IniIndex::IniIndex(const QByteArray &content)
             }
             continue;
         }
-        if (current < 0)
+        if (line.kind != IniLine::Entry || current < 0)
             continue;
-        const void *eqAt = std::memchr(d + b, '=', size_t(e - b));
-        if (!eqAt)
-            continue;
-        const qsizetype eq = static_cast<const char *>(eqAt) - d;
-        qsizetype kb = b, ke = eq, vb = eq + 1, ve = e;
-        trim(kb, ke);
-        trim(vb, ve);
-        if (ve - vb >= 2 && (d[vb] == '"' || d[vb] == '\'') && d[ve - 1] == d[vb]) {
-            ++vb;
-            --ve;
-        }
         const int entry = int(m_entries.size());
-        m_entries.push_back({kb, ke - kb, vb, std::min<qsizetype>(ve - vb, 254), -1});
+        m_entries.push_back(
+            {line.b, line.e - line.b, line.vb, std::min<qsizetype>(line.ve - line.vb, 254), -1});
         if (m_last[size_t(current)] < 0)
             m_first[size_t(current)] = entry;
         else
@@ -151,10 +173,7 @@ bool IniIndex::excludes(const QByteArray &unitName) const
     const qsizetype dontLength = qsizetype(sizeof dont - 1);
     qsizetype b = 0, e = unitName.size();
     const char *d = unitName.constData();
-    while (b < e && isIniBlank(d[b]))
-        ++b;
-    while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
-        --e;
+    trimSpan(d, b, e);
     char buffer[256];
     QByteArray name;
     if (e - b <= qsizetype(sizeof buffer)) {
@@ -196,10 +215,7 @@ void applyBuildSet(Definitions &defs, const QByteArray &content)
         const QByteArray &unitName = defs.Units[i].UnitName;
         const char *d = unitName.constData();
         qsizetype b = 0, e = unitName.size();
-        while (b < e && isIniBlank(d[b]))
-            ++b;
-        while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
-            --e;
+        trimSpan(d, b, e);
         upperInto(d, b, e);
         groupOf[size_t(i - 1)] = units.add(name.data(), nameLength);
     }
@@ -230,26 +246,12 @@ void applyBuildSet(Definitions &defs, const QByteArray &content, const NameTable
     const qsizetype dontLength = qsizetype(sizeof dont - 1);
     const char *d = content.constData();
     const qsizetype size = content.size();
-    auto trim = [&](qsizetype &b, qsizetype &e) {
-        while (b < e && isIniBlank(d[b]))
-            ++b;
-        while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
-            --e;
-    };
     int current = -1;
     qsizetype pos = 0;
     while (pos < size) {
-        const char *nl = static_cast<const char *>(std::memchr(d + pos, '\n', size_t(size - pos)));
-        const qsizetype eol = nl ? nl - d : size;
-        qsizetype b = pos, e = eol;
-        pos = eol + 1;
-        trim(b, e);
-        if (b < e && d[b] == '[') {
-            qsizetype nb = b + 1, ne = e;
-            if (const void *close = std::memchr(d + nb, ']', size_t(e - nb)))
-                ne = static_cast<const char *>(close) - d;
-            trim(nb, ne);
-            upperInto(d, nb, ne);
+        const IniLine line = nextIniLine(d, size, pos);
+        if (line.kind == IniLine::Section) {
+            upperInto(d, line.b, line.e);
             const int group = units.find(name.data(), nameLength);
             current = -1;
             if (group >= 0 && state[size_t(group)] == 0) {
@@ -258,25 +260,15 @@ void applyBuildSet(Definitions &defs, const QByteArray &content, const NameTable
             }
             continue;
         }
-        if (current < 0 || state[size_t(current)] != 1)
+        if (line.kind != IniLine::Entry || current < 0 || state[size_t(current)] != 1)
             continue;
-        const void *eqAt = std::memchr(d + b, '=', size_t(e - b));
-        if (!eqAt)
-            continue;
-        const qsizetype eq = static_cast<const char *>(eqAt) - d;
-        qsizetype kb = b, ke = eq, vb = eq + 1, ve = e;
-        trim(kb, ke);
-        if (ke - kb != 3 || table[uchar(d[kb])] != 'S' || table[uchar(d[kb + 1])] != 'E' ||
+        const qsizetype kb = line.b;
+        if (line.e - kb != 3 || table[uchar(d[kb])] != 'S' || table[uchar(d[kb + 1])] != 'E' ||
             table[uchar(d[kb + 2])] != 'T')
             continue;
-        trim(vb, ve);
-        if (ve - vb >= 2 && (d[vb] == '"' || d[vb] == '\'') && d[ve - 1] == d[vb]) {
-            ++vb;
-            --ve;
-        }
-        bool same = ve - vb == dontLength;
+        bool same = line.ve - line.vb == dontLength;
         for (qsizetype i = 0; same && i < dontLength; ++i)
-            same = table[uchar(d[vb + i])] == dont[i];
+            same = table[uchar(d[line.vb + i])] == dont[i];
         excluded[size_t(current)] = same;
         state[size_t(current)] = 2;
     }
