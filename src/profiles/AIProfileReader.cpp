@@ -41,44 +41,10 @@ double longDecimalValue(const char *text, qsizetype length)
     return QByteArray::fromRawData(text, length).toDouble();
 }
 
-// The value of "[-]digits[.digits]", correctly rounded. Up to 15 digits the
-// quotient of two exact doubles is the correctly rounded value itself.
-double decimalValue(const char *text, qsizetype length)
-{
-    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    qsizetype i = 0;
-    const bool negative = length > 0 && text[0] == '-';
-    if (negative)
-        ++i;
-    std::uint64_t mantissa = 0;
-    int digits = 0, fraction = -1;
-    for (; i < length; ++i) {
-        if (text[i] == '.') {
-            fraction = 0;
-            continue;
-        }
-        if (mantissa == 0 && text[i] == '0') {
-            if (fraction >= 0)
-                ++fraction;
-            continue;
-        }
-        if (++digits > 15)
-            return longDecimalValue(text, length);
-        mantissa = mantissa * 10 + std::uint64_t(text[i] - '0');
-        if (fraction >= 0)
-            ++fraction;
-    }
-    if (fraction > 15)
-        return longDecimalValue(text, length);
-    double v = double(mantissa);
-    if (fraction > 0)
-        v /= powers[fraction];
-    return negative ? -v : v;
-}
-
-// decimalValue() of the digits text[0, length) with its point at pointAt
-// (or none: -1), read in place; false when the long form is needed.
+// The value of the digits text[0, length) with its point at pointAt (or
+// none: -1), read in place, correctly rounded: up to 15 digits the quotient
+// of two exact doubles is the correctly rounded value itself. False when the
+// long form is needed.
 bool shortDecimal(const char *text, qsizetype length, qsizetype pointAt, bool negative,
                   double *value)
 {
@@ -109,6 +75,19 @@ bool shortDecimal(const char *text, qsizetype length, qsizetype pointAt, bool ne
         v /= powers[fraction];
     *value = negative ? -v : v;
     return true;
+}
+
+// The value of "[-]digits[.digits]", correctly rounded.
+double decimalValue(const char *text, qsizetype length)
+{
+    const bool negative = length > 0 && text[0] == '-';
+    const qsizetype start = negative ? 1 : 0;
+    const void *point = std::memchr(text + start, '.', size_t(length - start));
+    const qsizetype pointAt = point ? static_cast<const char *>(point) - (text + start) : -1;
+    double v = 0;
+    if (shortDecimal(text + start, length - start, pointAt, negative, &v))
+        return v;
+    return longDecimalValue(text, length);
 }
 
 // parseUserNumber() for the one-byte separator sep, without allocating:
