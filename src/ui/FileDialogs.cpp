@@ -1,6 +1,7 @@
 #include "ui/FileDialogs.h"
 
 #include "core/SettingsStore.h"
+#include "profiles/AIProfileReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,13 @@ const QStringList &profileOpenFilters()
     static const QStringList filters{QStringLiteral("AI Text File (*.txt)"),
                                      QStringLiteral("Tessary 1.x (*.tsy)")};
     return filters;
+}
+
+FileResult readProfile(Definitions &defs, const QString &path, int filter, bool merge,
+                       Progress &progress)
+{
+    return filter == 0 ? LoadAIFile(defs, path, merge, progress)
+                       : LoadTessaryFile(defs, path, merge, progress);
 }
 
 void storeLastDir(SettingsStore &settings, const QString &file)

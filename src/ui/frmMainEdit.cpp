@@ -37,8 +37,7 @@ void frmMain::mnuFileMerge_Click()
 
     setEnabled(false);
     m_progress.show();
-    const FileResult read = filter == 0 ? LoadAIFile(m_defs, path, true, m_progress)
-                                        : LoadTessaryFile(m_defs, path, true, m_progress);
+    const FileResult read = readProfile(m_defs, path, filter, true, m_progress);
     m_progress.close();
     if (!read) {
         // Nothing was read: no dialog, no parent name, the catalogue as it was.

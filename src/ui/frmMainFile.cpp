@@ -99,9 +99,7 @@ void frmMain::mnuFileOpen_Click()
 
     setEnabled(false);
     m_progress.show();
-    // The reader is the one the chosen filter names, whatever the extension.
-    const FileResult read = filter == 0 ? LoadAIFile(m_defs, path, false, m_progress)
-                                        : LoadTessaryFile(m_defs, path, false, m_progress);
+    const FileResult read = readProfile(m_defs, path, filter, false, m_progress);
     if (read) {
         setAIName(m_defs.lblAIName);
         refreshView();
