@@ -16,7 +16,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString executable =
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     QApplication::setApplicationName(executable);
     QApplication::setApplicationDisplayName(QStringLiteral("Quarnel"));
     QApplication::setApplicationVersion(QStringLiteral(QUARNEL_VERSION));

@@ -14,19 +14,22 @@
 namespace {
 QByteArray unitText(int i)
 {
-    static const char *classes[] = {"KBOT", "TANK", "VTOL", "FORT", "ENERGY", "METAL", "PLANT", "CNSTR"};
+    static const char *classes[] = {"KBOT",   "TANK",  "VTOL",  "FORT",
+                                    "ENERGY", "METAL", "PLANT", "CNSTR"};
     const QByteArray id = QByteArray("UNIT") + QByteArray::number(i);
     QByteArray t = "[UNITINFO]\r\n\t{\r\n";
     t += "\tUnitName=" + id + ";\r\n\tVersion=1;\r\n\tSide=" + (i % 2 ? "ARM" : "CORE") +
          ";\r\n\tObjectname=" + id + ";\r\n\tDesignation=X-" + QByteArray::number(i) +
          ";\r\n\tName=Unit number " + QByteArray::number(i) + ";\r\n\tDescription=Generated unit " +
          QByteArray::number(i) + ";\r\n";
-    static const char *keys[] = {"FootprintX", "FootprintZ", "BuildCostEnergy", "BuildCostMetal",
-                                 "MaxDamage", "MaxWaterDepth", "MaxSlope", "EnergyUse",
-                                 "BuildTime", "WorkerTime", "SightDistance", "RadarDistance",
-                                 "MaxVelocity", "BrakeRate", "Acceleration", "TurnRate"};
+    static const char *keys[] = {
+        "FootprintX",  "FootprintZ",    "BuildCostEnergy", "BuildCostMetal",
+        "MaxDamage",   "MaxWaterDepth", "MaxSlope",        "EnergyUse",
+        "BuildTime",   "WorkerTime",    "SightDistance",   "RadarDistance",
+        "MaxVelocity", "BrakeRate",     "Acceleration",    "TurnRate"};
     for (int k = 0; k < 16; ++k)
-        t += QByteArray("\t") + keys[k] + "=" + QByteArray::number((i * 31 + k * 17) % 5000) + ";\r\n";
+        t += QByteArray("\t") + keys[k] + "=" + QByteArray::number((i * 31 + k * 17) % 5000) +
+             ";\r\n";
     t += QByteArray("\tTEDClass=") + classes[i % 8] + ";\r\n";
     t += "\tCategory=" + QByteArray(i % 2 ? "ARM" : "CORE") + " LEVEL1 WEAPON NOTAIR NOTSUB;\r\n";
     for (const char *lang : {"German", "French", "Spanish", "Italian"})

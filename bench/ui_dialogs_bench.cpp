@@ -20,7 +20,7 @@
 
 namespace {
 
-const char *const kClasses[] = {"CNSTR", "TANK", "KBOT", "VTOL", "FORT",
+const char *const kClasses[] = {"CNSTR", "TANK",   "KBOT",  "VTOL", "FORT",
                                 "PLANT", "ENERGY", "METAL", "SHIP", "COMMANDER"};
 
 void fill(Definitions &defs, int count)

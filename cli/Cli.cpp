@@ -23,7 +23,8 @@ const std::vector<Command> &commands()
     static const std::vector<Command> table = {
         {"units", "List the unit catalogue of a program folder.", cliUnits},
         {"archive", "List or extract the files of a game archive.", cliArchive},
-        {"import", "Bring a program folder's Units up to date from the game and packages.", cliImport},
+        {"import", "Bring a program folder's Units up to date from the game and packages.",
+         cliImport},
         {"picture", "Write a unit picture (PCX) as PNG.", cliPicture},
         {"convert", "Read a profile and write it as the game's AI text.", cliConvert},
         {"merge", "Merge traits of a second profile into a first and save the hybrid.", cliMerge},

@@ -33,8 +33,7 @@ QCommandLineOption dataDirOption();
 
 // Loads the catalogue of DIR as start-up does (no import, Random off, the
 // default options). Returns -1 on success, else the exit code.
-int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser,
-                     Definitions &defs);
+int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser, Definitions &defs);
 
 // The commands. Each returns its exit code.
 int cliUnits(const CliContext &ctx);

@@ -30,8 +30,9 @@ int cliUnits(const CliContext &ctx)
     if (parsed >= 0)
         return parsed;
     if (!parser.positionalArguments().isEmpty())
-        return usageError(ctx, parser, QStringLiteral("unexpected argument '%1'")
-                                           .arg(parser.positionalArguments().first()));
+        return usageError(
+            ctx, parser,
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     Definitions defs;
     const int loaded = loadCliCatalogue(ctx, parser, defs);
     if (loaded >= 0)
@@ -44,8 +45,8 @@ int cliUnits(const CliContext &ctx)
     for (int i = 1; i <= defs.unitCount(); ++i) {
         const qnUnit &u = defs.Units[i];
         ctx.out << i << '\t' << escaped(u.UnitName) << '\t' << escaped(u.Name) << '\t'
-                << escaped(u.Side) << '\t' << escaped(u.TEDClass) << '\t'
-                << escaped(u.Description) << "\n";
+                << escaped(u.Side) << '\t' << escaped(u.TEDClass) << '\t' << escaped(u.Description)
+                << "\n";
     }
     return cliOk;
 }

@@ -51,10 +51,10 @@ void CliMergeTest::usage_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown trait") << QStringList{"--trait", "Arm Boats", "b.txt", "o.txt", "x.txt"}
-                                   << 2 << "Arm Boats";
-    QTest::newRow("side with no traits") << QStringList{"--trait", "M Kbots", "b.txt", "o.txt", "x.txt"}
-                                         << 2 << "M Kbots";
+    QTest::newRow("unknown trait")
+        << QStringList{"--trait", "Arm Boats", "b.txt", "o.txt", "x.txt"} << 2 << "Arm Boats";
+    QTest::newRow("side with no traits")
+        << QStringList{"--trait", "M Kbots", "b.txt", "o.txt", "x.txt"} << 2 << "M Kbots";
     QTest::newRow("too few files") << QStringList{"b.txt", "o.txt"} << 2 << "BASE";
     QTest::newRow("percentage above 999")
         << QStringList{"--medium", "1000", "b.txt", "o.txt", "x.txt"} << 2 << "--medium";
@@ -62,8 +62,8 @@ void CliMergeTest::usage_data()
         << QStringList{"--easy", "-5", "b.txt", "o.txt", "x.txt"} << 2 << "--easy";
     QTest::newRow("missing base") << QStringList{"@DIR@/none.txt", "@DATA@other.txt", "@DIR@/x.txt"}
                                   << 1 << "none.txt";
-    QTest::newRow("missing other") << QStringList{"@DATA@base.txt", "@DIR@/gone.txt", "@DIR@/x.txt"}
-                                   << 1 << "gone.txt";
+    QTest::newRow("missing other")
+        << QStringList{"@DATA@base.txt", "@DIR@/gone.txt", "@DIR@/x.txt"} << 1 << "gone.txt";
 }
 
 void CliMergeTest::usage()

@@ -42,8 +42,8 @@ void CoreTest::properCase_data()
     QTest::newRow("words") << QByteArray("ARM commander") << QByteArray("Arm Commander");
     QTest::newRow("after tab and newline") << QByteArray("a\tb\nc\rd") << QByteArray("A\tB\nC\rD");
     QTest::newRow("after NUL") << QByteArray("x\0y", 3) << QByteArray("X\0Y", 3);
-    QTest::newRow("punctuation is no word break") << QByteArray("BIG-BERTHA (x)")
-                                                  << QByteArray("Big-bertha (x)");
+    QTest::newRow("punctuation is no word break")
+        << QByteArray("BIG-BERTHA (x)") << QByteArray("Big-bertha (x)");
     QTest::newRow("digits stay") << QByteArray("3RD unit") << QByteArray("3rd Unit");
     QTest::newRow("cp1252 letters") << QByteArray("\xC9LAN \x9Avu") << QByteArray("\xC9lan \x8Avu");
     QTest::newRow("multiply sign is no letter") << QByteArray("\xD7X") << QByteArray("\xD7x");

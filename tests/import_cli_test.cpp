@@ -5,9 +5,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QMap>
 #include <QStandardPaths>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -228,7 +228,8 @@ namespace {
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
     QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         files.insert(path, fileBytes(path));
@@ -262,8 +263,8 @@ void ImportCliTest::commandsLeaveSettingsAlone()
     QCOMPARE(o, QStringLiteral("1\tARMCOM\tCommander\tARM\tCOMMANDER\tBoss\n"
                                "2\tCORAK\tAK\tCORE\tKBOT\tInfantry\n"));
     o.clear();
-    QCOMPARE(run({"archive", "list", game.path() + QStringLiteral("/totala1.hpi"), "units"}, &o, &e),
-             0);
+    QCOMPARE(
+        run({"archive", "list", game.path() + QStringLiteral("/totala1.hpi"), "units"}, &o, &e), 0);
     QVERIFY(e.isEmpty());
     QCOMPARE(snapshot(config), before);
 }

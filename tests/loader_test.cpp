@@ -57,27 +57,27 @@ void LoaderTest::keyValue_data()
                            << QByteArray(";") << true << QByteArray("2");
     QTest::newRow("missing key") << QByteArray("A=1;") << QByteArray("B=") << 1 << QByteArray("=")
                                  << QByteArray(";") << true << QByteArray();
-    QTest::newRow("no end anywhere") << QByteArray("A=1;B=2") << QByteArray("B=") << 1
-                                     << QByteArray("=") << QByteArray(";") << false
-                                     << QByteArray("kept");
-    QTest::newRow("runs on to next ;") << QByteArray("B=2\r\nC=3;") << QByteArray("B=") << 1
-                                       << QByteArray("=") << QByteArray(";") << true
-                                       << QByteArray("2\r\nC=3");
+    QTest::newRow("no end anywhere")
+        << QByteArray("A=1;B=2") << QByteArray("B=") << 1 << QByteArray("=") << QByteArray(";")
+        << false << QByteArray("kept");
+    QTest::newRow("runs on to next ;")
+        << QByteArray("B=2\r\nC=3;") << QByteArray("B=") << 1 << QByteArray("=") << QByteArray(";")
+        << true << QByteArray("2\r\nC=3");
     QTest::newRow("kept exactly") << QByteArray("B= x Y ;") << QByteArray("B=") << 1
                                   << QByteArray("=") << QByteArray(";") << true
                                   << QByteArray(" x Y ");
-    QTest::newRow("second occurrence missing") << QByteArray("Name=a;") << QByteArray("Name=") << 2
-                                               << QByteArray("=") << QByteArray(";") << true
-                                               << QByteArray();
-    QTest::newRow("search wraps to start") << QByteArray("Name=a;") << QByteArray("Name=") << 3
-                                           << QByteArray("=") << QByteArray(";") << true
-                                           << QByteArray("a");
-    QTest::newRow("occurrence 0 is 1") << QByteArray("K=v;") << QByteArray("K=") << 0
-                                       << QByteArray("=") << QByteArray(";") << true
-                                       << QByteArray("v");
-    QTest::newRow("colon and comment") << QByteArray("// Author: Jo Doe // x\r\n")
-                                       << QByteArray("Author:") << 1 << QByteArray(":")
-                                       << QByteArray("//") << true << QByteArray(" Jo Doe ");
+    QTest::newRow("second occurrence missing")
+        << QByteArray("Name=a;") << QByteArray("Name=") << 2 << QByteArray("=") << QByteArray(";")
+        << true << QByteArray();
+    QTest::newRow("search wraps to start")
+        << QByteArray("Name=a;") << QByteArray("Name=") << 3 << QByteArray("=") << QByteArray(";")
+        << true << QByteArray("a");
+    QTest::newRow("occurrence 0 is 1")
+        << QByteArray("K=v;") << QByteArray("K=") << 0 << QByteArray("=") << QByteArray(";") << true
+        << QByteArray("v");
+    QTest::newRow("colon and comment")
+        << QByteArray("// Author: Jo Doe // x\r\n") << QByteArray("Author:") << 1 << QByteArray(":")
+        << QByteArray("//") << true << QByteArray(" Jo Doe ");
     QTest::newRow("case-sensitive") << QByteArray("name=a;") << QByteArray("Name=") << 1
                                     << QByteArray("=") << QByteArray(";") << true << QByteArray();
 }
@@ -116,29 +116,29 @@ void LoaderTest::unitFields_data()
     QTest::addColumn<QByteArray>("side");
     QTest::addColumn<QByteArray>("tedClass");
     QTest::addColumn<QByteArray>("description");
-    QTest::newRow("UnitName first") << QByteArray("UnitName=ARMCOM;Side=ARM;Name=Commander;"
-                                                  "TEDClass=COMMANDER;Description=Boss;")
-                                    << QByteArray("ARMCOM") << QByteArray("Commander")
-                                    << QByteArray("ARM") << QByteArray("COMMANDER")
-                                    << QByteArray("Boss");
-    QTest::newRow("Name first takes UnitName") << QByteArray("Name=Commander;UnitName=ARMCOM;")
-                                               << QByteArray("ARMCOM") << QByteArray("ARMCOM")
-                                               << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("no Name entry") << QByteArray("UnitName=ARMCOM;Side=ARM;") << QByteArray("ARMCOM")
-                                   << QByteArray() << QByteArray("ARM") << QByteArray()
-                                   << QByteArray();
+    QTest::newRow("UnitName first")
+        << QByteArray("UnitName=ARMCOM;Side=ARM;Name=Commander;"
+                      "TEDClass=COMMANDER;Description=Boss;")
+        << QByteArray("ARMCOM") << QByteArray("Commander") << QByteArray("ARM")
+        << QByteArray("COMMANDER") << QByteArray("Boss");
+    QTest::newRow("Name first takes UnitName")
+        << QByteArray("Name=Commander;UnitName=ARMCOM;") << QByteArray("ARMCOM")
+        << QByteArray("ARMCOM") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("no Name entry")
+        << QByteArray("UnitName=ARMCOM;Side=ARM;") << QByteArray("ARMCOM") << QByteArray()
+        << QByteArray("ARM") << QByteArray() << QByteArray();
     QTest::newRow("ObjectName shifts the count")
         << QByteArray("ObjectName=x.3do;UnitName=U;Name=N;") << QByteArray("U") << QByteArray("U")
         << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("lower-case name not matched") << QByteArray("UnitName=U;name=n;Name=N;")
-                                                 << QByteArray("U") << QByteArray("N") << QByteArray()
-                                                 << QByteArray() << QByteArray();
-    QTest::newRow("last value without ;") << QByteArray("UnitName=U;Name=N;Description=open")
-                                          << QByteArray("U") << QByteArray("N") << QByteArray()
-                                          << QByteArray() << QByteArray();
-    QTest::newRow("value runs on") << QByteArray("UnitName=U;Description=a\nSide=ARM;")
-                                   << QByteArray("U") << QByteArray() << QByteArray("ARM")
-                                   << QByteArray() << QByteArray("a\nSide=ARM");
+    QTest::newRow("lower-case name not matched")
+        << QByteArray("UnitName=U;name=n;Name=N;") << QByteArray("U") << QByteArray("N")
+        << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("last value without ;")
+        << QByteArray("UnitName=U;Name=N;Description=open") << QByteArray("U") << QByteArray("N")
+        << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("value runs on")
+        << QByteArray("UnitName=U;Description=a\nSide=ARM;") << QByteArray("U") << QByteArray()
+        << QByteArray("ARM") << QByteArray() << QByteArray("a\nSide=ARM");
     QTest::newRow("cp1252 kept") << QByteArray("UnitName=U;Name=D\xE9j\xE0;") << QByteArray("U")
                                  << QByteArray("D\xE9j\xE0") << QByteArray() << QByteArray()
                                  << QByteArray();
@@ -164,18 +164,20 @@ void LoaderTest::iniValue_data()
     QTest::addColumn<QByteArray>("value");
     const QByteArray ini = "[ARMCOM;]\r\nWeight=3.5\r\nLimit = 2 \r\n[armcom;]\r\nWeight=9\r\n"
                            "[Q]\nName=\"quoted\"\nOther='x'\nEmpty=\n";
-    QTest::newRow("plain") << ini << QByteArray("ARMCOM;") << QByteArray("Weight") << QByteArray("3.5");
-    QTest::newRow("blanks trimmed") << ini << QByteArray("ARMCOM;") << QByteArray("LIMIT")
-                                    << QByteArray("2");
-    QTest::newRow("section case-blind, first wins") << ini << QByteArray("armcom;")
-                                                    << QByteArray("weight") << QByteArray("3.5");
+    QTest::newRow("plain") << ini << QByteArray("ARMCOM;") << QByteArray("Weight")
+                           << QByteArray("3.5");
+    QTest::newRow("blanks trimmed")
+        << ini << QByteArray("ARMCOM;") << QByteArray("LIMIT") << QByteArray("2");
+    QTest::newRow("section case-blind, first wins")
+        << ini << QByteArray("armcom;") << QByteArray("weight") << QByteArray("3.5");
     QTest::newRow("missing key") << ini << QByteArray("ARMCOM;") << QByteArray("Nope")
                                  << QByteArray("0");
-    QTest::newRow("missing section") << ini << QByteArray("CORCOM;") << QByteArray("Weight")
-                                     << QByteArray("0");
-    QTest::newRow("double quotes") << ini << QByteArray("Q") << QByteArray("Name")
-                                   << QByteArray("quoted");
-    QTest::newRow("single quotes") << ini << QByteArray("Q") << QByteArray("Other") << QByteArray("x");
+    QTest::newRow("missing section")
+        << ini << QByteArray("CORCOM;") << QByteArray("Weight") << QByteArray("0");
+    QTest::newRow("double quotes")
+        << ini << QByteArray("Q") << QByteArray("Name") << QByteArray("quoted");
+    QTest::newRow("single quotes")
+        << ini << QByteArray("Q") << QByteArray("Other") << QByteArray("x");
     QTest::newRow("empty value") << ini << QByteArray("Q") << QByteArray("Empty") << QByteArray();
     QTest::newRow("cut at 254") << QByteArray("[S]\nK=" + QByteArray(300, 'a') + "\n")
                                 << QByteArray("S") << QByteArray("K") << QByteArray(254, 'a');
@@ -205,11 +207,15 @@ void LoaderTest::fileNameOf_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("windows path") << "C:\\TA\\Units\\ARMCOM.FBI" << "ARMCOM.FBI";
-    QTest::newRow("unix path") << "/home/u/AI/hard.txt" << "hard.txt";
-    QTest::newRow("bare") << "ARMCOM.FBI" << "ARMCOM.FBI";
+    QTest::newRow("windows path") << "C:\\TA\\Units\\ARMCOM.FBI"
+                                  << "ARMCOM.FBI";
+    QTest::newRow("unix path") << "/home/u/AI/hard.txt"
+                               << "hard.txt";
+    QTest::newRow("bare") << "ARMCOM.FBI"
+                          << "ARMCOM.FBI";
     QTest::newRow("NUL removed") << QString::fromLatin1("a\\b\0c", 5) << "bc";
-    QTest::newRow("trailing separator") << "C:\\TA\\" << "";
+    QTest::newRow("trailing separator") << "C:\\TA\\"
+                                        << "";
 }
 
 void LoaderTest::fileNameOf()
@@ -292,7 +298,8 @@ void LoaderTest::randomInitialValues()
         const qnUnit &u = defs.Units[i];
         QVERIFY(u.Weight >= 0.0f && u.Weight <= 10.0f);
         const double hundredths = double(u.Weight) * 100.0;
-        QVERIFY2(std::fabs(hundredths - std::round(hundredths)) < 1e-3, qPrintable(QString::number(u.Weight)));
+        QVERIFY2(std::fabs(hundredths - std::round(hundredths)) < 1e-3,
+                 qPrintable(QString::number(u.Weight)));
         QVERIFY(u.Limit >= 1.0f && u.Limit <= 5.0f && u.Limit == std::floor(u.Limit));
         limits.insert(u.Limit);
     }
@@ -370,8 +377,8 @@ void LoaderTest::noUnitsAfterRestartAborts()
         ScriptedQuestions questions;
         questions.startResult = false;
         RecordingProgress progress;
-        QVERIFY(!LoadUnits(defs, progress, questions, settings,
-                           RestartInfo{"/q", {}, afterRestart}));
+        QVERIFY(
+            !LoadUnits(defs, progress, questions, settings, RestartInfo{"/q", {}, afterRestart}));
         QCOMPARE(questions.count("start"), afterRestart ? 0 : 1);
         QCOMPARE(questions.count("message"), 1);
         QCOMPARE(questions.asked.last().title, QStringLiteral("Abort"));

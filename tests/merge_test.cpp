@@ -37,8 +37,8 @@ Definitions catalogue()
     addUnit(d, "CORE", "KBOT", 1, 1, 3, 3);
     addUnit(d, "NEW", "KBOT", 1, 1, 2, 2);
     addUnit(d, "arm", "SHI", 1, 1, 0, 0);
-    d.Races = {qnRaces{}, qnRaces{"ARM"}, qnRaces{"CORE"}, qnRaces{"NEW SIDE"}, qnRaces{"M"},
-               qnRaces{"COR"}, qnRaces{"gok"}};
+    d.Races = {qnRaces{},    qnRaces{"ARM"}, qnRaces{"CORE"}, qnRaces{"NEW SIDE"},
+               qnRaces{"M"}, qnRaces{"COR"}, qnRaces{"gok"}};
     return d;
 }
 } // namespace
@@ -79,8 +79,8 @@ void MergeTest::mergeTraits_data()
                                << QList<float>{1, 7, 2, 4, 1, 1, 1, 1};
     QTest::newRow("core kbots") << QByteArrayList{"Core Kbots"}
                                 << QList<float>{1, 1, 1, 1, 1, 3, 1, 1};
-    QTest::newRow("part of a token") << QByteArrayList{"Arm Navy"}
-                                     << QList<float>{1, 7, 1, 1, 1, 1, 1, 0};
+    QTest::newRow("part of a token")
+        << QByteArrayList{"Arm Navy"} << QList<float>{1, 7, 1, 1, 1, 1, 1, 0};
     QTest::newRow("side word of two") << QByteArrayList{"New Side Kbots", "New Side Commanders"}
                                       << QList<float>{1, 1, 1, 1, 1, 1, 1, 1};
 }

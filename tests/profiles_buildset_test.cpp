@@ -146,9 +146,8 @@ void ProfilesBuildSetTest::indexAgreesWithLookup()
         }
         applyBuildSet(defs, text);
         for (int i = 1; i <= defs.unitCount(); ++i)
-            QCOMPARE(defs.Units[i].Include,
-                     upperCase(iniValueIn(text, defs.Units[i].UnitName, "Set", "0")) !=
-                         "DON'T BUILD;");
+            QCOMPARE(defs.Units[i].Include, upperCase(iniValueIn(text, defs.Units[i].UnitName,
+                                                                 "Set", "0")) != "DON'T BUILD;");
     }
 }
 

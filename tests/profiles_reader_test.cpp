@@ -655,8 +655,8 @@ void ProfilesReaderTest::openingReadsBuildSetAsLoadBuildSet()
     std::mt19937 rng(11);
     static const char *const sections[] = {"ARMPW", "armpw", " CORAK", "B ", "b", "X"};
     static const char *const sets[] = {"Build;", "Don't Build;", " don't build; ", ""};
-    const std::vector<std::vector<QByteArray>> catalogues = {
-        {"ARMPW", "armpw", "CORAK", "B"}, {"ARMPW", " B ", "corak\r", "b"}};
+    const std::vector<std::vector<QByteArray>> catalogues = {{"ARMPW", "armpw", "CORAK", "B"},
+                                                             {"ARMPW", " B ", "corak\r", "b"}};
     for (int round = 0; round < 40; ++round) {
         QByteArray set;
         for (int l = 0; l < 12; ++l)

@@ -137,16 +137,16 @@ static int runCliCapture(const QStringList &args, QString *out, QString *err)
 void StartupTest::cliUnits()
 {
     TempProgramDir dir;
-    dir.writeFile("Units/ARMCOM.FBI",
-                  "UnitName=ARMCOM;Name=Commander;Side=ARM;TEDClass=COMMANDER;"
-                  "Description=Tab\there\\and\r\nbreak;");
+    dir.writeFile("Units/ARMCOM.FBI", "UnitName=ARMCOM;Name=Commander;Side=ARM;TEDClass=COMMANDER;"
+                                      "Description=Tab\there\\and\r\nbreak;");
     dir.writeFile("Units/gok.fbi", "UnitName=GOK1;Name=D\xE9j\xE0;Side=GOK;TEDClass=KBOT;");
     dir.writeFile("Units/none.fbi", "UnitName=NOSIDE;");
     QString out, err;
     QCOMPARE(runCliCapture({"units", "--data-dir", dir.programDir()}, &out, &err), 0);
-    QCOMPARE(out, QString::fromUtf8("1\tARMCOM\tCommander\tARM\tCOMMANDER\tTab\\there\\\\and\\r\\nbreak\n"
-                                    "2\tGOK1\tD\xC3\xA9j\xC3\xA0\tGOK\tKBOT\t\n"
-                                    "3\tNOSIDE\t\t\t\t\n"));
+    QCOMPARE(out, QString::fromUtf8(
+                      "1\tARMCOM\tCommander\tARM\tCOMMANDER\tTab\\there\\\\and\\r\\nbreak\n"
+                      "2\tGOK1\tD\xC3\xA9j\xC3\xA0\tGOK\tKBOT\t\n"
+                      "3\tNOSIDE\t\t\t\t\n"));
     QVERIFY(err.isEmpty());
     out.clear();
     QCOMPARE(runCliCapture({"units", "--sides", "--data-dir", dir.programDir()}, &out, &err), 0);
@@ -161,8 +161,8 @@ void StartupTest::cliUnitsErrors_data()
     QTest::newRow("no data dir") << QStringList{"units"} << 2 << "--data-dir";
     QTest::newRow("no units") << QStringList{"units", "--data-dir", "@EMPTY@"} << 1
                               << "No units found";
-    QTest::newRow("extra argument") << QStringList{"units", "--data-dir", "@EMPTY@", "x"} << 2
-                                    << "unexpected";
+    QTest::newRow("extra argument")
+        << QStringList{"units", "--data-dir", "@EMPTY@", "x"} << 2 << "unexpected";
     QTest::newRow("unknown option") << QStringList{"units", "--bogus"} << 2 << "bogus";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command";
 }

@@ -16,8 +16,7 @@
 #include <QtTest>
 
 namespace {
-qnUnit unit(const QByteArray &name, const QByteArray &side, const QByteArray &cls, float w,
-            float l)
+qnUnit unit(const QByteArray &name, const QByteArray &side, const QByteArray &cls, float w, float l)
 {
     qnUnit u;
     u.UnitName = name;

@@ -51,15 +51,27 @@ bool inGlyph(int glyph, double x, double y) // x, y in -1..1
 {
     const double r = std::hypot(x, y);
     switch (glyph) {
-    case 0: return r < 0.55 || (std::fabs(x) < 0.1 && y < -0.4 && y > -0.85);
-    case 1: return (std::fabs(y) < 0.12 && std::fabs(x) < 0.8) || (std::fabs(x) < 0.12 && std::fabs(y) < 0.6);
-    case 2: return (std::fabs(x) < 0.25 && y > -0.7 && y < 0.7) || (y > 0.5 && y < 0.75 && std::fabs(x) < 0.55);
-    case 3: return r < 0.35 || (std::fabs(std::fabs(x) - 0.3) < 0.1 && y > 0.2 && y < 0.85);
-    case 4: return std::fabs(x) < 0.6 && std::fabs(y) < 0.45 && !(std::fabs(x) < 0.2 && y > 0.1);
-    case 5: return std::fabs(y + x * 1.6) < 0.18 && std::fabs(x) < 0.5;
-    case 6: return y > 0.0 && y < 0.35 && std::fabs(x) < 0.8 - y;
-    case 7: return (std::fabs(y - 0.3) < 0.2 && std::fabs(x) < 0.75) || (r < 0.3 && y < 0.2);
-    case 8: return (std::fabs(x + 0.4) < 0.1 && y > -0.7 && y < 0.7) || (std::fabs(y + 0.6) < 0.1 && x > -0.5 && x < 0.6);
+    case 0:
+        return r < 0.55 || (std::fabs(x) < 0.1 && y < -0.4 && y > -0.85);
+    case 1:
+        return (std::fabs(y) < 0.12 && std::fabs(x) < 0.8) ||
+               (std::fabs(x) < 0.12 && std::fabs(y) < 0.6);
+    case 2:
+        return (std::fabs(x) < 0.25 && y > -0.7 && y < 0.7) ||
+               (y > 0.5 && y < 0.75 && std::fabs(x) < 0.55);
+    case 3:
+        return r < 0.35 || (std::fabs(std::fabs(x) - 0.3) < 0.1 && y > 0.2 && y < 0.85);
+    case 4:
+        return std::fabs(x) < 0.6 && std::fabs(y) < 0.45 && !(std::fabs(x) < 0.2 && y > 0.1);
+    case 5:
+        return std::fabs(y + x * 1.6) < 0.18 && std::fabs(x) < 0.5;
+    case 6:
+        return y > 0.0 && y < 0.35 && std::fabs(x) < 0.8 - y;
+    case 7:
+        return (std::fabs(y - 0.3) < 0.2 && std::fabs(x) < 0.75) || (r < 0.3 && y < 0.2);
+    case 8:
+        return (std::fabs(x + 0.4) < 0.1 && y > -0.7 && y < 0.7) ||
+               (std::fabs(y + 0.6) < 0.1 && x > -0.5 && x < 0.6);
     }
     return false;
 }

@@ -6,6 +6,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${QUARNEL_BUILD_DIR:-$here/build}
 "$here/tools/bootstrap.sh"
 
+# Every C++ file follows the checked-in .clang-format.
+(cd "$here" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
+
 fuzz=${QUARNEL_FUZZ_BUILD_DIR:-$here/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -G Ninja -DQUARNEL_FUZZ=ON \
   -DQUARNEL_BUILD_TESTS=OFF -DQUARNEL_BUILD_BENCH=OFF > /dev/null

@@ -5,7 +5,8 @@
 const std::vector<Category> &categoryTable()
 {
     static const std::vector<Category> table = {
-        {"All", "&All", "CNSTR;TANK;SPECIAL;SHIP;WATER;ENERGY;METAL;PLANT;KBOT;FORT;VTOL;COMMANDER"},
+        {"All", "&All",
+         "CNSTR;TANK;SPECIAL;SHIP;WATER;ENERGY;METAL;PLANT;KBOT;FORT;VTOL;COMMANDER"},
         {"Commanders", "&Commanders", "COMMANDER"},
         {"Aircraft", "&Aircraft", "VTOL"},
         {"Defenses", "&Defenses", "FORT"},
@@ -42,8 +43,8 @@ bool inCategoryIgnoringCase(const QByteArray &tedClass, const Category &category
 const std::vector<QString> &typeMenuCaptions()
 {
     static const std::vector<QString> captions = {
-        "&All",     "",          "&Aircraft",  "&Commanders", "&Defenses", "&Kbots",
-        "&Navy",    "&Plants",   "&Resources", "&Specials",   "&Vehicles", "&Workers",
+        "&All",  "",        "&Aircraft",  "&Commanders", "&Defenses", "&Kbots",
+        "&Navy", "&Plants", "&Resources", "&Specials",   "&Vehicles", "&Workers",
     };
     return captions;
 }

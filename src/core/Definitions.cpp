@@ -6,8 +6,8 @@
 
 void RandomSource::mixInTimeOfDay()
 {
-    const std::uint32_t ms = timeOfDay ? timeOfDay()
-                                       : std::uint32_t(QTime::currentTime().msecsSinceStartOfDay());
+    const std::uint32_t ms =
+        timeOfDay ? timeOfDay() : std::uint32_t(QTime::currentTime().msecsSinceStartOfDay());
     std::seed_seq seq{std::uint32_t(m_engine()), ms};
     m_engine.seed(seq);
 }

@@ -6,7 +6,7 @@
 #include "core/TextRules.h"
 
 namespace {
-const char *const kTraitWords[10] = {"Commanders", "Defenses", "Aircraft", "Kbots",    "Navy",
+const char *const kTraitWords[10] = {"Commanders", "Defenses",  "Aircraft", "Kbots",    "Navy",
                                      "Plants",     "Resources", "Specials", "Vehicles", "Workers"};
 
 QByteArray trimmed(const QByteArray &text)
@@ -57,7 +57,8 @@ void mergeCheckedTraits(Definitions &defs, const QList<QPair<QByteArray, bool>> 
             if (category) {
                 for (int j = 1; j <= defs.unitCount(); ++j) {
                     qnUnit &u = defs.Units[j];
-                    if (upperCase(u.Side) == sideWord && inCategoryIgnoringCase(u.TEDClass, *category)) {
+                    if (upperCase(u.Side) == sideWord &&
+                        inCategoryIgnoringCase(u.TEDClass, *category)) {
                         u.Weight = defs.MergeUnits[j].Weight;
                         u.Limit = defs.MergeUnits[j].Limit;
                     }

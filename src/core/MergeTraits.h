@@ -22,4 +22,3 @@ void addParentAI(Definitions &defs);
 // trait, checked or not.
 void mergeCheckedTraits(Definitions &defs, const QList<QPair<QByteArray, bool>> &traits,
                         Progress &progress);
-

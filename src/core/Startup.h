@@ -9,9 +9,9 @@ class SettingsStore;
 // The steps of start-up that live outside the core, handed in so the order
 // stays in one place and tests can watch it.
 struct StartupSteps {
-    std::function<QString()> gameDirectory;  // the game's folder, or ""
-    std::function<void()> importRun;         // when Extract is on
-    std::function<bool()> loadUnits;         // false: the program ends
+    std::function<QString()> gameDirectory; // the game's folder, or ""
+    std::function<void()> importRun;        // when Extract is on
+    std::function<bool()> loadUnits;        // false: the program ends
     std::function<void()> showMainWindow;
 };
 

@@ -5,8 +5,7 @@
 #include <QFile>
 
 bool keyValueIn(const QByteArray &content, const QByteArray &key, int occurrence,
-                const QByteArray &startDelimiter, const QByteArray &endDelimiter,
-                QByteArray *value)
+                const QByteArray &startDelimiter, const QByteArray &endDelimiter, QByteArray *value)
 {
     if (occurrence < 1)
         occurrence = 1;

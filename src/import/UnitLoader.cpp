@@ -72,8 +72,8 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
             const double r2 = defs.Random.next();
             const double r3 = defs.Random.next();
             unit.Weight = hundredths(float(r1) * float(defs.OptionValues[optWeightMax]));
-            unit.Limit = float(std::floor(double(float(r2)) * 3) +
-                               std::floor(double(float(r3)) * 3) + 1);
+            unit.Limit =
+                float(std::floor(double(float(r2)) * 3) + std::floor(double(float(r3)) * 3) + 1);
         }
         progress.setStatus(QStringLiteral("Processing... ") + fromCp1252(properCase(unit.Side)) +
                            QLatin1Char(' ') + fromCp1252(unit.Name));
@@ -105,8 +105,8 @@ QString noUnitsMessage(const Definitions &defs)
            QStringLiteral("' folder.");
 }
 
-bool LoadUnits(Definitions &defs, Progress &progress, Questions &questions,
-               SettingsStore &settings, const RestartInfo &restart)
+bool LoadUnits(Definitions &defs, Progress &progress, Questions &questions, SettingsStore &settings,
+               const RestartInfo &restart)
 {
     const LoadReport report = loadCatalogue(defs, progress);
     if (report.skipped > 0) {

@@ -28,8 +28,8 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress);
 
 // How this instance was started, for the restart on an empty catalogue.
 struct RestartInfo {
-    QString program;        // the executable
-    QStringList arguments;  // its arguments, without the program
+    QString program;           // the executable
+    QStringList arguments;     // its arguments, without the program
     bool afterRestart = false; // started by a restart already: never again
 };
 
@@ -39,8 +39,8 @@ QString restartMarker();
 // Loads the catalogue; with no unit at all either restarts the program with
 // Extract on or shows the "Abort" message. Returns false when the program
 // is to end.
-bool LoadUnits(Definitions &defs, Progress &progress, Questions &questions,
-               SettingsStore &settings, const RestartInfo &restart);
+bool LoadUnits(Definitions &defs, Progress &progress, Questions &questions, SettingsStore &settings,
+               const RestartInfo &restart);
 
 // "No units found. Please extract ..." for the program's folder.
 QString noUnitsMessage(const Definitions &defs);

@@ -10,8 +10,7 @@ public:
     explicit DialogQuestions(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
 
-    Answer message(const QString &text, Buttons buttons, Icon icon,
-                   const QString &title) override;
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
     bool inputText(const QString &prompt, const QString &title, const QString &initial,
                    QString *answer) override;
     QString openFileName(const QString &title, const QString &folder, const QStringList &filters,

@@ -72,8 +72,7 @@ public:
     // Moves panel i (0-based) to a place given in twips; ResizeMe stacks the
     // panels 0 to PanelCount - 1 through it. By default it moves Panels[i];
     // a category view that keeps its panels elsewhere points it at its own.
-    std::function<void(int index, double left, double top, double width, double height)>
-        placePanel;
+    std::function<void(int index, double left, double top, double width, double height)> placePanel;
 
     // The category view's table of panel states and the widgets bound to
     // them (frmMainView.cpp); Panels above stays empty, placePanel points here.
@@ -149,8 +148,8 @@ private:
     // State of the category view and its panels (frmMainView.cpp).
     struct ViewState;
     ViewState *m_view = nullptr; // owned: created and deleted in frmMainView.cpp
-    void createView();   // frmMainView.cpp: called once by the constructor
-    void destroyView();  // frmMainView.cpp: called by the destructor
+    void createView();           // frmMainView.cpp: called once by the constructor
+    void destroyView();          // frmMainView.cpp: called by the destructor
 
     // State of the dialogs (frmMain.cpp).
     struct DialogState;

@@ -89,8 +89,8 @@ void frmMain::mnuFileNew_Click()
 void frmMain::mnuFileOpen_Click()
 {
     int filter = 0;
-    const QString path =
-        m_questions.openFileName(QStringLiteral("Open"), cdlMainInitDir, profileOpenFilters(), &filter);
+    const QString path = m_questions.openFileName(QStringLiteral("Open"), cdlMainInitDir,
+                                                  profileOpenFilters(), &filter);
     if (path.isEmpty())
         return;
     // The next Open or Save starts where this one ended.

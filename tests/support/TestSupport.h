@@ -99,8 +99,7 @@ public:
     QList<Asked> asked;
     int count(const QString &kind) const;
 
-    Answer message(const QString &text, Buttons buttons, Icon icon,
-                   const QString &title) override;
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
     bool inputText(const QString &prompt, const QString &title, const QString &initial,
                    QString *answer) override;
     QString openFileName(const QString &title, const QString &folder, const QStringList &filters,
