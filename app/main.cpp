@@ -2,11 +2,11 @@
 #include "core/SettingsStore.h"
 #include "core/Startup.h"
 #include "import/GameDirectory.h"
-#include "import/ImportRun.h"
 #include "import/UnitLoader.h"
+#include "import/ImportRun.h"
 #include "ui/DialogQuestions.h"
-#include "ui/frmLoad.h"
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
+#include "ui/ProgressWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -42,9 +42,9 @@ int main(int argc, char *argv[])
 
     Definitions defs;
     SettingsStore settings(executable);
-    frmLoad progress;
+    ProgressWindow progress;
     DialogQuestions questions;
-    std::unique_ptr<frmMain> mainWindow;
+    std::unique_ptr<MainWindow> mainWindow;
 
     RestartInfo restart;
     restart.program = QCoreApplication::applicationFilePath();
@@ -52,18 +52,18 @@ int main(int argc, char *argv[])
     restart.afterRestart = parser.isSet(restarted);
 
     StartupSteps steps;
-    steps.gameDirectory = [&] { return GetTADirectory(parser.value(gameDir)); };
-    steps.importRun = [&] { ImportRun(defs, progress, questions); };
-    steps.loadUnits = [&] { return LoadUnits(defs, progress, questions, settings, restart); };
+    steps.gameDirectory = [&] { return findGameDirectory(parser.value(gameDir)); };
+    steps.importRun = [&] { runImport(defs, progress, questions); };
+    steps.loadUnits = [&] { return loadUnits(defs, progress, questions, settings, restart); };
     steps.showMainWindow = [&] {
-        mainWindow = std::make_unique<frmMain>(defs, settings, progress, questions);
+        mainWindow = std::make_unique<MainWindow>(defs, settings, progress, questions);
         questions.setParent(mainWindow.get());
         mainWindow->show();
     };
 
     const QString programDir =
         resolveProgramDir(parser.value(dataDir), QCoreApplication::applicationDirPath());
-    if (!RunStartup(defs, settings, programDir, steps))
+    if (!runStartup(defs, settings, programDir, steps))
         return 0;
     return app.exec();
 }

@@ -1,5 +1,5 @@
 // Opening and saving a 5,000-unit profile on a 5,000-unit catalogue.
-// Prints the time of LoadAIFile beside the literal method (both look-ups
+// Prints the time of loadAiProfile beside the literal method (both look-ups
 // per unit on a fresh upper-cased copy of the text) and beside one plain
 // read of the file plus the upper-casing.
 // Usage: profiles_bench [UNITS [skip-literal [profile-opening-only]]]
@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     std::mt19937 rng(42);
     Definitions defs;
     for (int i = 1; i <= units; ++i) {
-        qnUnit u;
+        UnitRecord u;
         // Names of varied length; some start other names.
         u.UnitName = (i % 2 ? "ARM" : "COR") + QByteArray::number(i) +
                      QByteArray(int(rng() % 5), char('A' + rng() % 26));
@@ -58,16 +58,16 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("bench.txt"));
     SilentProgress progress;
 
-    const double save = bestOf(5, [&] { SaveAIFile(defs, path, progress, QDate(2000, 1, 1)); });
+    const double save = bestOf(5, [&] { saveAiProfile(defs, path, progress, QDate(2000, 1, 1)); });
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     const QByteArray text = f.readAll();
     f.close();
 
-    const double load = bestOf(15, [&] { LoadAIFile(defs, path, false, progress); });
+    const double load = bestOf(15, [&] { loadAiProfile(defs, path, false, progress); });
     if (argc > 3) { // profiling: opening only
         for (int r = 0; r < 100; ++r)
-            LoadAIFile(defs, path, false, progress);
+            loadAiProfile(defs, path, false, progress);
         return 0;
     }
     const double plain = bestOf(15, [&] {
@@ -77,9 +77,9 @@ int main(int argc, char **argv)
         volatile qsizetype n = upperCase(t).size();
         (void)n;
     });
-    QFile::rename(BuildSetPath(path), path + QStringLiteral(".off"));
-    const double loadNoSet = bestOf(15, [&] { LoadAIFile(defs, path, false, progress); });
-    QFile::rename(path + QStringLiteral(".off"), BuildSetPath(path));
+    QFile::rename(buildSetPath(path), path + QStringLiteral(".off"));
+    const double loadNoSet = bestOf(15, [&] { loadAiProfile(defs, path, false, progress); });
+    QFile::rename(path + QStringLiteral(".off"), buildSetPath(path));
     const double lookup = bestOf(5, [&] {
         std::vector<QByteArray> names;
         for (int i = 1; i <= units; ++i)
@@ -87,15 +87,15 @@ int main(int argc, char **argv)
         std::vector<float> w, l;
         ProfileLookup(text).find(names, &w, &l);
     });
-    QFile setFile(BuildSetPath(path));
+    QFile setFile(buildSetPath(path));
     setFile.open(QIODevice::ReadOnly);
     const QByteArray setText = setFile.readAll();
     const double buildSet = bestOf(15, [&] { applyBuildSet(defs, setText); });
     const double literal = skipLiteral ? 0.0 : bestOf(1, [&] {
         volatile float sum = 0;
         for (int i = 1; i <= units; ++i)
-            sum = sum + GetWeightValue(defs.Units[i].UnitName, text) +
-                  GetLimitValue(defs.Units[i].UnitName, text);
+            sum = sum + getWeightValue(defs.Units[i].UnitName, text) +
+                  getLimitValue(defs.Units[i].UnitName, text);
     });
 
     std::printf("units %d, profile %lld bytes\n", units, (long long)text.size());
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     std::printf("  build set alone (in memory)       %10.2f ms\n", buildSet);
     std::printf("plain read + upper-casing           %10.2f ms\n", plain);
     std::printf("literal look-ups                    %10.2f ms\n", literal);
-    std::printf("literal / LoadAIFile                %10.1f x  (goal >= 50)\n", literal / load);
+    std::printf("literal / loadAiProfile                %10.1f x  (goal >= 50)\n", literal / load);
     std::printf("LoadAIFile / (read + upper-casing)  %10.2f x  (goal <= 3)\n", load / plain);
     return 0;
 }

@@ -7,9 +7,9 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
+#include "ui/BuildSetDialog.h"
 #include "ui/DialogQuestions.h"
-#include "ui/frmBuild.h"
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,9 +25,9 @@ const char *const kClasses[] = {"CNSTR", "TANK",   "KBOT",  "VTOL", "FORT",
 
 void fill(Definitions &defs, int count)
 {
-    defs.Units.assign(1, qnUnit());
+    defs.Units.assign(1, UnitRecord());
     for (int i = 1; i <= count; ++i) {
-        qnUnit u;
+        UnitRecord u;
         u.Side = (i % 2) ? "ARM" : "CORE";
         u.Name = "UNIT NUMBER " + QByteArray::number(i);
         u.UnitName = "U" + QByteArray::number(i);
@@ -47,11 +47,11 @@ void run(int count)
 
     QElapsedTimer t;
     t.start();
-    frmMain w(defs, settings, progress, questions);
+    MainWindow w(defs, settings, progress, questions);
     const qint64 window = t.nsecsElapsed();
 
     t.restart();
-    frmBuild build(defs, &w);
+    BuildSetDialog build(defs, &w);
     const qint64 open = t.nsecsElapsed();
     const int rows = build.lstMain->count();
 

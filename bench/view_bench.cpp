@@ -8,9 +8,9 @@
 #include "core/Progress.h"
 #include "core/Questions.h"
 #include "core/SettingsStore.h"
+#include "ui/MainWindow.h"
+#include "ui/ProgressWindow.h"
 #include "ui/UnitColumn.h"
-#include "ui/frmLoad.h"
-#include "ui/frmMain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -101,7 +101,7 @@ int runOne(int n, bool widgets)
     Definitions defs;
     defs.ProgramDir = dir.path() + QLatin1Char('/');
     for (int i = 1; i <= n; ++i) {
-        qnUnit u;
+        UnitRecord u;
         u.UnitName = "UNIT" + QByteArray::number(i);
         u.Name = "Unit number " + QByteArray::number(i);
         u.Side = "ARM";
@@ -115,12 +115,12 @@ int runOne(int n, bool widgets)
         if (f.open(QIODevice::WriteOnly))
             f.write(picture(i));
     }
-    defs.Races.push_back(qnRaces{"ARM"});
+    defs.Races.push_back(SideRecord{"ARM"});
 
     SettingsStore settings(QStringLiteral("view_bench"));
-    frmLoad progress;
+    ProgressWindow progress;
     YesQuestions questions;
-    frmMain w(defs, settings, progress, questions);
+    MainWindow w(defs, settings, progress, questions);
     w.column().setVirtualised(!widgets);
     w.column().freeResources = [](int) { return 100; };
     // The window's load opens the Settings dialog; the bench closes it.
@@ -153,7 +153,7 @@ int runOne(int n, bool widgets)
     const qint64 refreshMs = t.elapsed();
 
     // Scrolling: page by page through the column, each step painted.
-    QScrollBar *bar = w.Vscroll1;
+    QScrollBar *bar = w.m_columnScroll;
     const int steps = 200;
     t.restart();
     for (int s = 0; s < steps; ++s) {

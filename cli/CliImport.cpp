@@ -94,7 +94,7 @@ int cliImport(const CliContext &ctx)
 
     Definitions defs;
     defs.ProgramDir = resolveProgramDir(dataDir, QString());
-    defs.TADirectory = GetTADirectory(parser.value(gameDir));
+    defs.TADirectory = findGameDirectory(parser.value(gameDir));
     if (defs.TADirectory.isEmpty())
         ctx.err << "No game folder found: the game's archives are skipped\n";
     else
@@ -105,7 +105,7 @@ int cliImport(const CliContext &ctx)
     progress.setMaximum(0);
     NoQuestions questions;
     QSet<QString> noted;
-    ImportRun(defs, progress, questions, [&](const QString &note) {
+    runImport(defs, progress, questions, [&](const QString &note) {
         if (noted.contains(note))
             return;
         noted.insert(note);

@@ -1,6 +1,6 @@
 #include "Cli.h"
 
-#include "imaging/modPCX.h"
+#include "imaging/PcxDecoder.h"
 
 #include <QDir>
 #include <QFileInfo>

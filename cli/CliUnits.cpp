@@ -43,7 +43,7 @@ int cliUnits(const CliContext &ctx)
         return cliOk;
     }
     for (int i = 1; i <= defs.unitCount(); ++i) {
-        const qnUnit &u = defs.Units[i];
+        const UnitRecord &u = defs.Units[i];
         ctx.out << i << '\t' << escaped(u.UnitName) << '\t' << escaped(u.Name) << '\t'
                 << escaped(u.Side) << '\t' << escaped(u.TEDClass) << '\t' << escaped(u.Description)
                 << "\n";

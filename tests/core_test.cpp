@@ -26,7 +26,7 @@ private Q_SLOTS:
     void fileNameOrder();
     void wildcard_data();
     void wildcard();
-    void stripAtNul();
+    void stripAtNulCuts();
     void categories_data();
     void categories();
     void freshTables();
@@ -192,12 +192,12 @@ void CoreTest::wildcard()
     QCOMPARE(wildcardMatch(pattern, name), match);
 }
 
-void CoreTest::stripAtNul()
+void CoreTest::stripAtNulCuts()
 {
-    QCOMPARE(StripAtNul(QByteArray("abc\0def", 7)), QByteArray("abc"));
-    QCOMPARE(StripAtNul(QByteArray("abc  ")), QByteArray("abc"));
-    QCOMPARE(StripAtNul(QByteArray("ab \0", 4)), QByteArray("ab "));
-    QCOMPARE(StripAtNul(QStringLiteral("C:\\TA   ")), QStringLiteral("C:\\TA"));
+    QCOMPARE(stripAtNul(QByteArray("abc\0def", 7)), QByteArray("abc"));
+    QCOMPARE(stripAtNul(QByteArray("abc  ")), QByteArray("abc"));
+    QCOMPARE(stripAtNul(QByteArray("ab \0", 4)), QByteArray("ab "));
+    QCOMPARE(stripAtNul(QStringLiteral("C:\\TA   ")), QStringLiteral("C:\\TA"));
 }
 
 void CoreTest::categories_data()
@@ -232,7 +232,7 @@ void CoreTest::freshTables()
     Definitions d;
     QCOMPARE(d.unitCount(), 0);
     QCOMPARE(d.sideCount(), 0);
-    const qnUnit u;
+    const UnitRecord u;
     QVERIFY(u.Name.isEmpty() && u.Weight == 0 && u.Limit == 0 && !u.Build && !u.Include);
     QCOMPARE(d.OptionValues[optEasyLimit], 50);
     QCOMPARE(d.OptionValues[optLimitMax], 50);

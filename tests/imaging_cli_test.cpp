@@ -2,7 +2,7 @@
 #include "PcxWriter.h"
 #include "TestSupport.h"
 
-#include "imaging/modPCX.h"
+#include "imaging/PcxDecoder.h"
 
 #include <QImage>
 #include <QTest>

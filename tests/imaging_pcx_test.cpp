@@ -1,7 +1,7 @@
 #include "PcxWriter.h"
 #include "TestSupport.h"
 
-#include "imaging/modPCX.h"
+#include "imaging/PcxDecoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +49,7 @@ void PcxTest::palettedPicture()
                                    QList<unsigned int>(palette.begin(), palette.end())));
     ScriptedQuestions q;
     QString error;
-    const QImage img = LoadPCX(file, &q, &error);
+    const QImage img = loadPcx(file, &q, &error);
     QCOMPARE(img.size(), QSize(64, 64));
     QCOMPARE(img.format(), QImage::Format_Indexed8);
     QCOMPARE(img.colorCount(), 256);
@@ -68,7 +68,7 @@ void PcxTest::paddingColumnsKept()
     // Width 63, 64 bytes per line: the bitmap is as wide as the scan line.
     QByteArray bytes = pcx256(63, 5, [](int x, int) { return x; });
     QCOMPARE(bytes[66], char(64));
-    const QImage img = LoadPCX(write(QStringLiteral("pad.pcx"), bytes));
+    const QImage img = loadPcx(write(QStringLiteral("pad.pcx"), bytes));
     QCOMPARE(img.size(), QSize(64, 5));
     QCOMPARE(img.pixelIndex(62, 4), 62);
     QCOMPARE(img.pixelIndex(63, 4), 0);
@@ -117,7 +117,7 @@ void PcxTest::missingPaletteAskedOnce()
     const QString file = write(QStringLiteral("nopal.pcx"), bytes);
     ScriptedQuestions q;
     QString error;
-    QVERIFY(LoadPCX(file, &q, &error).isNull());
+    QVERIFY(loadPcx(file, &q, &error).isNull());
     QCOMPARE(q.count(QStringLiteral("message")), 1);
     QCOMPARE(
         q.asked[0].text,
@@ -135,7 +135,7 @@ void PcxTest::threePlanes()
     // 2 x 1 with 2 bytes per line: the stream is R0 R1 G0 G1 B0 B1.
     const QByteArray bytes = pcxHeader(8, 2, 1, 3, 2) + QByteArray("\x10\x20\x30\x40\x50\x60", 6);
     ScriptedQuestions q;
-    const QImage img = LoadPCX(write(QStringLiteral("rgb.pcx"), bytes), &q);
+    const QImage img = loadPcx(write(QStringLiteral("rgb.pcx"), bytes), &q);
     QCOMPARE(img.size(), QSize(2, 1));
     QCOMPARE(img.format(), QImage::Format_RGB32);
     QCOMPARE(img.pixel(0, 0), qRgb(0x10, 0x30, 0x50));
@@ -261,7 +261,7 @@ void PcxTest::otherKindsGiveNothing()
         pcxHeader(bits, 4, 4, planes, 4) + QByteArray(64, '\x01') + pcxPalette();
     ScriptedQuestions q;
     QString error;
-    QVERIFY(LoadPCX(write(QStringLiteral("other.pcx"), bytes), &q, &error).isNull());
+    QVERIFY(loadPcx(write(QStringLiteral("other.pcx"), bytes), &q, &error).isNull());
     QCOMPARE(q.asked.size(), 0);
     QCOMPARE(decodePCX(bytes, QString()).status, PcxResult::NotSupported);
     QVERIFY(!error.isEmpty());
@@ -296,7 +296,7 @@ void PcxTest::brokenFilesFail()
     QFETCH(QByteArray, bytes);
     ScriptedQuestions q;
     QString error;
-    QVERIFY(LoadPCX(write(QStringLiteral("broken.pcx"), bytes), &q, &error).isNull());
+    QVERIFY(loadPcx(write(QStringLiteral("broken.pcx"), bytes), &q, &error).isNull());
     QCOMPARE(q.asked.size(), 0);
     QVERIFY2(error.contains(QStringLiteral("broken.pcx")), qPrintable(error));
     QCOMPARE(decodePCX(bytes, QString()).status, PcxResult::Failed);
@@ -306,7 +306,7 @@ void PcxTest::missingFile()
 {
     QString error;
     ScriptedQuestions q;
-    QVERIFY(LoadPCX(m_dir.path(QStringLiteral("Units/none.pcx")), &q, &error).isNull());
+    QVERIFY(loadPcx(m_dir.path(QStringLiteral("Units/none.pcx")), &q, &error).isNull());
     QVERIFY(error.contains(QStringLiteral("none.pcx")));
     QCOMPARE(q.asked.size(), 0);
 }
@@ -322,7 +322,7 @@ void PcxTest::corpusPictures()
     QVERIFY(!files.isEmpty());
     for (const QString &f : files) {
         QString error;
-        const QImage img = LoadPCX(corpus + QStringLiteral("/Units/") + f, nullptr, &error);
+        const QImage img = loadPcx(corpus + QStringLiteral("/Units/") + f, nullptr, &error);
         QVERIFY2(!img.isNull(), qPrintable(f + QStringLiteral(": ") + error));
         QCOMPARE(img.size(), QSize(96, 96));
         QCOMPARE(img.format(), QImage::Format_Indexed8);

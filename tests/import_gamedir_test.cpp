@@ -120,7 +120,7 @@ void ImportGameDirTest::cavedogKeyCaseBlindPath()
     prefix.systemReg(kCavedog32);
     const QString game = prefix.game(QStringLiteral("drive_c/Cavedog/TotalA"));
     qputenv("WINEPREFIX", prefix.path().toLocal8Bit());
-    const QString found = GetTADirectory();
+    const QString found = findGameDirectory();
     QCOMPARE(QFileInfo(found).canonicalFilePath(), QFileInfo(game).canonicalFilePath());
     QVERIFY(found.endsWith(QStringLiteral("/drive_c/Cavedog/TotalA")));
 }
@@ -137,7 +137,7 @@ void ImportGameDirTest::wow6432NodeFirstAndGogTrailingSeparator()
         "Total Annihilation] 1700000000\n"
         "\"Dir\"=\"C:\\\\GOG Games\\\\Total Annihilation - Commander Pack\\\\\"\n");
     qputenv("WINEPREFIX", prefix.path().toLocal8Bit());
-    QCOMPARE(GetTADirectory(), QFileInfo(gog).canonicalFilePath());
+    QCOMPARE(findGameDirectory(), QFileInfo(gog).canonicalFilePath());
 }
 
 void ImportGameDirTest::remappedDrive()
@@ -164,7 +164,8 @@ void ImportGameDirTest::registryFolderMissingFallsBackToUsualFolders()
     const QString steam = prefix.game(
         QStringLiteral("drive_c/Program Files (x86)/Steam/steamapps/common/Total Annihilation"));
     qputenv("WINEPREFIX", prefix.path().toLocal8Bit());
-    QCOMPARE(QFileInfo(GetTADirectory()).canonicalFilePath(), QFileInfo(steam).canonicalFilePath());
+    QCOMPARE(QFileInfo(findGameDirectory()).canonicalFilePath(),
+             QFileInfo(steam).canonicalFilePath());
 }
 
 void ImportGameDirTest::explicitFolderWins()
@@ -174,7 +175,7 @@ void ImportGameDirTest::explicitFolderWins()
     prefix.game(QStringLiteral("drive_c/CAVEDOG/TOTALA"));
     qputenv("WINEPREFIX", prefix.path().toLocal8Bit());
     QTemporaryDir mine;
-    QCOMPARE(GetTADirectory(mine.path() + QStringLiteral("/")), QDir::cleanPath(mine.path()));
+    QCOMPARE(findGameDirectory(mine.path() + QStringLiteral("/")), QDir::cleanPath(mine.path()));
 }
 
 void ImportGameDirTest::steamLibrary()
@@ -192,7 +193,7 @@ void ImportGameDirTest::steamLibrary()
     QVERIFY(writeBytes(vdf, "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
                                 steam.toUtf8() + "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
                                 library.path().toUtf8() + "\"\n\t}\n}\n"));
-    const QString found = GetTADirectory();
+    const QString found = findGameDirectory();
     qputenv("HOME", realHome);
     QCOMPARE(found, game);
 }
@@ -202,9 +203,9 @@ void ImportGameDirTest::nothingFound()
     FakePrefix prefix;
     prefix.systemReg("[Software\\\\Other] 1\n\"Dir\"=\"C:\\\\x\"\n");
     qputenv("WINEPREFIX", prefix.path().toLocal8Bit());
-    QCOMPARE(GetTADirectory(), QString());
+    QCOMPARE(findGameDirectory(), QString());
     qputenv("WINEPREFIX", (prefix.path() + QStringLiteral("/missing")).toLocal8Bit());
-    QCOMPARE(GetTADirectory(), QString());
+    QCOMPARE(findGameDirectory(), QString());
 }
 
 QTEST_GUILESS_MAIN(ImportGameDirTest)

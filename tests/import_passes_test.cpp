@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 #include "ZipFixtures.h"
 #include "core/Definitions.h"
-#include "import/ImportRun.h"
 #include "import/UnitsFolder.h"
-#include "import/cUnzip.h"
+#include "import/ZipPackage.h"
+#include "import/ImportRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +118,7 @@ void ImportPassesTest::wholeRun()
     progress.setMaximum(0);
     ScriptedQuestions questions;
     QStringList notes;
-    ImportRun(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
 
     // Counted: units 5 + 1 + 1 + 2 (swx), unitpics 1 + 1 (swx); packages 4.
     QCOMPARE(progress.maximum(), 11 + 4);
@@ -169,10 +169,10 @@ void ImportPassesTest::corpusArchiveRenamed()
     QVERIFY(QFile::copy(source, fx.game.path() + QStringLiteral("/bridge.ufo")));
     RecordingProgress progress;
     ScriptedQuestions questions;
-    ImportRun(fx.defs, progress, questions);
+    runImport(fx.defs, progress, questions);
     QVERIFY(unitsFiles(fx.program).isEmpty());
     QVERIFY(QFile::copy(source, fx.game.path() + QStringLiteral("/bridge.GP3")));
-    ImportRun(fx.defs, progress, questions);
+    runImport(fx.defs, progress, questions);
     QCOMPARE(unitsFiles(fx.program), QStringList({"DeployableBridge.fbi", "DeployableBridge.pcx"}));
     QVERIFY(fileBytes(fx.program.path(QStringLiteral("Units/DeployableBridge.fbi")))
                 .toLower()
@@ -205,7 +205,7 @@ void ImportPassesTest::laterArchiveWins()
     }
     RecordingProgress progress;
     ScriptedQuestions questions;
-    ImportRun(fx.defs, progress, questions);
+    runImport(fx.defs, progress, questions);
     QCOMPARE(unitsFiles(fx.program), QStringList({"ARMCOM.FBI"}));
     QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMCOM.FBI"))), winner.toLatin1());
 }
@@ -219,7 +219,7 @@ void ImportPassesTest::noGameFolderStillTakesPackages()
     RecordingProgress progress;
     progress.setMaximum(0);
     ScriptedQuestions questions;
-    ImportRun(fx.defs, progress, questions);
+    runImport(fx.defs, progress, questions);
     QCOMPARE(progress.maximum(), 1);
     QCOMPARE(progress.value(), 1);
     QVERIFY(!progress.statuses.contains(QStringLiteral("Reading Total Annihilation Directory...")));
@@ -229,7 +229,7 @@ void ImportPassesTest::noGameFolderStillTakesPackages()
     // No package either: the window still shows and ends the same way.
     QFile::remove(fx.program.path(QStringLiteral("pack.zip")));
     RecordingProgress again;
-    ImportRun(fx.defs, again, questions);
+    runImport(fx.defs, again, questions);
     QVERIFY(again.calls.contains(QStringLiteral("show")));
     QCOMPARE(again.statuses, QStringList({"Processing units..."}));
 }
@@ -244,11 +244,11 @@ void ImportPassesTest::passWithoutArchivesChangesNothing()
     RecordingProgress progress;
     progress.setMaximum(40);
     progress.setValue(7);
-    ExtractArchiveFiles(fx.defs, progress, "units", "*.ccx", ".fbi",
+    extractArchiveFiles(fx.defs, progress, "units", "*.ccx", ".fbi",
                         QStringLiteral("Reading Total Annihilation Directory..."));
-    ExtractArchiveFiles(fx.defs, progress, "unitpics", "*.hpi", ".pcx",
+    extractArchiveFiles(fx.defs, progress, "unitpics", "*.hpi", ".pcx",
                         QStringLiteral("Reading Total Annihilation Directory..."));
-    CountArchiveFiles(fx.defs, progress, "unitpics", "*.hpi", ".pcx", QString());
+    countArchiveFiles(fx.defs, progress, "unitpics", "*.hpi", ".pcx", QString());
     QCOMPARE(progress.value(), 7);
     QCOMPARE(progress.maximum(), 40);
     QVERIFY(unitsFiles(fx.program).isEmpty());
@@ -264,7 +264,7 @@ void ImportPassesTest::linkInUnitsFolderIsReplacedNotWrittenThrough()
     QVERIFY(writeBytes(outside, "keep me"));
     QVERIFY(QFile::link(outside, fx.program.path(QStringLiteral("Units/armcom.fbi"))));
     SilentProgress progress;
-    ExtractArchiveFiles(fx.defs, progress, "units", "*.hpi", ".fbi", QString());
+    extractArchiveFiles(fx.defs, progress, "units", "*.hpi", ".fbi", QString());
     QCOMPARE(fileBytes(outside), QByteArray("keep me"));
     const QFileInfo target(fx.program.path(QStringLiteral("Units/armcom.fbi")));
     QVERIFY(!target.isSymLink());
@@ -339,7 +339,7 @@ void ImportPassesTest::unzipProgressHandler()
 {
     QFETCH(QString, message);
     QFETCH(QString, status);
-    cUnzip unzip;
+    ZipPackage unzip;
     unzip.setZipFile(QStringLiteral("/p/pack.zip"));
     RecordingProgress progress;
     unzipProgress(progress, unzip, 1, message);
@@ -359,17 +359,17 @@ void ImportPassesTest::unzipNeverReplaces()
     QVERIFY(writeZipFixture(dir.path(QStringLiteral("a.zip")),
                             {{"x/armnew.fbi", "first", {}}, {"y/ARMNEW.PCX", "pic", {}}}));
     QVERIFY(writeZipFixture(dir.path(QStringLiteral("b.zip")), {{"armnew.pcx", "second", {}}}));
-    cUnzip unzip;
+    ZipPackage unzip;
     QStringList messages;
-    unzip.Progress = [&](int count, const QString &m) {
+    unzip.onProgress = [&](int count, const QString &m) {
         QCOMPARE(count, 1);
         messages << m;
     };
     unzip.setUnzipFolder(dir.unitsDir());
     unzip.setZipFile(dir.path(QStringLiteral("a.zip")));
-    QVERIFY(unzip.Unzip());
+    QVERIFY(unzip.extractAll());
     unzip.setZipFile(dir.path(QStringLiteral("b.zip")));
-    QVERIFY(unzip.Unzip());
+    QVERIFY(unzip.extractAll());
     QCOMPARE(unitsFiles(dir), QStringList({"ARMNEW.FBI", "ARMNEW.PCX"}));
     QCOMPARE(fileBytes(dir.path(QStringLiteral("Units/ARMNEW.FBI"))), QByteArray("mine"));
     QCOMPARE(fileBytes(dir.path(QStringLiteral("Units/ARMNEW.PCX"))), QByteArray("pic"));
@@ -381,29 +381,29 @@ void ImportPassesTest::unzipFolderOnlyAndDamaged()
 {
     TempProgramDir dir;
     QVERIFY(writeZipFixture(dir.path(QStringLiteral("f.zip")), {{"a/", {}, {}}, {"a/b/", {}, {}}}));
-    cUnzip unzip;
+    ZipPackage unzip;
     unzip.setZipFile(dir.path(QStringLiteral("f.zip")));
-    QCOMPARE(unzip.Directory(), 0);
-    QCOMPARE(unzip.FileCount(), 0);
+    QCOMPARE(unzip.readDirectory(), 0);
+    QCOMPARE(unzip.fileCount(), 0);
     QVERIFY(writeZipFixture(dir.path(QStringLiteral("g.zip")),
                             {{"sub/", {}, {}}, {"sub/a.fbi", "a", {}}, {"b.pcx", "b", {}}}));
     unzip.setZipFile(dir.path(QStringLiteral("g.zip")));
-    QCOMPARE(unzip.Directory(), 0);
-    QCOMPARE(unzip.FileCount(), 2);
+    QCOMPARE(unzip.readDirectory(), 0);
+    QCOMPARE(unzip.fileCount(), 2);
     QCOMPARE(unzip.entries()[0].fileName, QStringLiteral("a.fbi"));
     QCOMPARE(unzip.entries()[0].folder, QStringLiteral("sub"));
     QCOMPARE(unzip.entries()[0].size, qint64(1));
     // Writing ZipFile empties the list.
     unzip.setZipFile(dir.path(QStringLiteral("f.zip")));
-    QCOMPARE(unzip.FileCount(), 0);
+    QCOMPARE(unzip.fileCount(), 0);
 
     QVERIFY(dir.writeFile(QStringLiteral("bad.zip"), "PK\x03\x04 not really"));
     unzip.setZipFile(dir.path(QStringLiteral("bad.zip")));
-    QVERIFY(unzip.Directory() != 0);
-    QCOMPARE(unzip.FileCount(), 0);
+    QVERIFY(unzip.readDirectory() != 0);
+    QCOMPARE(unzip.fileCount(), 0);
     QVERIFY(unzip.errorString().contains(QStringLiteral("bad.zip")));
     unzip.setUnzipFolder(dir.unitsDir());
-    QVERIFY(!unzip.Unzip());
+    QVERIFY(!unzip.extractAll());
     QVERIFY(unitsFiles(dir).isEmpty());
 }
 
@@ -414,15 +414,15 @@ void ImportPassesTest::unzipSkipsEncrypted()
     TempProgramDir dir;
     QVERIFY(writeZipFixture(dir.path(QStringLiteral("e.zip")),
                             {{"secret.fbi", "hidden", "pw"}, {"open.fbi", "open", {}}}));
-    cUnzip unzip;
+    ZipPackage unzip;
     unzip.setZipFile(dir.path(QStringLiteral("e.zip")));
-    QCOMPARE(unzip.Directory(), 0);
-    QCOMPARE(unzip.FileCount(), 2);
+    QCOMPARE(unzip.readDirectory(), 0);
+    QCOMPARE(unzip.fileCount(), 2);
     QVERIFY(unzip.entries()[0].encrypted);
     QStringList messages;
-    unzip.Progress = [&](int, const QString &m) { messages << m; };
+    unzip.onProgress = [&](int, const QString &m) { messages << m; };
     unzip.setUnzipFolder(dir.unitsDir());
-    unzip.Unzip();
+    unzip.extractAll();
     QCOMPARE(unitsFiles(dir), QStringList({"open.fbi"}));
     QCOMPARE(messages.size(), 1);
 }

@@ -21,8 +21,8 @@ private Q_SLOTS:
     void iniValue_data();
     void iniValue();
     void iniValueMissingFile();
-    void fileNameOf_data();
-    void fileNameOf();
+    void fileNameOfPath_data();
+    void fileNameOfPath();
     void catalogueOrderAndSides();
     void oddFilesNeverStopLoading();
     void randomInitialValues();
@@ -103,7 +103,7 @@ void LoaderTest::keyValue()
     f.close();
     int occ = occurrence;
     got = "kept";
-    QCOMPARE(ReadKeyValue(file, key, occ, start, end, &got), ok);
+    QCOMPARE(readKeyValue(file, key, occ, start, end, &got), ok);
     QCOMPARE(got, value);
     QVERIFY(occ >= 1);
 }
@@ -147,7 +147,7 @@ void LoaderTest::unitFields_data()
 void LoaderTest::unitFields()
 {
     QFETCH(QByteArray, text);
-    qnUnit u;
+    UnitRecord u;
     readUnitFields(text, u);
     QTEST(u.UnitName, "unitName");
     QTEST(u.Name, "name");
@@ -195,15 +195,15 @@ void LoaderTest::iniValue()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
     f.close();
-    QCOMPARE(ReadIniValue(section, key, f.fileName()), value);
+    QCOMPARE(readIniValue(section, key, f.fileName()), value);
 }
 
 void LoaderTest::iniValueMissingFile()
 {
-    QCOMPARE(ReadIniValue("S", "K", QStringLiteral("/nonexistent/x.set")), QByteArray("0"));
+    QCOMPARE(readIniValue("S", "K", QStringLiteral("/nonexistent/x.set")), QByteArray("0"));
 }
 
-void LoaderTest::fileNameOf_data()
+void LoaderTest::fileNameOfPath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
@@ -218,12 +218,12 @@ void LoaderTest::fileNameOf_data()
                                         << "";
 }
 
-void LoaderTest::fileNameOf()
+void LoaderTest::fileNameOfPath()
 {
     QFETCH(QString, path);
     QFETCH(QString, name);
-    QCOMPARE(FileNameOf(path), name);
-    QCOMPARE(FileNameOf(path.toLatin1()), name.toLatin1());
+    QCOMPARE(fileNameOf(path), name);
+    QCOMPARE(fileNameOf(path.toLatin1()), name.toLatin1());
 }
 
 void LoaderTest::catalogueOrderAndSides()
@@ -295,7 +295,7 @@ void LoaderTest::randomInitialValues()
     loadCatalogue(defs, progress);
     QSet<float> limits;
     for (int i = 1; i <= defs.unitCount(); ++i) {
-        const qnUnit &u = defs.Units[i];
+        const UnitRecord &u = defs.Units[i];
         QVERIFY(u.Weight >= 0.0f && u.Weight <= 10.0f);
         const double hundredths = double(u.Weight) * 100.0;
         QVERIFY2(std::fabs(hundredths - std::round(hundredths)) < 1e-3,
@@ -335,7 +335,7 @@ void LoaderTest::noUnitsRestartsWithExtractOn()
     ScriptedQuestions questions;
     RecordingProgress progress;
     const RestartInfo restart{QStringLiteral("/opt/q/quarnel"), {"--data-dir", "/x"}, false};
-    QVERIFY(!LoadUnits(defs, progress, questions, settings, restart));
+    QVERIFY(!loadUnits(defs, progress, questions, settings, restart));
     QCOMPARE(settings.read("Extract", ""), QStringLiteral("-1"));
     QCOMPARE(questions.count("message"), 0);
     QCOMPARE(questions.count("start"), 1);
@@ -352,7 +352,7 @@ void LoaderTest::noUnitsWithExtractOnAborts()
     SettingsStore settings(QStringLiteral("abort-test"));
     ScriptedQuestions questions;
     RecordingProgress progress;
-    QVERIFY(!LoadUnits(defs, progress, questions, settings, RestartInfo{}));
+    QVERIFY(!loadUnits(defs, progress, questions, settings, RestartInfo{}));
     QCOMPARE(questions.count("start"), 0);
     QCOMPARE(questions.count("message"), 1);
     const ScriptedQuestions::Asked &a = questions.asked[0];
@@ -378,7 +378,7 @@ void LoaderTest::noUnitsAfterRestartAborts()
         questions.startResult = false;
         RecordingProgress progress;
         QVERIFY(
-            !LoadUnits(defs, progress, questions, settings, RestartInfo{"/q", {}, afterRestart}));
+            !loadUnits(defs, progress, questions, settings, RestartInfo{"/q", {}, afterRestart}));
         QCOMPARE(questions.count("start"), afterRestart ? 0 : 1);
         QCOMPARE(questions.count("message"), 1);
         QCOMPARE(questions.asked.last().title, QStringLiteral("Abort"));
@@ -396,7 +396,7 @@ void LoaderTest::noUnitsSettingNotWrittenAborts()
     QVERIFY(QDir().mkpath(settings.fileName())); // a folder where the file belongs
     ScriptedQuestions questions;
     RecordingProgress progress;
-    QVERIFY(!LoadUnits(defs, progress, questions, settings, RestartInfo{"/q", {}, false}));
+    QVERIFY(!loadUnits(defs, progress, questions, settings, RestartInfo{"/q", {}, false}));
     QCOMPARE(questions.count("start"), 0);
     QCOMPARE(questions.count("message"), 1);
     QCOMPARE(questions.asked.last().title, QStringLiteral("Abort"));
@@ -431,7 +431,7 @@ void LoaderTest::indexLimit()
     SettingsStore settings(QStringLiteral("limit-test"));
     ScriptedQuestions questions;
     SilentProgress progress;
-    QVERIFY(LoadUnits(defs, progress, questions, settings, RestartInfo{}));
+    QVERIFY(loadUnits(defs, progress, questions, settings, RestartInfo{}));
     QCOMPARE(defs.unitCount(), 32767);
     QCOMPARE(questions.count("message"), 1);
     QVERIFY(questions.asked[0].text.contains("skipped"));

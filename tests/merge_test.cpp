@@ -11,7 +11,7 @@ namespace {
 void addUnit(Definitions &d, const QByteArray &side, const QByteArray &cls, float w, float l,
              float mw, float ml)
 {
-    qnUnit u;
+    UnitRecord u;
     u.UnitName = side + cls;
     u.Side = side;
     u.TEDClass = cls;
@@ -19,7 +19,7 @@ void addUnit(Definitions &d, const QByteArray &side, const QByteArray &cls, floa
     u.Limit = l;
     u.Include = true;
     d.Units.push_back(u);
-    qnUnit m;
+    UnitRecord m;
     m.Weight = mw;
     m.Limit = ml;
     d.MergeUnits.push_back(m);
@@ -37,8 +37,8 @@ Definitions catalogue()
     addUnit(d, "CORE", "KBOT", 1, 1, 3, 3);
     addUnit(d, "NEW", "KBOT", 1, 1, 2, 2);
     addUnit(d, "arm", "SHI", 1, 1, 0, 0);
-    d.Races = {qnRaces{},    qnRaces{"ARM"}, qnRaces{"CORE"}, qnRaces{"NEW SIDE"},
-               qnRaces{"M"}, qnRaces{"COR"}, qnRaces{"gok"}};
+    d.Races = {SideRecord{},    SideRecord{"ARM"}, SideRecord{"CORE"}, SideRecord{"NEW SIDE"},
+               SideRecord{"M"}, SideRecord{"COR"}, SideRecord{"gok"}};
     return d;
 }
 } // namespace
@@ -135,9 +135,9 @@ void MergeTest::randomizeRanges()
     d.Random.seed(7);
     d.Random.timeOfDay = [] { return 1000u; };
     for (int round = 0; round < 500; ++round) {
-        RandomizeUnits(d);
+        randomizeUnits(d);
         for (int i = 1; i <= d.unitCount(); ++i) {
-            const qnUnit &u = d.Units[i];
+            const UnitRecord &u = d.Units[i];
             QVERIFY(u.Weight >= 1.0f && u.Weight < 11.0f);
             const double h = double(u.Weight) * 100;
             QVERIFY(std::fabs(h - std::round(h)) < 1e-3);
@@ -155,7 +155,7 @@ void MergeTest::randomizeDrawsDifferPerUnit()
     for (Definitions *d : {&a, &b}) {
         d->Random.seed(99);
         d->Random.timeOfDay = [] { return 5u; };
-        RandomizeUnits(*d);
+        randomizeUnits(*d);
     }
     QSet<float> weights;
     for (int i = 1; i <= a.unitCount(); ++i) {

@@ -44,7 +44,7 @@ void ProfilesBuildSetTest::values()
     QVERIFY(dir.writeFile("p.set", "[BUILD SET]\r\nAiName=X;\r\n[ARMCOM]\r\n" + block + "\r\n"));
     Definitions defs;
     addUnits(defs, {{"ARMCOM", "COMMANDER", 0, 0, !include}, {"NOBLOCK", "KBOT", 0, 0, false}});
-    QVERIFY(LoadBuildSet(defs, dir.path("p.txt")).ok);
+    QVERIFY(loadBuildSet(defs, dir.path("p.txt")).ok);
     QCOMPARE(defs.Units[1].Include, include);
     QCOMPARE(defs.Units[2].Include, true); // no block: included
 }
@@ -53,7 +53,7 @@ void ProfilesBuildSetTest::firstBlockWinsAndCase()
 {
     Definitions defs;
     addUnits(defs, {{"armpw", "KBOT", 0, 0, false}, {"ARMPW", "KBOT", 0, 0, true}});
-    const QByteArray text = BuildSetText(defs);
+    const QByteArray text = buildSetText(defs);
     QVERIFY(text.contains("[ARMPW]\r\nSet=Don't Build;\r\n\r\n[ARMPW]\r\nSet=Build;\r\n\r\n"));
     applyBuildSet(defs, text);
     QCOMPARE(defs.Units[1].Include, false);
@@ -66,10 +66,10 @@ void ProfilesBuildSetTest::savedExclusionComesBack()
     mixedCatalogue(defs);
     TempProgramDir dir;
     RecordingProgress progress;
-    QVERIFY(SaveAIFile(defs, dir.path("m.txt"), progress, QDate(2000, 1, 1)).ok);
+    QVERIFY(saveAiProfile(defs, dir.path("m.txt"), progress, QDate(2000, 1, 1)).ok);
     for (int i = 1; i <= defs.unitCount(); ++i)
         defs.Units[i].Include = i % 2;
-    QVERIFY(LoadBuildSet(defs, dir.path("m.txt")).ok);
+    QVERIFY(loadBuildSet(defs, dir.path("m.txt")).ok);
     for (int i = 1; i <= defs.unitCount(); ++i)
         QCOMPARE(defs.Units[i].Include, defs.Units[i].UnitName != "ARMFLASH");
 }
@@ -79,7 +79,7 @@ void ProfilesBuildSetTest::noFileChangesNothing()
     TempProgramDir dir;
     Definitions defs;
     addUnits(defs, {{"A", "KBOT", 0, 0, false}, {"B", "KBOT", 0, 0, true}});
-    QVERIFY(LoadBuildSet(defs, dir.path("p.txt")).ok);
+    QVERIFY(loadBuildSet(defs, dir.path("p.txt")).ok);
     QCOMPARE(defs.Units[1].Include, false);
     QCOMPARE(defs.Units[2].Include, true);
 }
@@ -94,12 +94,12 @@ void ProfilesBuildSetTest::nameWithoutExtension()
     TempProgramDir dir;
     QVERIFY(QDir().mkpath(dir.path("sub")));
     RecordingProgress progress;
-    QVERIFY(SaveAIFile(defs, dir.path("sub/hard"), progress, QDate(2000, 1, 1)).ok);
+    QVERIFY(saveAiProfile(defs, dir.path("sub/hard"), progress, QDate(2000, 1, 1)).ok);
     QVERIFY(QFile::exists(dir.path("sub/hard.set")));
     QVERIFY(!QFile::exists(dir.path("sub/.set")));
     QCOMPARE(QDir(dir.path("sub")).entryList(QDir::Files | QDir::Hidden).size(), 2);
     defs.Units[2].Include = true;
-    QVERIFY(LoadBuildSet(defs, dir.path("sub/hard")).ok);
+    QVERIFY(loadBuildSet(defs, dir.path("sub/hard")).ok);
     QCOMPARE(defs.Units[2].Include, false);
 }
 
@@ -139,7 +139,7 @@ void ProfilesBuildSetTest::indexAgreesWithLookup()
         // The one-pass reading of a whole build set answers the same.
         Definitions defs;
         for (const char *s : sections) {
-            qnUnit u;
+            UnitRecord u;
             u.UnitName = s;
             u.Include = pick(2);
             defs.Units.push_back(u);

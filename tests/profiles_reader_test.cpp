@@ -99,14 +99,14 @@ QByteArray generatedProfile(std::mt19937 &rng, const std::vector<QByteArray> &na
 }
 
 struct Snapshot {
-    std::vector<qnUnit> units;
+    std::vector<UnitRecord> units;
     QByteArray name, author, label, file;
 };
 Snapshot snapshot(const Definitions &d)
 {
     return {d.Units, d.txtAIname, d.txtAuthor, d.lblAIName, d.FileAIName};
 }
-bool sameUnits(const std::vector<qnUnit> &a, const std::vector<qnUnit> &b)
+bool sameUnits(const std::vector<UnitRecord> &a, const std::vector<UnitRecord> &b)
 {
     if (a.size() != b.size())
         return false;
@@ -123,7 +123,7 @@ class ProfilesReaderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
-    void numericPart();
+    void numericPartDigits();
     void quirks_data();
     void quirks();
     void header_data();
@@ -146,12 +146,12 @@ private Q_SLOTS:
     void decimalCommaCLibrary();
 };
 
-void ProfilesReaderTest::numericPart()
+void ProfilesReaderTest::numericPartDigits()
 {
-    QCOMPARE(NumericPart("1.5x"), QByteArray("15"));
-    QCOMPARE(NumericPart("x"), QByteArray("0"));
-    QCOMPARE(NumericPart(""), QByteArray("0"));
-    QCOMPARE(NumericPart("-1 2a3"), QByteArray("123"));
+    QCOMPARE(numericPart("1.5x"), QByteArray("15"));
+    QCOMPARE(numericPart("x"), QByteArray("0"));
+    QCOMPARE(numericPart(""), QByteArray("0"));
+    QCOMPARE(numericPart("-1 2a3"), QByteArray("123"));
     // Numbers come out as the user's number format reads them, to the bit.
     std::mt19937 rng(3);
     for (int k = 0; k < 20000; ++k) {
@@ -168,7 +168,7 @@ void ProfilesReaderTest::numericPart()
         if (!parseUserNumber(text, &expected))
             continue;
         QCOMPARE(lineNumber(text), float(expected));
-        QCOMPARE(lineNumber(text + "x"), float(NumericPart(text).toDouble()));
+        QCOMPARE(lineNumber(text + "x"), float(numericPart(text).toDouble()));
     }
 }
 
@@ -223,7 +223,7 @@ void ProfilesReaderTest::quirks()
     addUnits(defs, specs);
     defs.OptionValues[optWeightMax] = 20;
     RecordingProgress progress;
-    const FileResult r = LoadAIFile(defs, dir.path("p.txt"), false, progress);
+    const FileResult r = loadAiProfile(defs, dir.path("p.txt"), false, progress);
     QVERIFY2(r.ok, qPrintable(r.error));
     QStringList got;
     for (int i = 1; i <= defs.unitCount(); ++i) {
@@ -231,8 +231,8 @@ void ProfilesReaderTest::quirks()
                           numberText(defs.Units[i].Limit, QLatin1Char('.')));
         // The one-name look-ups agree with the reader (before clamping).
         const QByteArray &n = defs.Units[i].UnitName;
-        QCOMPARE(std::min(GetWeightValue(n, text), 20.0f), defs.Units[i].Weight);
-        QCOMPARE(std::min(GetLimitValue(n, text), 50.0f), defs.Units[i].Limit);
+        QCOMPARE(std::min(getWeightValue(n, text), 20.0f), defs.Units[i].Weight);
+        QCOMPARE(std::min(getLimitValue(n, text), 50.0f), defs.Units[i].Limit);
     }
     QCOMPARE(got.join(QLatin1Char(' ')), expected);
 }
@@ -289,11 +289,11 @@ void ProfilesReaderTest::header()
     addUnits(defs, {{"A", "KBOT", 1, 1}});
     defs.txtAuthor = "old";
     RecordingProgress progress;
-    QVERIFY(LoadAIFile(defs, dir.path(file), true, progress).ok);
+    QVERIFY(loadAiProfile(defs, dir.path(file), true, progress).ok);
     QCOMPARE(defs.FileAIName, mergeName);
     QCOMPARE(defs.txtAuthor, QByteArray("old"));
     QCOMPARE(defs.lblAIName, QByteArray("New AI"));
-    QVERIFY(LoadAIFile(defs, dir.path(file), false, progress).ok);
+    QVERIFY(loadAiProfile(defs, dir.path(file), false, progress).ok);
     QCOMPARE(defs.txtAuthor, author);
     QCOMPARE(defs.txtAIname, aiName);
     QCOMPARE(defs.lblAIName, label);
@@ -333,12 +333,12 @@ void ProfilesReaderTest::oracleOnGeneratedProfiles()
         ProfileLookup(text).find(names, &w, &l);
         QVERIFY(dir.writeFile("g.txt", text));
         RecordingProgress progress;
-        QVERIFY(LoadAIFile(defs, dir.path("g.txt"), false, progress).ok);
+        QVERIFY(loadAiProfile(defs, dir.path("g.txt"), false, progress).ok);
         for (size_t k = 0; k < names.size(); ++k) {
             const float ow = oracleWeight(names[k], text), ol = oracleLimit(names[k], text);
             if (w[k] != ow || l[k] != ol || defs.Units[k + 1].Weight != std::min(ow, 1e6f) ||
                 defs.Units[k + 1].Limit != std::min(ol, 1e6f) ||
-                GetWeightValue(names[k], text) != ow || GetLimitValue(names[k], text) != ol)
+                getWeightValue(names[k], text) != ow || getLimitValue(names[k], text) != ol)
                 QFAIL(qPrintable(QStringLiteral("round %1, name '%2': %3/%4, oracle %5/%6\n%7")
                                      .arg(round)
                                      .arg(fromCp1252(names[k]))
@@ -366,11 +366,11 @@ void ProfilesReaderTest::roundTrip()
         defs.lblAIName = "Trip AI";
         TempProgramDir dir;
         RecordingProgress progress;
-        QVERIFY(SaveAIFile(defs, dir.path("trip.txt"), progress, QDate(2001, 2, 3)).ok);
+        QVERIFY(saveAiProfile(defs, dir.path("trip.txt"), progress, QDate(2001, 2, 3)).ok);
         QFile first(dir.path("trip.txt"));
         QVERIFY(first.open(QIODevice::ReadOnly));
         const QByteArray bytes = first.readAll();
-        const QByteArray setBytes = BuildSetText(defs);
+        const QByteArray setBytes = buildSetText(defs);
 
         Definitions back;
         addUnits(back, {{"ARMCK", "CNSTR"},
@@ -379,7 +379,7 @@ void ProfilesReaderTest::roundTrip()
                         {"corsolar", "ENERGY"},
                         {"ARMPW", "kbot"},
                         {"CORSUB", "SHIP", 0, 0, true, "CORE"}});
-        QVERIFY(LoadAIFile(back, dir.path("trip.txt"), false, progress).ok);
+        QVERIFY(loadAiProfile(back, dir.path("trip.txt"), false, progress).ok);
         QCOMPARE(back.Units[3].Include, false);
         QCOMPARE(back.Units[3].Weight, 0.0f); // excluded: no lines
         QCOMPARE(back.Units[2].Weight, 0.25f);
@@ -392,11 +392,11 @@ void ProfilesReaderTest::roundTrip()
         back.Units[3].Limit = 2;
         back.Units[5].Weight = 3;
         back.Units[5].Limit = 4;
-        QVERIFY(SaveAIFile(back, dir.path("again.txt"), progress, QDate(2001, 2, 3)).ok);
+        QVERIFY(saveAiProfile(back, dir.path("again.txt"), progress, QDate(2001, 2, 3)).ok);
         QFile second(dir.path("again.txt"));
         QVERIFY(second.open(QIODevice::ReadOnly));
         QCOMPARE(second.readAll(), bytes);
-        QCOMPARE(BuildSetText(back), setBytes);
+        QCOMPARE(buildSetText(back), setBytes);
     }
 }
 
@@ -407,8 +407,8 @@ void ProfilesReaderTest::prefixNamesDoNotRoundTrip()
     addUnits(defs, {{"ARMCOMX", "COMMANDER", 4, 5}, {"ARMCOM", "COMMANDER", 2, 3}});
     TempProgramDir dir;
     RecordingProgress progress;
-    QVERIFY(SaveAIFile(defs, dir.path("p.txt"), progress, QDate(2001, 2, 3)).ok);
-    QVERIFY(LoadAIFile(defs, dir.path("p.txt"), false, progress).ok);
+    QVERIFY(saveAiProfile(defs, dir.path("p.txt"), progress, QDate(2001, 2, 3)).ok);
+    QVERIFY(loadAiProfile(defs, dir.path("p.txt"), false, progress).ok);
     QCOMPARE(defs.Units[2].Weight, 4.0f);
     QCOMPARE(defs.Units[2].Limit, 5.0f);
 }
@@ -422,9 +422,9 @@ void ProfilesReaderTest::mergeMode()
     Definitions defs;
     addUnits(defs, {{"A", "KBOT", 1, 2}, {"B", "TANK", 3, 4, false}});
     defs.txtAIname = "Mine";
-    const std::vector<qnUnit> before = defs.Units;
+    const std::vector<UnitRecord> before = defs.Units;
     RecordingProgress progress;
-    QVERIFY(LoadAIFile(defs, dir.path("other.txt"), true, progress).ok);
+    QVERIFY(loadAiProfile(defs, dir.path("other.txt"), true, progress).ok);
     QVERIFY(sameUnits(defs.Units, before));
     QCOMPARE(defs.MergeUnits.size(), defs.Units.size());
     QCOMPARE(defs.MergeUnits[1].Weight, 7.0f);
@@ -446,7 +446,7 @@ void ProfilesReaderTest::progressPoints()
     for (int i = 0; i < 10; ++i)
         addUnits(defs, {{"U" + QByteArray::number(i), "KBOT"}});
     RecordingProgress progress;
-    QVERIFY(LoadAIFile(defs, dir.path("p.txt"), false, progress).ok);
+    QVERIFY(loadAiProfile(defs, dir.path("p.txt"), false, progress).ok);
     QCOMPARE(progress.statuses, QStringList{QStringLiteral("Processing... 'p.txt'")});
     QCOMPARE(progress.maximum(), 10);
     QCOMPARE(progress.value(), 10);
@@ -471,9 +471,9 @@ void ProfilesReaderTest::corpusProfiles()
         const QByteArray text = f.readAll();
         QVERIFY(!text.contains('\r')); // these have Unix line ends
         RecordingProgress progress;
-        QVERIFY(LoadAIFile(defs, path, false, progress).ok);
+        QVERIFY(loadAiProfile(defs, path, false, progress).ok);
         for (int i = 1; i <= defs.unitCount(); ++i) {
-            const qnUnit &u = defs.Units[i];
+            const UnitRecord &u = defs.Units[i];
             QCOMPARE(u.Weight, std::min(oracleWeight(u.UnitName, text), 10.0f));
             QCOMPARE(u.Limit, std::min(oracleLimit(u.UnitName, text), 50.0f));
         }
@@ -483,12 +483,12 @@ void ProfilesReaderTest::corpusProfiles()
     // DEFAULT.TXT read as its lines say.
     const QString path = corpus + QStringLiteral("/ai/DEFAULT.TXT");
     RecordingProgress progress;
-    QVERIFY(LoadAIFile(defs, path, false, progress).ok);
-    auto unit = [&](const char *name) -> const qnUnit & {
+    QVERIFY(loadAiProfile(defs, path, false, progress).ok);
+    auto unit = [&](const char *name) -> const UnitRecord & {
         for (int i = 1; i <= defs.unitCount(); ++i)
             if (defs.Units[i].UnitName == name)
                 return defs.Units[i];
-        static qnUnit none;
+        static UnitRecord none;
         return none;
     };
     QCOMPARE(unit("CORKROG").Weight, 2.0f);
@@ -529,8 +529,8 @@ void ProfilesReaderTest::failures()
             if (merge && what == QLatin1String("setfolder"))
                 continue; // merging reads no build set
             RecordingProgress progress;
-            const FileResult r = tessary ? LoadTessaryFile(defs, path, merge, progress)
-                                         : LoadAIFile(defs, path, merge, progress);
+            const FileResult r = tessary ? loadTessaryProfile(defs, path, merge, progress)
+                                         : loadAiProfile(defs, path, merge, progress);
             QVERIFY(!r.ok);
             QVERIFY2(r.error.contains(QDir::toNativeSeparators(named)), qPrintable(r.error));
             QVERIFY2(r.error.size() > named.size() + 16, qPrintable(r.error)); // and a reason
@@ -553,7 +553,7 @@ void ProfilesReaderTest::unreadableFile()
     Definitions defs;
     exampleCatalogue(defs);
     RecordingProgress progress;
-    const FileResult r = LoadAIFile(defs, dir.path("p.txt"), false, progress);
+    const FileResult r = loadAiProfile(defs, dir.path("p.txt"), false, progress);
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains(QStringLiteral("p.txt")));
     QCOMPARE(defs.Units[1].Weight, 2.5f);
@@ -566,13 +566,13 @@ void ProfilesReaderTest::fromDevice()
     Definitions defs;
     exampleCatalogue(defs);
     RecordingProgress progress;
-    QVERIFY(LoadAIFile(defs, buffer, QStringLiteral("/nowhere/b.txt"), false, progress).ok);
+    QVERIFY(loadAiProfile(defs, buffer, QStringLiteral("/nowhere/b.txt"), false, progress).ok);
     QCOMPARE(defs.Units[1].Weight, 4.0f);
     QCOMPARE(defs.lblAIName, QByteArray("Buf AI"));
     FailingDevice broken(0);
     QVERIFY(broken.open(QIODevice::ReadOnly));
     const FileResult r =
-        LoadAIFile(defs, broken, QStringLiteral("/nowhere/c.txt"), false, progress);
+        loadAiProfile(defs, broken, QStringLiteral("/nowhere/c.txt"), false, progress);
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains(QDir::toNativeSeparators(QStringLiteral("/nowhere/c.txt"))));
     QCOMPARE(defs.Units[1].Weight, 4.0f);
@@ -617,7 +617,7 @@ void ProfilesReaderTest::tessary()
     addUnits(defs,
              {{"ARMCOM", "COMMANDER", 5, 5}, {"armpw", "KBOT", 5, 5}, {"CORAK", "KBOT", 5, 5}});
     RecordingProgress progress;
-    QVERIFY(LoadTessaryFile(defs, dir.path("t.tsy"), false, progress).ok);
+    QVERIFY(loadTessaryProfile(defs, dir.path("t.tsy"), false, progress).ok);
     QStringList got;
     for (int i = 1; i <= 3; ++i)
         got << fromCp1252(numberText(defs.Units[i].Weight, QLatin1Char('.')) + '/' +
@@ -634,12 +634,12 @@ void ProfilesReaderTest::tessaryHeaderAndMerge()
     Definitions defs;
     addUnits(defs, {{"ARMCOM", "COMMANDER", 5, 5}, {"ARMPW", "KBOT", 5, 5}});
     RecordingProgress progress;
-    QVERIFY(LoadTessaryFile(defs, dir.path("t.tsy"), true, progress).ok);
+    QVERIFY(loadTessaryProfile(defs, dir.path("t.tsy"), true, progress).ok);
     QCOMPARE(defs.FileAIName, QByteArray("TwoLines AI"));
     QCOMPARE(defs.MergeUnits[1].Weight, 2.0f);
     QCOMPARE(defs.MergeUnits[2].Weight, 0.0f);
     QCOMPARE(defs.Units[2].Include, true);
-    QVERIFY(LoadTessaryFile(defs, dir.path("t.tsy"), false, progress).ok);
+    QVERIFY(loadTessaryProfile(defs, dir.path("t.tsy"), false, progress).ok);
     QCOMPARE(defs.txtAuthor, QByteArray("SomeOne"));
     QCOMPARE(defs.txtAIname, QByteArray("TwoLines"));
     QCOMPARE(defs.lblAIName, QByteArray("TwoLines AI"));
@@ -651,7 +651,7 @@ void ProfilesReaderTest::tessaryHeaderAndMerge()
 void ProfilesReaderTest::openingReadsBuildSetAsLoadBuildSet()
 {
     // Opening shares its name table with the build set only when trimming
-    // changes no name; both ways answer as LoadBuildSet does.
+    // changes no name; both ways answer as loadBuildSet does.
     std::mt19937 rng(11);
     static const char *const sections[] = {"ARMPW", "armpw", " CORAK", "B ", "b", "X"};
     static const char *const sets[] = {"Build;", "Don't Build;", " don't build; ", ""};
@@ -671,8 +671,8 @@ void ProfilesReaderTest::openingReadsBuildSetAsLoadBuildSet()
                 addUnits(loaded, {{name, "KBOT", 0, 0, true}});
             }
             RecordingProgress progress;
-            QVERIFY(LoadAIFile(opened, dir.path("p.txt"), false, progress).ok);
-            QVERIFY(LoadBuildSet(loaded, dir.path("p.txt")).ok);
+            QVERIFY(loadAiProfile(opened, dir.path("p.txt"), false, progress).ok);
+            QVERIFY(loadBuildSet(loaded, dir.path("p.txt")).ok);
             for (int i = 1; i <= loaded.unitCount(); ++i)
                 QCOMPARE(opened.Units[i].Include, loaded.Units[i].Include);
         }
@@ -696,9 +696,9 @@ void ProfilesReaderTest::decimalCommaCLibrary()
     Definitions defs;
     addUnits(defs, {{"ARMCOM", "COMMANDER", 5, 5}});
     RecordingProgress progress;
-    const bool aiOk = LoadAIFile(defs, dir.path("p.txt"), false, progress).ok;
+    const bool aiOk = loadAiProfile(defs, dir.path("p.txt"), false, progress).ok;
     const float weight = defs.Units[1].Weight, limit = defs.Units[1].Limit;
-    const bool tsyOk = LoadTessaryFile(defs, dir.path("t.tsy"), false, progress).ok;
+    const bool tsyOk = loadTessaryProfile(defs, dir.path("t.tsy"), false, progress).ok;
     std::setlocale(LC_NUMERIC, "C");
     QVERIFY(aiOk && tsyOk);
     QCOMPARE(weight, 0.123456789012345678f);

@@ -67,13 +67,13 @@ void ProfilesWriterTest::expectedFiles()
     const QByteArray expected = testData(QStringLiteral("profiles/%1.txt").arg(name));
     const QByteArray expectedSet = testData(QStringLiteral("profiles/%1.set").arg(name));
     QVERIFY(!expected.isEmpty() && !expectedSet.isEmpty());
-    QCOMPARE(AIProfileText(defs, date), expected);
-    QCOMPARE(BuildSetText(defs), expectedSet);
+    QCOMPARE(aiProfileText(defs, date), expected);
+    QCOMPARE(buildSetText(defs), expectedSet);
 
     TempProgramDir dir;
     const QString path = dir.path(name + QStringLiteral(".txt"));
     RecordingProgress progress;
-    const FileResult saved = SaveAIFile(defs, path, progress, date);
+    const FileResult saved = saveAiProfile(defs, path, progress, date);
     QVERIFY2(saved.ok, qPrintable(saved.error));
     QCOMPARE(fileBytes(path), expected);
     QCOMPARE(fileBytes(dir.path(name + QStringLiteral(".set"))), expectedSet);
@@ -86,7 +86,7 @@ void ProfilesWriterTest::decimalComma()
     exampleCatalogue(defs);
     QByteArray expected = testData(QStringLiteral("profiles/example.txt"));
     expected.replace("Weight Armck 2.5", "Weight Armck 2,5");
-    QCOMPARE(AIProfileText(defs, QDate(2000, 12, 31)), expected);
+    QCOMPARE(aiProfileText(defs, QDate(2000, 12, 31)), expected);
 }
 
 void ProfilesWriterTest::planCounts_data()
@@ -111,7 +111,7 @@ void ProfilesWriterTest::planCounts()
     Definitions defs;
     addUnits(defs, {{"U", "TANK", 1, limit}});
     defs.OptionValues[optHardLimit] = percent;
-    const QByteArray text = AIProfileText(defs, QDate(2000, 1, 1));
+    const QByteArray text = aiProfileText(defs, QDate(2000, 1, 1));
     const QByteArray hard = text.mid(text.indexOf("Plan Hard"));
     QVERIFY2(hard.contains("\r\nLimit U " + QByteArray::number(count, 'f', 0) + "\r\n"),
              hard.constData());
@@ -121,10 +121,10 @@ void ProfilesWriterTest::parentLine()
 {
     Definitions defs;
     defs.ParentAIs = "Alpha AI, ";
-    QByteArray text = AIProfileText(defs, QDate(2000, 1, 1));
+    QByteArray text = aiProfileText(defs, QDate(2000, 1, 1));
     QVERIFY(text.contains("\r\nUsed: Quarnel Build 1.1.0\r\n Parent AIs: Alpha AI\r\n -----"));
     defs.ParentAIs.clear();
-    text = AIProfileText(defs, QDate(2000, 1, 1));
+    text = aiProfileText(defs, QDate(2000, 1, 1));
     QVERIFY(!text.contains("Parent"));
     QVERIFY(text.contains("\r\nUsed: Quarnel Build 1.1.0\r\n -----"));
 }
@@ -137,7 +137,7 @@ void ProfilesWriterTest::sectionsAndProperCase()
                     {"ELAN", "CNSTR", 1, 1, true, "NEW"}});
     // Texts are Windows-1252 bytes.
     defs.Units[3].UnitName = "\xC9LAN";
-    const QByteArray text = AIProfileText(defs, QDate(2000, 1, 1));
+    const QByteArray text = aiProfileText(defs, QDate(2000, 1, 1));
     QVERIFY(text.contains(
         "/ Workers /\r\n\r\nWeight Arm_x-y 1\r\nWeight \xC9lan 1\r\n\r\n/ Commanders /"));
     QVERIFY(!text.contains("Core"));
@@ -151,7 +151,7 @@ void ProfilesWriterTest::progressReports()
     exampleCatalogue(defs);
     TempProgramDir dir;
     RecordingProgress progress;
-    QVERIFY(SaveAIFile(defs, dir.path("x.txt"), progress, QDate(2000, 1, 1)).ok);
+    QVERIFY(saveAiProfile(defs, dir.path("x.txt"), progress, QDate(2000, 1, 1)).ok);
     QCOMPARE(progress.calls.first(), QStringLiteral("show"));
     QCOMPARE(progress.calls.last(), QStringLiteral("close"));
     QCOMPARE(progress.statuses, QStringList{QStringLiteral("Saving ... 'x.txt'")});
@@ -186,7 +186,7 @@ void ProfilesWriterTest::buildSetName()
 {
     QFETCH(QString, profile);
     QFETCH(QString, buildSet);
-    QCOMPARE(BuildSetPath(profile), buildSet);
+    QCOMPARE(buildSetPath(profile), buildSet);
 }
 
 void ProfilesWriterTest::missingFolderFails()
@@ -196,7 +196,7 @@ void ProfilesWriterTest::missingFolderFails()
     TempProgramDir dir;
     const QString path = dir.path("no/such/folder/x.txt");
     RecordingProgress progress;
-    const FileResult saved = SaveAIFile(defs, path, progress, QDate(2000, 1, 1));
+    const FileResult saved = saveAiProfile(defs, path, progress, QDate(2000, 1, 1));
     QVERIFY(!saved.ok);
     QVERIFY2(saved.error.contains(QDir::toNativeSeparators(path)), qPrintable(saved.error));
     QVERIFY(!saved.error.endsWith(QLatin1String(": .")));
@@ -211,7 +211,7 @@ void ProfilesWriterTest::buildSetFailureKeepsOldProfile()
     QVERIFY(dir.writeFile("x.txt", "old profile"));
     QVERIFY(QDir(dir.path(".")).mkdir("x.set")); // a folder where the build set goes
     RecordingProgress progress;
-    const FileResult saved = SaveAIFile(defs, dir.path("x.txt"), progress, QDate(2000, 1, 1));
+    const FileResult saved = saveAiProfile(defs, dir.path("x.txt"), progress, QDate(2000, 1, 1));
     QVERIFY(!saved.ok);
     QVERIFY2(saved.error.contains(QStringLiteral("x.set")), qPrintable(saved.error));
     QCOMPARE(fileBytes(dir.path("x.txt")), QByteArray("old profile"));
@@ -233,7 +233,7 @@ void ProfilesWriterTest::partWayFailureKeepsOldFiles()
     small.rlim_cur = 100;
     QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
     RecordingProgress progress;
-    const FileResult saved = SaveAIFile(defs, dir.path("x.txt"), progress, QDate(2000, 1, 1));
+    const FileResult saved = saveAiProfile(defs, dir.path("x.txt"), progress, QDate(2000, 1, 1));
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(!saved.ok);
@@ -255,7 +255,7 @@ void ProfilesWriterTest::readOnlyFileKeepsOld()
     QVERIFY(dir.writeFile("ro/x.txt", "old profile"));
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
     RecordingProgress progress;
-    const FileResult saved = SaveAIFile(defs, sub + "/x.txt", progress, QDate(2000, 1, 1));
+    const FileResult saved = saveAiProfile(defs, sub + "/x.txt", progress, QDate(2000, 1, 1));
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!saved.ok);
     QVERIFY2(saved.error.contains(QStringLiteral("x.txt")), qPrintable(saved.error));
@@ -264,7 +264,7 @@ void ProfilesWriterTest::readOnlyFileKeepsOld()
     // A read-only file in a writable folder is not replaced either.
     QVERIFY(dir.writeFile("y.txt", "old"));
     QFile::setPermissions(dir.path("y.txt"), QFile::ReadOwner);
-    const FileResult second = SaveAIFile(defs, dir.path("y.txt"), progress, QDate(2000, 1, 1));
+    const FileResult second = saveAiProfile(defs, dir.path("y.txt"), progress, QDate(2000, 1, 1));
     QVERIFY(!second.ok);
     QVERIFY2(second.error.contains(QStringLiteral("read-only")), qPrintable(second.error));
     QCOMPARE(fileBytes(dir.path("y.txt")), QByteArray("old"));
@@ -279,8 +279,8 @@ void ProfilesWriterTest::failingDevice()
     QVERIFY(profile.open(QIODevice::WriteOnly));
     QVERIFY(buildSet.open(QIODevice::WriteOnly));
     RecordingProgress progress;
-    const FileResult saved = SaveAIFile(defs, profile, buildSet, QStringLiteral("/p/x.txt"),
-                                        progress, QDate(2000, 1, 1));
+    const FileResult saved = saveAiProfile(defs, profile, buildSet, QStringLiteral("/p/x.txt"),
+                                           progress, QDate(2000, 1, 1));
     QVERIFY(!saved.ok);
     QVERIFY2(saved.error.startsWith(
                  QStringLiteral("Could not save '%1'").arg(QDir::toNativeSeparators("/p/x.txt"))),

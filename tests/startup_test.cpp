@@ -67,7 +67,7 @@ void StartupTest::stepsInOrder()
         return loads;
     };
     s.showMainWindow = [&] { seen << "show"; };
-    QCOMPARE(RunStartup(defs, settings, dir.programDir(), s), loads);
+    QCOMPARE(runStartup(defs, settings, dir.programDir(), s), loads);
     QCOMPARE(seen, steps);
     QCOMPARE(defs.TADirectory, QStringLiteral("/games/TA"));
 }
@@ -124,7 +124,7 @@ void StartupTest::gameFolderEndingInBlank()
     StartupSteps s;
     s.gameDirectory = [] { return QStringLiteral("/games/TA "); };
     s.loadUnits = [] { return true; };
-    QVERIFY(RunStartup(defs, settings, dir.programDir(), s));
+    QVERIFY(runStartup(defs, settings, dir.programDir(), s));
     QCOMPARE(defs.TADirectory, QStringLiteral("/games/TA "));
 }
 

@@ -4,12 +4,12 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
+#include "ui/AboutDialog.h"
+#include "ui/BuildSetDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
+#include "ui/SettingsDialog.h"
 #include "ui/UnitColumn.h"
-#include "ui/frmAbout.h"
-#include "ui/frmBuild.h"
-#include "ui/frmMain.h"
-#include "ui/frmOptions.h"
-#include "ui/frmSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,9 +29,9 @@
 
 namespace {
 
-qnUnit unit(const char *side, const char *name, const char *tedClass, bool include = true)
+UnitRecord unit(const char *side, const char *name, const char *tedClass, bool include = true)
 {
-    qnUnit u;
+    UnitRecord u;
     u.Side = side;
     u.Name = name;
     u.UnitName = QByteArray(side) + QByteArray(name).left(3);
@@ -73,7 +73,7 @@ struct Window {
     SettingsStore settings{QStringLiteral("ui_dialogs_test")};
     SilentProgress progress;
     ScriptedQuestions questions;
-    frmMain w{defs, settings, progress, questions};
+    MainWindow w{defs, settings, progress, questions};
 };
 
 void retype(QLineEdit *box, const QString &text)
@@ -156,7 +156,7 @@ void DialogsTest::settingsOkEnabling()
     QFETCH(QString, typed);
     QFETCH(bool, enabled);
     Window win;
-    frmSettings &d = win.w.settingsDialog();
+    SettingsDialog &d = win.w.settingsDialog();
     d.show();
     QVERIFY(d.cmdOK->isEnabled()); // "New" at first
     retype(d.txtAIname, typed);
@@ -173,7 +173,7 @@ void DialogsTest::settingsOkEnabling()
 void DialogsTest::settingsLimits()
 {
     Window win;
-    frmSettings &d = win.w.settingsDialog();
+    SettingsDialog &d = win.w.settingsDialog();
     d.show();
     for (QLineEdit *box : {d.txtAIname, d.txtAuthor}) {
         retype(box, QString(30, QLatin1Char('x')));
@@ -188,7 +188,7 @@ void DialogsTest::settingsOkNamesTheAI()
 {
     Window win;
     addUnits(win.defs);
-    frmSettings &d = win.w.settingsDialog();
+    SettingsDialog &d = win.w.settingsDialog();
     QCOMPARE(d.txtAIname->text(), QStringLiteral("New"));
     QCOMPARE(d.txtAuthor->text(), QStringLiteral("N/A"));
 
@@ -217,7 +217,7 @@ void DialogsTest::settingsNewModeClearsEveryUnit()
 {
     Window win;
     addUnits(win.defs);
-    frmSettings &d = win.w.settingsDialog();
+    SettingsDialog &d = win.w.settingsDialog();
 
     // Cancel in the New mode clears nothing and ends the mode.
     win.defs.txtAIname = "New";
@@ -239,7 +239,7 @@ void DialogsTest::settingsNewModeClearsEveryUnit()
     QCOMPARE(win.w.lblAIName->text(), QStringLiteral("Fresh AI"));
     // Every unit of every side, shown or not.
     for (int i = 1; i <= win.defs.unitCount(); ++i) {
-        const qnUnit &u = win.defs.Units[std::size_t(i)];
+        const UnitRecord &u = win.defs.Units[std::size_t(i)];
         QCOMPARE(u.Weight, 0.0f);
         QCOMPARE(u.Limit, 0.0f);
         QVERIFY(u.Include);
@@ -251,8 +251,8 @@ void DialogsTest::settingsNewModeClearsEveryUnit()
 void DialogsTest::settingsCancelKeepsTypedTexts()
 {
     Window win;
-    frmSettings &d = win.w.settingsDialog();
-    frmSettings *before = &d;
+    SettingsDialog &d = win.w.settingsDialog();
+    SettingsDialog *before = &d;
 
     whenModal([&](QWidget *) {
         retype(d.txtAIname, QStringLiteral("Typed"));
@@ -282,7 +282,7 @@ void DialogsTest::settingsCancelKeepsTypedTexts()
 void DialogsTest::settingsShowsTextsFromReaders()
 {
     Window win;
-    frmSettings &d = win.w.settingsDialog();
+    SettingsDialog &d = win.w.settingsDialog();
     // A reader puts texts in while the dialog is hidden, one longer than
     // the typing limit and with a code page letter.
     win.defs.txtAIname = "Caf\xe9";
@@ -300,7 +300,7 @@ void DialogsTest::settingsShowsTextsFromReaders()
 void DialogsTest::aboutVersionAndLinks()
 {
     Window win;
-    frmAbout about(win.questions, &win.w);
+    AboutDialog about(win.questions, &win.w);
     QCOMPARE(about.windowTitle(), QStringLiteral("About Quarnel"));
     QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 1.1.0"));
     QCOMPARE(about.lblVersion->text(),
@@ -314,8 +314,8 @@ void DialogsTest::aboutVersionAndLinks()
     QCOMPARE(mail.path(), QLatin1String(AboutLinks::FeedbackAddress));
     QCOMPARE(QUrlQuery(mail).queryItemValue(QStringLiteral("Subject")),
              QStringLiteral("Quarnel Feedback"));
-    QCOMPARE(frmAbout::mailLink(), QStringLiteral("mailto:%1?Subject=Quarnel Feedback")
-                                       .arg(QLatin1String(AboutLinks::FeedbackAddress)));
+    QCOMPARE(AboutDialog::mailLink(), QStringLiteral("mailto:%1?Subject=Quarnel Feedback")
+                                          .arg(QLatin1String(AboutLinks::FeedbackAddress)));
     QCOMPARE(QUrl(win.questions.asked.at(1).text), QUrl(QLatin1String(AboutLinks::WebAddress)));
     about.close();
 
@@ -353,7 +353,7 @@ void DialogsTest::optionsKeyFilter()
     QFETCH(QString, typed);
     QFETCH(QString, result);
     Window win;
-    frmOptions d(win.defs, win.settings, win.questions, &win.w);
+    OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
     d.show();
     for (QLineEdit *box : {d.txtEasy, d.txtMedium, d.txtHard, d.txtWeightMax, d.txtLimitMax}) {
         retype(box, typed);
@@ -364,7 +364,7 @@ void DialogsTest::optionsKeyFilter()
 void DialogsTest::optionsPasteAndDrop()
 {
     Window win;
-    frmOptions d(win.defs, win.settings, win.questions, &win.w);
+    OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
     d.show();
     QLineEdit *box = d.txtHard;
     QCOMPARE(box->text(), QStringLiteral("100"));
@@ -391,7 +391,7 @@ void DialogsTest::optionsOkStoresAllSeven()
     Window win;
     win.defs.OptionValues = {{0, 50, 75, 100, 10, 50, -1, 0}};
     win.defs.DialogOK = false;
-    frmOptions d(win.defs, win.settings, win.questions, &win.w);
+    OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
     QCOMPARE(d.windowTitle(), QStringLiteral("Options"));
     QCOMPARE(d.txtEasy->text(), QStringLiteral("50"));
     QCOMPARE(d.txtLimitMax->text(), QStringLiteral("50"));
@@ -421,7 +421,7 @@ void DialogsTest::optionsCancelChangesNothing()
     Window win;
     win.defs.DialogOK = true;
     const auto before = win.defs.OptionValues;
-    frmOptions d(win.defs, win.settings, win.questions, &win.w);
+    OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
     d.show();
     retype(d.txtEasy, QStringLiteral("9"));
     QTest::mouseClick(d.chkLoad, Qt::LeftButton);
@@ -436,7 +436,7 @@ void DialogsTest::optionsEmptyBoxRefusesOk()
 {
     Window win;
     const auto before = win.defs.OptionValues;
-    frmOptions d(win.defs, win.settings, win.questions, &win.w);
+    OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
     d.show();
     retype(d.txtHard, QString());
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
@@ -465,7 +465,7 @@ void DialogsTest::optionsFromMenu()
     win.defs.OptionValues[optLimitMax] = 1000;
     QString limitText;
     whenModal([&](QWidget *modal) {
-        auto *d = qobject_cast<frmOptions *>(modal);
+        auto *d = qobject_cast<OptionsDialog *>(modal);
         QVERIFY(d);
         limitText = d->txtLimitMax->text();
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
@@ -502,7 +502,7 @@ void DialogsTest::buildRowsPerCategory()
     QFETCH(QStringList, expected);
     Window win;
     addUnits(win.defs);
-    frmBuild d(win.defs, &win.w);
+    BuildSetDialog d(win.defs, &win.w);
     QCOMPARE(d.windowTitle(), QStringLiteral("Build Set"));
     QStringList choices;
     for (int i = 0; i < d.cboType->count(); ++i)
@@ -528,7 +528,7 @@ void DialogsTest::buildIncludeChangedAtOnce()
 {
     Window win;
     addUnits(win.defs);
-    frmBuild d(win.defs, &win.w);
+    BuildSetDialog d(win.defs, &win.w);
     d.show();
     d.cboType->setCurrentIndex(4); // Kbots
     QListWidget *list = d.lstMain;
@@ -561,7 +561,7 @@ void DialogsTest::buildFromMenu()
     addUnits(win.defs);
     int firstCount = -1;
     whenModal([&](QWidget *modal) {
-        auto *d = qobject_cast<frmBuild *>(modal);
+        auto *d = qobject_cast<BuildSetDialog *>(modal);
         QVERIFY(d);
         d->cboType->setCurrentIndex(3);
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
@@ -570,7 +570,7 @@ void DialogsTest::buildFromMenu()
     QVERIFY(win.defs.DialogOK);
     // Each opening starts again at All.
     whenModal([&](QWidget *modal) {
-        auto *d = qobject_cast<frmBuild *>(modal);
+        auto *d = qobject_cast<BuildSetDialog *>(modal);
         QCOMPARE(d->cboType->currentText(), QStringLiteral("All"));
         firstCount = d->lstMain->count();
         d->close();
@@ -587,7 +587,7 @@ void DialogsTest::refreshAfterOkOnly()
     win.defs.ProgramDir = dir.programDir();
     addUnits(win.defs);
     win.defs.Units[3].Include = true; // Core Ak
-    frmMain &w = win.w;
+    MainWindow &w = win.w;
     w.mnuSideOptionA_Click(2);
     w.mnuTypes_Click(5); // Core, Kbots
     QVERIFY(w.mnuTypes[5]->isChecked());

@@ -3,8 +3,8 @@
 #include "core/Definitions.h"
 #include "core/SettingsStore.h"
 #include "profiles/AIProfileWriter.h"
-#include "ui/frmMain.h"
-#include "ui/frmMerge.h"
+#include "ui/MainWindow.h"
+#include "ui/MergeDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,9 +16,10 @@
 #include <QtTest>
 
 namespace {
-qnUnit unit(const QByteArray &name, const QByteArray &side, const QByteArray &cls, float w, float l)
+UnitRecord unit(const QByteArray &name, const QByteArray &side, const QByteArray &cls, float w,
+                float l)
 {
-    qnUnit u;
+    UnitRecord u;
     u.UnitName = name;
     u.Name = name;
     u.Side = side;
@@ -37,7 +38,7 @@ Definitions catalogue()
     d.Units.push_back(unit("CORAK", "CORE", "KBOT", 1, 1));
     d.Units.push_back(unit("GOKBOT", "GOK", "KBOT", 1, 1));
     d.MergeUnits.resize(d.Units.size());
-    d.Races = {qnRaces{}, qnRaces{"ARM"}, qnRaces{"CORE"}, qnRaces{"GOK"}};
+    d.Races = {SideRecord{}, SideRecord{"ARM"}, SideRecord{"CORE"}, SideRecord{"GOK"}};
     d.CurrentSide = "ARM";
     d.CurrentSideIndex = 1;
     return d;
@@ -86,7 +87,7 @@ QString EditCommandsTest::writeParent(const QByteArray &aiName, float weight, fl
     other.txtAuthor = "Tester";
     const QString path = m_files.filePath(QString::fromLatin1(aiName) + ".txt");
     SilentProgress progress;
-    const FileResult r = SaveAIFile(other, path, progress, QDate(2026, 12, 18));
+    const FileResult r = saveAiProfile(other, path, progress, QDate(2026, 12, 18));
     if (!r)
         qWarning() << r.error;
     return path;
@@ -98,7 +99,7 @@ void EditCommandsTest::randomizeAskedFirst()
     SettingsStore settings(QStringLiteral("edit-test"));
     SilentProgress progress;
     ScriptedQuestions questions;
-    frmMain w(defs, settings, progress, questions);
+    MainWindow w(defs, settings, progress, questions);
     questions.messageAnswers = {Questions::Answer::No};
     w.mnuViewRandomize_Click();
     QCOMPARE(defs.Units[1].Weight, 1.0f);
@@ -122,8 +123,8 @@ void EditCommandsTest::mergeTwoTraits()
     ScriptedQuestions questions;
     questions.fileAnswers = {parent};
     questions.filterAnswers = {0};
-    frmMain w(defs, settings, progress, questions);
-    onModal<frmMerge>([](frmMerge *m) {
+    MainWindow w(defs, settings, progress, questions);
+    onModal<MergeDialog>([](MergeDialog *m) {
         QCOMPARE(m->windowTitle(), QStringLiteral("Merge"));
         QVERIFY(m->lblLoad->text().startsWith(QStringLiteral("Merging ")));
         QVERIFY(m->lblLoad->text().endsWith(
@@ -155,7 +156,7 @@ void EditCommandsTest::mergeTwoTraits()
     // The same parent again: its name is not listed twice.
     const QByteArray parents = defs.ParentAIs;
     questions.fileAnswers = {parent};
-    onModal<frmMerge>([](frmMerge *m) { m->cmdOK->click(); });
+    onModal<MergeDialog>([](MergeDialog *m) { m->cmdOK->click(); });
     w.mnuFileMerge_Click();
     QCOMPARE(defs.ParentAIs, parents);
 }
@@ -167,13 +168,13 @@ void EditCommandsTest::mergeCancelled()
     SettingsStore settings(QStringLiteral("edit-test"));
     SilentProgress progress;
     ScriptedQuestions questions;
-    frmMain w(defs, settings, progress, questions);
+    MainWindow w(defs, settings, progress, questions);
     w.mnuFileMerge_Click(); // the file dialog cancelled: nothing at all
     QVERIFY(!defs.Modified);
     QCOMPARE(questions.count("message"), 0);
 
     questions.fileAnswers = {parent};
-    onModal<frmMerge>([](frmMerge *m) {
+    onModal<MergeDialog>([](MergeDialog *m) {
         m->lstMain->item(3)->setCheckState(Qt::Checked);
         m->cmdCancel->click();
     });
@@ -192,7 +193,7 @@ void EditCommandsTest::mergeUnreadableFile()
     SilentProgress progress;
     ScriptedQuestions questions;
     questions.fileAnswers = {m_files.filePath("missing.txt")};
-    frmMain w(defs, settings, progress, questions);
+    MainWindow w(defs, settings, progress, questions);
     w.mnuFileMerge_Click();
     QVERIFY(defs.Modified);
     QVERIFY(defs.ParentAIs.isEmpty());

@@ -4,8 +4,8 @@
 #include "core/Definitions.h"
 #include "core/SettingsStore.h"
 #include "profiles/BuildSet.h"
-#include "ui/frmMain.h"
-#include "ui/frmSettings.h"
+#include "ui/MainWindow.h"
+#include "ui/SettingsDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ struct Window {
     SettingsStore settings{QStringLiteral("ui_file_menu_test")};
     RecordingProgress progress;
     ScriptedQuestions questions;
-    std::unique_ptr<frmMain> w;
+    std::unique_ptr<MainWindow> w;
 
     Window()
     {
@@ -38,7 +38,7 @@ struct Window {
         defs.CurrentSideIndex = 1;
         exampleCatalogue(defs);
         settings.write(QStringLiteral("LastDir"), QStringLiteral("unchanged"));
-        w = std::make_unique<frmMain>(defs, settings, progress, questions);
+        w = std::make_unique<MainWindow>(defs, settings, progress, questions);
         w->cdlMainInitDir = defs.LastDir;
         w->setAIName(defs.lblAIName);
     }
@@ -170,7 +170,7 @@ void UiFileMenuTest::saveWritesAsTyped()
     QCOMPARE(save.title, QStringLiteral("Save"));
     QCOMPARE(save.extra, (QStringList{"Example", "AI Text Files (*.txt)"}));
     QVERIFY(fileBytes(win.dir.path("hard")).startsWith("/ ---"));
-    QCOMPARE(fileBytes(win.dir.path("hard.set")), BuildSetText(win.defs));
+    QCOMPARE(fileBytes(win.dir.path("hard.set")), buildSetText(win.defs));
     QVERIFY(!QFile::exists(win.dir.path("hard.txt")));
     QVERIFY(win.defs.Modified); // True right after a save
     QVERIFY(win.w->isEnabled());
@@ -294,7 +294,7 @@ void UiFileMenuTest::newAsksAndNames()
     QString shownName;
     bool newMode = false;
     QTimer::singleShot(0, win.w.get(), [&] {
-        frmSettings &s = win.w->settingsDialog();
+        SettingsDialog &s = win.w->settingsDialog();
         if (!s.isVisible())
             return;
         shownName = s.txtAIname->text();
@@ -331,7 +331,7 @@ void UiFileMenuTest::viewExternal()
     QVERIFY(win.dir.writeFile("AI.txt", "stale"));
     win.w->mnuViewExternal_Click();
     QVERIFY(fileBytes(win.dir.path("AI.txt")).contains("Weight Armck 2.5"));
-    QCOMPARE(fileBytes(win.dir.path("AI.set")), BuildSetText(win.defs));
+    QCOMPARE(fileBytes(win.dir.path("AI.set")), buildSetText(win.defs));
     QCOMPARE(win.last("url"), QUrl::fromLocalFile(win.dir.programDir() + "AI.txt").toString());
     QCOMPARE(win.questions.count("beep"), 0);
     QVERIFY(!win.defs.Modified);

@@ -1,4 +1,4 @@
-#include "ui/frmLoad.h"
+#include "ui/ProgressWindow.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -13,7 +13,7 @@ private Q_SLOTS:
 
 void LoadWindowTest::firstUseLoadsHidden()
 {
-    frmLoad w;
+    ProgressWindow w;
     QVERIFY(!w.isLoaded());
     w.setMaximum(40); // any use loads the window, hidden
     QVERIFY(w.isLoaded());
@@ -28,7 +28,7 @@ void LoadWindowTest::firstUseLoadsHidden()
 
 void LoadWindowTest::unloadResetsTexts()
 {
-    frmLoad w;
+    ProgressWindow w;
     w.show();
     w.setStatus(QStringLiteral("Processing... Arm Commander"));
     w.setMaximum(500);

@@ -3,9 +3,9 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
+#include "ui/MainWindow.h"
+#include "ui/SettingsDialog.h"
 #include "ui/Twips.h"
-#include "ui/frmMain.h"
-#include "ui/frmSettings.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,7 +29,7 @@ struct Window {
     SettingsStore settings{QStringLiteral("ui_main_layout_test")};
     SilentProgress progress;
     ScriptedQuestions questions;
-    frmMain w{defs, settings, progress, questions};
+    MainWindow w{defs, settings, progress, questions};
 
     // Shows the window and answers the Settings dialog of the load.
     void show()
@@ -51,7 +51,7 @@ struct Window {
     void addPanels(int count)
     {
         for (int i = 0; i < count; ++i) {
-            auto *p = new QWidget(w.picScreen);
+            auto *p = new QWidget(w.m_columnArea);
             p->setGeometry(3, 7 + 41 * i, 50, 20);
             w.Panels.push_back(p);
         }
@@ -59,9 +59,9 @@ struct Window {
     }
 };
 
-bool centred(const frmMain &w)
+bool centred(const MainWindow &w)
 {
-    const QRect strip = w.picBorder->geometry();
+    const QRect strip = w.m_header->geometry();
     const QRect label = w.lblAIName->geometry();
     return label.x() == Twips::toPixels(Twips::fromPixels(strip.width() - label.width()) / 2.0) &&
            label.y() == Twips::toPixels(Twips::fromPixels(strip.height() - label.height()) / 2.0);
@@ -97,12 +97,12 @@ void MainLayoutTest::twipConversion()
 void MainLayoutTest::designSizes()
 {
     Window win;
-    frmMain &w = win.w;
+    MainWindow &w = win.w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Quarnel"));
-    QCOMPARE(twips(w.picBorder).height(), 255);
-    QCOMPARE(twips(w.Vscroll1).width(), 255);
-    QCOMPARE(w.Vscroll1->singleStep(), 136);
-    QCOMPARE(w.Vscroll1->pageStep(), 1365);
+    QCOMPARE(twips(w.m_header).height(), 255);
+    QCOMPARE(twips(w.m_columnScroll).width(), 255);
+    QCOMPARE(w.m_columnScroll->singleStep(), 136);
+    QCOMPARE(w.m_columnScroll->pageStep(), 1365);
     QCOMPARE(w.lblAIName->text(), QStringLiteral("New AI"));
     QVERIFY(w.lblAIName->font().bold());
     QCOMPARE(w.lblAIName->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0xFF));
@@ -110,9 +110,9 @@ void MainLayoutTest::designSizes()
     // Colours from the palette: the header in the active caption colour,
     // the work area in the workspace colour.
     const QPalette app = QApplication::palette();
-    QCOMPARE(w.picBorder->palette().color(QPalette::Window),
+    QCOMPARE(w.m_header->palette().color(QPalette::Window),
              app.color(QPalette::Active, QPalette::Highlight));
-    QCOMPARE(w.picScreen->palette().color(QPalette::Window),
+    QCOMPARE(w.m_columnArea->palette().color(QPalette::Window),
              app.color(QPalette::Active, QPalette::Dark));
     QCOMPARE(w.centralWidget()->palette().color(QPalette::Window),
              app.color(QPalette::Active, QPalette::Dark));
@@ -121,16 +121,16 @@ void MainLayoutTest::designSizes()
     changed.setColor(QPalette::Active, QPalette::Highlight, QColor(0x80, 0x00, 0x20));
     changed.setColor(QPalette::Active, QPalette::Dark, QColor(0x10, 0x40, 0x10));
     QApplication::setPalette(changed);
-    QCOMPARE(w.picBorder->palette().color(QPalette::Window), QColor(0x80, 0x00, 0x20));
-    QCOMPARE(w.picScreen->palette().color(QPalette::Window), QColor(0x10, 0x40, 0x10));
+    QCOMPARE(w.m_header->palette().color(QPalette::Window), QColor(0x80, 0x00, 0x20));
+    QCOMPARE(w.m_columnArea->palette().color(QPalette::Window), QColor(0x10, 0x40, 0x10));
     QApplication::setPalette(app);
-    QCOMPARE(w.picBorder->palette().color(QPalette::Window),
+    QCOMPARE(w.m_header->palette().color(QPalette::Window),
              app.color(QPalette::Active, QPalette::Highlight));
 
     win.show();
     // The design inner area, 4335 x 6510.
     QCOMPARE(Twips::sizeInTwips(w.centralWidget()->size()), QSize(4335, 6510));
-    QCOMPARE(twips(w.picScreen).topLeft(), QPoint(0, 255));
+    QCOMPARE(twips(w.m_columnArea).topLeft(), QPoint(0, 255));
 }
 
 void MainLayoutTest::layoutNumbers_data()
@@ -149,21 +149,21 @@ void MainLayoutTest::layoutNumbers()
     QFETCH(int, height);
     QFETCH(int, panels);
     Window win;
-    frmMain &w = win.w;
+    MainWindow &w = win.w;
     win.show();
     win.addPanels(panels);
-    const int screenTop = twips(w.picScreen).y();
-    const int screenHeight = twips(w.picScreen).height();
+    const int screenTop = twips(w.m_columnArea).y();
+    const int screenHeight = twips(w.m_columnArea).height();
     win.setInner(width, height);
-    w.ResizeMe();
+    w.relayout();
 
     const int W = width * 15;
     const int H = height * 15;
     // The bar fills the right edge from under the header to the bottom.
-    QCOMPARE(twips(w.Vscroll1), QRect(W - 255, 255, 255, H - 255));
+    QCOMPARE(twips(w.m_columnScroll), QRect(W - 255, 255, 255, H - 255));
     // The work area: scrolling owns its top, the category view its height.
-    QCOMPARE(twips(w.picScreen), QRect(0, screenTop, W - 255, screenHeight));
-    QCOMPARE(twips(w.picBorder), QRect(0, 0, W, 255));
+    QCOMPARE(twips(w.m_columnArea), QRect(0, screenTop, W - 255, screenHeight));
+    QCOMPARE(twips(w.m_header), QRect(0, 0, W, 255));
     // Panels re-stacked at 1350 twips, as wide as the work area.
     for (int i = 0; i < panels; ++i)
         QCOMPARE(twips(w.Panels[std::size_t(i)]), QRect(0, 1350 * i, W - 255, 1350));
@@ -175,7 +175,7 @@ void MainLayoutTest::layoutNumbers()
         places << QStringLiteral("%1:%2,%3,%4x%5").arg(i).arg(left).arg(top).arg(width).arg(height);
     };
     w.Panels.clear();
-    w.ResizeMe();
+    w.relayout();
     QStringList expected;
     for (int i = 0; i < panels; ++i)
         expected << QStringLiteral("%1:0,%2,%3x1350").arg(i).arg(1350 * i).arg(W - 255);
@@ -185,7 +185,7 @@ void MainLayoutTest::layoutNumbers()
 void MainLayoutTest::tooNarrowSkipsOnlyFailingMoves()
 {
     Window win;
-    frmMain &w = win.w;
+    MainWindow &w = win.w;
     win.show();
     win.addPanels(2);
     // Narrower than the scroll bar, lower than the header strip.
@@ -195,29 +195,29 @@ void MainLayoutTest::tooNarrowSkipsOnlyFailingMoves()
     QTRY_VERIFY(w.centralWidget()->width() < 17);
     const QSize now = Twips::sizeInTwips(w.centralWidget()->size());
     QVERIFY(now.height() < 255);
-    const QRect screenBefore = w.picScreen->geometry();
-    const QRect barBefore = w.Vscroll1->geometry();
-    w.ResizeMe();
+    const QRect screenBefore = w.m_columnArea->geometry();
+    const QRect barBefore = w.m_columnScroll->geometry();
+    w.relayout();
     // The moves with a negative size fail and are skipped ...
-    QCOMPARE(w.picScreen->geometry(), screenBefore);
-    QCOMPARE(w.Vscroll1->geometry(), barBefore);
+    QCOMPARE(w.m_columnArea->geometry(), screenBefore);
+    QCOMPARE(w.m_columnScroll->geometry(), barBefore);
     // ... the others still happen.
-    QCOMPARE(twips(w.picBorder), QRect(0, 0, now.width(), 255));
-    QCOMPARE(twips(w.Panels[1]), QRect(0, 1350, twips(w.picScreen).width(), 1350));
+    QCOMPARE(twips(w.m_header), QRect(0, 0, now.width(), 255));
+    QCOMPARE(twips(w.Panels[1]), QRect(0, 1350, twips(w.m_columnArea).width(), 1350));
     QCOMPARE(w.defs().NextPanelTop, 2700);
 }
 
 void MainLayoutTest::minimisedIsNotLaidOut()
 {
     Window win;
-    frmMain &w = win.w;
+    MainWindow &w = win.w;
     win.show();
     win.addPanels(2);
     const QRect scattered = w.Panels[1]->geometry();
     w.showMinimized();
     QTRY_VERIFY(w.isMinimized());
     w.defs().NextPanelTop = 4321;
-    w.ResizeMe();
+    w.relayout();
     QCOMPARE(w.defs().NextPanelTop, 4321);
     QCOMPARE(w.Panels[1]->geometry(), scattered);
 
@@ -225,18 +225,18 @@ void MainLayoutTest::minimisedIsNotLaidOut()
     w.showNormal();
     QTRY_VERIFY(!w.isMinimized());
     QTRY_COMPARE(w.defs().NextPanelTop, 2700);
-    QCOMPARE(twips(w.Panels[1]), QRect(0, 1350, twips(w.picScreen).width(), 1350));
+    QCOMPARE(twips(w.Panels[1]), QRect(0, 1350, twips(w.m_columnArea).width(), 1350));
 }
 
 void MainLayoutTest::headerCentredAfterRenameAndResize()
 {
     Window win;
-    frmMain &w = win.w;
+    MainWindow &w = win.w;
     win.show();
     QVERIFY(centred(w));
 
     // The Settings dialog names the AI.
-    frmSettings &dialog = w.settingsDialog();
+    SettingsDialog &dialog = w.settingsDialog();
     dialog.show();
     dialog.txtAIname->selectAll();
     QTest::keyClicks(dialog.txtAIname, QStringLiteral("Foo"));
@@ -249,14 +249,14 @@ void MainLayoutTest::headerCentredAfterRenameAndResize()
     QVERIFY(centred(w));
 
     win.setInner(500, 400);
-    QCOMPARE(w.picBorder->width(), 500);
+    QCOMPARE(w.m_header->width(), 500);
     QVERIFY(centred(w));
     win.setInner(250, 400);
     QVERIFY(centred(w));
 
     // A long name wider than the strip still follows the rule.
     w.setAIName(QByteArray(60, 'W') + " AI");
-    QVERIFY(w.lblAIName->width() > w.picBorder->width());
+    QVERIFY(w.lblAIName->width() > w.m_header->width());
     QVERIFY(w.lblAIName->x() < 0);
     QVERIFY(centred(w));
 }
@@ -264,27 +264,27 @@ void MainLayoutTest::headerCentredAfterRenameAndResize()
 void MainLayoutTest::scrollMovesTheColumn()
 {
     Window win;
-    frmMain &w = win.w;
+    MainWindow &w = win.w;
     win.show();
     // As the category view sets the bar for a long column.
-    w.Vscroll1->setRange(-255, 6000);
-    w.Vscroll1->setValue(-255);
-    QCOMPARE(twips(w.picScreen).y(), 255);
-    w.Vscroll1->setValue(1350);
-    QCOMPARE(twips(w.picScreen).y(), -1350);
+    w.m_columnScroll->setRange(-255, 6000);
+    w.m_columnScroll->setValue(-255);
+    QCOMPARE(twips(w.m_columnArea).y(), 255);
+    w.m_columnScroll->setValue(1350);
+    QCOMPARE(twips(w.m_columnArea).y(), -1350);
     // Value 0 is no special case: the top follows -value throughout.
-    w.Vscroll1->setValue(0);
-    QCOMPARE(twips(w.picScreen).y(), 0);
-    w.Vscroll1->setValue(-1);
-    QCOMPARE(w.picScreen->y(), 0); // 1 twip rounds to 0 pixels
+    w.m_columnScroll->setValue(0);
+    QCOMPARE(twips(w.m_columnArea).y(), 0);
+    w.m_columnScroll->setValue(-1);
+    QCOMPARE(w.m_columnArea->y(), 0); // 1 twip rounds to 0 pixels
     // A step down moves the column 136 twips up (to the nearest pixel).
-    w.Vscroll1->setValue(-255);
-    w.Vscroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(w.Vscroll1->value(), -119);
-    QCOMPARE(w.picScreen->y(), Twips::toPixels(119));
+    w.m_columnScroll->setValue(-255);
+    w.m_columnScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(w.m_columnScroll->value(), -119);
+    QCOMPARE(w.m_columnArea->y(), Twips::toPixels(119));
     // The layout leaves the top to the scrolling.
-    w.ResizeMe();
-    QCOMPARE(w.picScreen->y(), Twips::toPixels(119));
+    w.relayout();
+    QCOMPARE(w.m_columnArea->y(), Twips::toPixels(119));
 }
 
 QTEST_MAIN(MainLayoutTest)

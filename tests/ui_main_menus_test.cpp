@@ -3,8 +3,8 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
-#include "ui/frmMain.h"
-#include "ui/frmSettings.h"
+#include "ui/MainWindow.h"
+#include "ui/SettingsDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,7 +98,7 @@ void MainMenusTest::menuTree()
     SettingsStore settings(QStringLiteral("ui_main_menus_test"));
     SilentProgress progress;
     ScriptedQuestions questions;
-    frmMain w(defs, settings, progress, questions);
+    MainWindow w(defs, settings, progress, questions);
 
     const QList<QAction *> bar = w.menuBar()->actions();
     QCOMPARE(bar.size(), 5);
@@ -116,7 +116,7 @@ void MainMenusTest::itemArrays()
     SettingsStore settings(QStringLiteral("ui_main_menus_test"));
     SilentProgress progress;
     ScriptedQuestions questions;
-    frmMain w(defs, settings, progress, questions);
+    MainWindow w(defs, settings, progress, questions);
 
     QCOMPARE(w.mnuFileNew->text(), QStringLiteral("&New"));
     QCOMPARE(w.mnuFileMerge->text(), QStringLiteral("&Merge..."));
@@ -157,7 +157,7 @@ void MainMenusTest::everyItemConnectedNoShortcuts()
     SettingsStore settings(QStringLiteral("ui_main_menus_test"));
     SilentProgress progress;
     ScriptedQuestions questions;
-    frmMain w(defs, settings, progress, questions);
+    MainWindow w(defs, settings, progress, questions);
 
     for (QMenu *m : {w.mnuFile, w.mnuView, w.mnuSide, w.mnuType, w.mnuHelp}) {
         for (QAction *a : m->actions()) {
@@ -178,7 +178,7 @@ void MainMenusTest::loadOrder()
     SettingsStore settings(QStringLiteral("ui_main_menus_test"));
     SilentProgress progress;
     ScriptedQuestions questions;
-    frmMain w(defs, settings, progress, questions);
+    MainWindow w(defs, settings, progress, questions);
     w.move(40, 120);
 
     // Load ends with the Settings dialog, modal over the shown window.
@@ -208,9 +208,9 @@ void MainMenusTest::loadOrder()
     QCOMPARE(w.lblAIName->text(), QStringLiteral("New AI"));
 
     // Nothing built: the work area is empty and there is nothing to scroll.
-    QVERIFY(w.picScreen->findChildren<QWidget *>().isEmpty());
-    QCOMPARE(w.Vscroll1->minimum(), 0);
-    QCOMPARE(w.Vscroll1->maximum(), 0);
+    QVERIFY(w.m_columnArea->findChildren<QWidget *>().isEmpty());
+    QCOMPARE(w.m_columnScroll->minimum(), 0);
+    QCOMPARE(w.m_columnScroll->maximum(), 0);
 
     // Load runs once; a second show opens nothing.
     w.hide();
@@ -225,7 +225,7 @@ void MainMenusTest::scratchListSorted()
     SettingsStore settings(QStringLiteral("ui_main_menus_test"));
     SilentProgress progress;
     ScriptedQuestions questions;
-    frmMain w(defs, settings, progress, questions);
+    MainWindow w(defs, settings, progress, questions);
     SortedList &list = w.lstUnits;
     list.AddItem("Core Hammer", 1);
     list.AddItem("arm Peewee", 2);

@@ -2,7 +2,7 @@
 
 #include "core/Definitions.h"
 #include "ui/Twips.h"
-#include "ui/frmUnit.h"
+#include "ui/UnitPanel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,9 +14,9 @@
 
 namespace {
 
-qnUnit makeUnit(const QByteArray &name, float weight, float limit, bool include = true)
+UnitRecord makeUnit(const QByteArray &name, float weight, float limit, bool include = true)
 {
-    qnUnit u;
+    UnitRecord u;
     u.Name = name;
     u.UnitName = name.toLower();
     u.Side = "ARM";
@@ -30,12 +30,12 @@ qnUnit makeUnit(const QByteArray &name, float weight, float limit, bool include 
 }
 
 // The category view's set-up of one panel, without the view.
-void setUp(frmUnit &panel, std::int16_t index)
+void setUp(UnitPanel &panel, std::int16_t index)
 {
     panel.Form_Load();
     panel.setUnitIndex(index);
     UnitPanelState &s = panel.state();
-    const qnUnit &u = s.unit();
+    const UnitRecord &u = s.unit();
     s.setPriorityPosition(int(std::nearbyint(u.Weight * 100.0f)));
     s.setNumbersPosition(int(std::nearbyint(u.Limit)));
     s.imgUnitToolTip = u.Name + " - " + u.Description;
@@ -54,21 +54,21 @@ private:
     ScriptedQuestions questions;
     QWidget *host = nullptr;
 
-    frmUnit *panel(std::int16_t index, int top = 0)
+    UnitPanel *panel(std::int16_t index, int top = 0)
     {
-        auto *p = new frmUnit(defs, questions, host);
+        auto *p = new UnitPanel(defs, questions, host);
         p->setGeometry(0, top, 300, 91);
         setUp(*p, index);
         p->show();
         return p;
     }
 
-    void reset(std::vector<qnUnit> units, int weightMax = 10, int limitMax = 50)
+    void reset(std::vector<UnitRecord> units, int weightMax = 10, int limitMax = 50)
     {
         delete host;
         defs = Definitions();
-        defs.Units = {qnUnit()};
-        for (qnUnit &u : units)
+        defs.Units = {UnitRecord()};
+        for (UnitRecord &u : units)
             defs.Units.push_back(u);
         defs.OptionValues[optWeightMax] = weightMax;
         defs.OptionValues[optLimitMax] = limitMax;
@@ -111,7 +111,7 @@ private Q_SLOTS:
 void PanelTest::loadAndBuildWriteBack()
 {
     reset({makeUnit("ALPHA", 2.555f, 3.0f), makeUnit("ZERO", 0.004f, 0.0f)});
-    auto *p = new frmUnit(defs, questions, host);
+    auto *p = new UnitPanel(defs, questions, host);
     p->Form_Load();
     QCOMPARE(p->lblWeight->text(), QStringLiteral("0"));
     QCOMPARE(p->lblLimit->text(), QStringLiteral("0"));
@@ -127,7 +127,7 @@ void PanelTest::loadAndBuildWriteBack()
     QVERIFY(defs.Modified);
     // A position equal to the current one runs nothing: the record keeps it.
     defs.Modified = false;
-    auto *q = new frmUnit(defs, questions, host);
+    auto *q = new UnitPanel(defs, questions, host);
     setUp(*q, 2);
     QCOMPARE(defs.Units[2].Weight, 0.004f);
     QCOMPARE(q->lblWeight->text(), QStringLiteral("0"));
@@ -140,7 +140,7 @@ void PanelTest::largeCatalogue()
     reset({});
     defs.Units.resize(32769, makeUnit("FILLER", 1.0f, 1.0f));
     defs.Units[7] = makeUnit("SEVENTH", 2.5f, 4.0f);
-    frmUnit *p = panel(7);
+    UnitPanel *p = panel(7);
     QCOMPARE(p->state().unit().Name, QByteArray("SEVENTH"));
     QCOMPARE(p->lblWeight->text(), QStringLiteral("2.5"));
     QCOMPARE(p->lblLimit->text(), QStringLiteral("4"));
@@ -195,7 +195,7 @@ void PanelTest::sliderMapping()
     QFETCH(float, limit);
     QFETCH(int, dragTo);
     reset({makeUnit("ALPHA", weight, limit)}, weightMax, limitMax);
-    frmUnit *p = panel(1);
+    UnitPanel *p = panel(1);
     p->focusPanel();
     QVERIFY(p->state().active);
     if (dragTo >= 0)
@@ -230,7 +230,7 @@ void PanelTest::stepsFromOptions()
     QFETCH(QList<int>, priority);
     QFETCH(QList<int>, numbers);
     reset({makeUnit("ALPHA", 1.0f, 1.0f)}, weightMax, limitMax);
-    frmUnit *p = panel(1);
+    UnitPanel *p = panel(1);
     defs.Modified = false;
     p->focusPanel();
     const SliderState &sp = p->state().sldPriority;
@@ -277,8 +277,8 @@ void PanelTest::textCommits()
     QFETCH(QString, typed);
     QFETCH(bool, enter);
     reset({makeUnit("ALPHA", 2.0f, 5.0f), makeUnit("BETA", 1.0f, 1.0f)});
-    frmUnit *p = panel(1);
-    frmUnit *other = panel(2, 100);
+    UnitPanel *p = panel(1);
+    UnitPanel *other = panel(2, 100);
     QLineEdit *box = limitBox ? p->txtLimit : p->txtWeight;
     QSlider *slider = limitBox ? p->sldNumbers : p->sldPriority;
     p->focusPanel(box);
@@ -297,7 +297,7 @@ void PanelTest::textCommits()
         other->focusPanel();
         QCOMPARE(QApplication::focusWidget(), other->txtWeight);
     }
-    const qnUnit &u = defs.Units[1];
+    const UnitRecord &u = defs.Units[1];
     QTEST(limitBox ? u.Limit : u.Weight, "stored");
     QTEST(slider->value(), "position");
     QTEST(box->text(), "text");
@@ -307,7 +307,7 @@ void PanelTest::textCommits()
 void PanelTest::typedValueCommittedWhenMenuOpens()
 {
     reset({makeUnit("ALPHA", 2.0f, 5.0f)});
-    frmUnit *p = panel(1);
+    UnitPanel *p = panel(1);
     p->focusPanel(p->txtLimit);
     QTRY_COMPARE(QApplication::focusWidget(), p->txtLimit);
     p->txtLimit->selectAll();
@@ -325,7 +325,7 @@ void PanelTest::typedValueCommittedWhenMenuOpens()
 void PanelTest::keyFilter()
 {
     reset({makeUnit("ALPHA", 2.0f, 5.0f)});
-    frmUnit *p = panel(1);
+    UnitPanel *p = panel(1);
     p->focusPanel(p->txtWeight);
     QTRY_COMPARE(QApplication::focusWidget(), p->txtWeight);
     p->txtWeight->clear();
@@ -390,7 +390,7 @@ void PanelTest::sliderKeys()
     QFETCH(int, expected);
     reset({makeUnit("ALPHA", limitSlider ? 1.0f : start / 100.0f,
                     limitSlider ? float(start) : 1.0f)});
-    frmUnit *p = panel(1);
+    UnitPanel *p = panel(1);
     QSlider *slider = limitSlider ? p->sldNumbers : p->sldPriority;
     p->focusPanel(slider);
     QTRY_COMPARE(QApplication::focusWidget(), slider);
@@ -410,13 +410,13 @@ void PanelTest::sliderKeys()
 void PanelTest::activationLooks()
 {
     reset({makeUnit("ALPHA", 2.5f, 5.0f), makeUnit("BETA", 1.25f, 9.0f)});
-    frmUnit *a = panel(1);
-    frmUnit *b = panel(2, 100);
+    UnitPanel *a = panel(1);
+    UnitPanel *b = panel(2, 100);
     const QColor active = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
     const QColor inactive = QApplication::palette().color(QPalette::Active, QPalette::Mid);
     const QColor face = QApplication::palette().color(QPalette::Active, QPalette::Button);
     // Built: inactive, nothing bold, no text boxes.
-    for (frmUnit *p : {a, b}) {
+    for (UnitPanel *p : {a, b}) {
         QVERIFY(!p->txtWeight->isVisible());
         QVERIFY(!p->lblWeight->font().bold());
     }
@@ -454,7 +454,7 @@ void PanelTest::activationLooks()
 void PanelTest::excludedLook()
 {
     reset({makeUnit("ALPHA", 2.5f, 5.0f, false), makeUnit("BETA", 1.0f, 1.0f)});
-    frmUnit *p = panel(1);
+    UnitPanel *p = panel(1);
     panel(2, 100);
     // Until it is first activated the excluded panel looks like any other.
     QVERIFY(p->sldPriority->isVisible());
@@ -480,7 +480,7 @@ void PanelTest::excludedLook()
 void PanelTest::noUnitHidesItself()
 {
     reset({makeUnit("ALPHA", 1.0f, 1.0f)});
-    auto *p = new frmUnit(defs, questions, host);
+    auto *p = new UnitPanel(defs, questions, host);
     p->Form_Load();
     p->show();
     QCOMPARE(p->lblUnitName->text(), QStringLiteral("Unit Name goes here"));
@@ -506,7 +506,7 @@ void PanelTest::manualEdit()
 {
     QFETCH(QVariant, answer);
     reset({makeUnit("ALPHA", 2.0f, 5.0f)});
-    frmUnit *p = panel(1);
+    UnitPanel *p = panel(1);
     p->focusPanel();
     defs.Modified = false;
     questions.inputAnswers << answer;
@@ -525,8 +525,8 @@ void PanelTest::manualEdit()
 void PanelTest::manualEditByDoubleClick()
 {
     reset({makeUnit("ALPHA", 2.0f, 5.0f), makeUnit("BETA", 1.0f, 1.0f)});
-    frmUnit *p = panel(1);
-    frmUnit *other = panel(2, 100);
+    UnitPanel *p = panel(1);
+    UnitPanel *other = panel(2, 100);
     other->focusPanel();
     questions.inputAnswers << QVariant(QStringLiteral("4.5"));
     // The first press activates the panel and brings the box over the label;
@@ -543,8 +543,8 @@ void PanelTest::manualEditByDoubleClick()
 void PanelTest::clicksActivate()
 {
     reset({makeUnit("ALPHA", 2.0f, 5.0f), makeUnit("BETA", 1.0f, 1.0f)});
-    frmUnit *a = panel(1);
-    frmUnit *b = panel(2, 100);
+    UnitPanel *a = panel(1);
+    UnitPanel *b = panel(2, 100);
     for (QWidget *target : std::initializer_list<QWidget *>{
              b->imgUnit, b->lblUnitName, b->lblPriority, b->lblNumbers, b->lblLimit}) {
         a->focusPanel();
@@ -563,7 +563,7 @@ void PanelTest::clicksActivate()
 void PanelTest::resizeLayout()
 {
     reset({makeUnit("ALPHA", 2.0f, 5.0f)});
-    frmUnit *p = panel(1);
+    UnitPanel *p = panel(1);
     p->resize(400, 90);
     const int w = p->width();
     QCOMPARE(p->Frame1->geometry(), QRect(0, 0, w, 90));

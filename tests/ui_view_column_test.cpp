@@ -4,11 +4,11 @@
 #include "core/Definitions.h"
 #include "core/FreeResources.h"
 #include "core/SettingsStore.h"
+#include "ui/MainWindow.h"
+#include "ui/SettingsDialog.h"
 #include "ui/Twips.h"
 #include "ui/UnitColumn.h"
-#include "ui/frmMain.h"
-#include "ui/frmSettings.h"
-#include "ui/frmUnit.h"
+#include "ui/UnitPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,14 +47,14 @@ struct Window {
     std::unique_ptr<SettingsStore> settings;
     RecordingProgress progress;
     ScriptedQuestions questions;
-    std::unique_ptr<frmMain> w;
+    std::unique_ptr<MainWindow> w;
 
     Window() { defs.ProgramDir = dir.programDir(); }
 
     void add(const QByteArray &name, const QByteArray &side, const QByteArray &tedClass,
              float weight = 1.0f, float limit = 1.0f, bool include = true)
     {
-        qnUnit u;
+        UnitRecord u;
         u.Name = name;
         u.UnitName = name.toLower();
         u.Side = side;
@@ -68,7 +68,7 @@ struct Window {
         for (std::size_t r = 1; r < defs.Races.size(); ++r)
             known = known || defs.Races[r].Name == side;
         if (!known)
-            defs.Races.push_back(qnRaces{side});
+            defs.Races.push_back(SideRecord{side});
     }
 
     // Shows the window (answering the Settings dialog of the load) with an
@@ -76,8 +76,8 @@ struct Window {
     void show(int innerHeightTwips = 6000, int innerWidth = 320)
     {
         settings = std::make_unique<SettingsStore>(QStringLiteral("ui_view_column_test"));
-        w = std::make_unique<frmMain>(defs, *settings, progress, questions);
-        frmMain *m = w.get();
+        w = std::make_unique<MainWindow>(defs, *settings, progress, questions);
+        MainWindow *m = w.get();
         QTimer::singleShot(
             0, m, [m] { QTimer::singleShot(0, m, [m] { m->settingsDialog().reject(); }); });
         w->show();
@@ -150,7 +150,7 @@ void ViewColumnTest::twelveUnitsColumn()
     win.add("GOLF", "CORE", "KBOT");
     win.show(6000);
     win.w->mnuTypes_Click(kKbots);
-    frmMain &w = *win.w;
+    MainWindow &w = *win.w;
     QCOMPARE(w.PanelCount, 12);
     QCOMPARE(int(win.column().size()), 12);
     QList<QByteArray> sorted = names;
@@ -162,19 +162,19 @@ void ViewColumnTest::twelveUnitsColumn()
         QVERIFY(win.column()[std::size_t(i)].shown);
     }
     QCOMPARE(win.defs.NextPanelTop, 16200);
-    QCOMPARE(w.picScreen->height(), Twips::toPixels(32400));
-    QCOMPARE(w.Vscroll1->minimum(), -255);
-    QCOMPARE(w.Vscroll1->maximum(), 10455);
-    QCOMPARE(w.Vscroll1->value(), -255);
-    QVERIFY(w.Vscroll1->isEnabled());
-    QCOMPARE(w.picScreen->y(), Twips::toPixels(255));
+    QCOMPARE(w.m_columnArea->height(), Twips::toPixels(32400));
+    QCOMPARE(w.m_columnScroll->minimum(), -255);
+    QCOMPARE(w.m_columnScroll->maximum(), 10455);
+    QCOMPARE(w.m_columnScroll->value(), -255);
+    QVERIFY(w.m_columnScroll->isEnabled());
+    QCOMPARE(w.m_columnArea->y(), Twips::toPixels(255));
     // The first panel has the focus and is the active one.
     QCOMPARE(win.column().activePanel(), 0);
-    frmUnit *first = win.column().boundWidget(0);
+    UnitPanel *first = win.column().boundWidget(0);
     QVERIFY(first);
     QVERIFY(first->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(first->geometry(),
-             Twips::toPixels(0, 0, Twips::fromPixels(w.picScreen->width()), 1350));
+             Twips::toPixels(0, 0, Twips::fromPixels(w.m_columnArea->width()), 1350));
     QVERIFY(w.mnuTypes[kKbots]->isChecked());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(win.progress.statuses, QStringList{QStringLiteral("Getting units...")});
@@ -191,8 +191,8 @@ void ViewColumnTest::tallWindowDisablesBar()
         win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
     win.show(20000);
     win.w->mnuTypes_Click(kKbots);
-    QCOMPARE(win.w->Vscroll1->maximum(), 16200);
-    QVERIFY(!win.w->Vscroll1->isEnabled());
+    QCOMPARE(win.w->m_columnScroll->maximum(), 16200);
+    QVERIFY(!win.w->m_columnScroll->isEnabled());
 }
 
 void ViewColumnTest::orderAndMembership()
@@ -247,23 +247,23 @@ void ViewColumnTest::emptyAndSingleKeepScrollRange()
     win.add("LONE", "ARM", "PLANT");
     win.show(6000);
     win.w->mnuTypes_Click(kKbots);
-    const int height = win.w->picScreen->height();
-    QCOMPARE(win.w->Vscroll1->maximum(), 10455);
+    const int height = win.w->m_columnArea->height();
+    QCOMPARE(win.w->m_columnScroll->maximum(), 10455);
 
     win.progress.calls.clear();
     win.w->mnuTypes_Click(kAircraft); // no unit of ARM
     QCOMPARE(win.w->PanelCount, 0);
     QVERIFY(win.progress.calls.contains(QStringLiteral("show")));
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
-    QCOMPARE(win.w->Vscroll1->maximum(), 10455);
-    QCOMPARE(win.w->picScreen->height(), height);
+    QCOMPARE(win.w->m_columnScroll->maximum(), 10455);
+    QCOMPARE(win.w->m_columnArea->height(), height);
 
     win.w->mnuTypes_Click(kPlants);
     QCOMPARE(win.w->PanelCount, 1);
     QCOMPARE(win.column()[0].top, 0);
     QCOMPARE(win.column().activePanel(), 0);
-    QCOMPARE(win.w->Vscroll1->maximum(), 10455);
-    QCOMPARE(win.w->picScreen->height(), height);
+    QCOMPARE(win.w->m_columnScroll->maximum(), 10455);
+    QCOMPARE(win.w->m_columnArea->height(), height);
 }
 
 void ViewColumnTest::allQuestionDeclined()
@@ -322,8 +322,8 @@ void ViewColumnTest::resourceGuardYesShowsWhatIsBuilt()
         QVERIFY(win.column()[std::size_t(i)].shown);
     QCOMPARE(win.column().activePanel(), 0);
     QCOMPARE(win.defs.NextPanelTop, 13500);
-    QCOMPARE(win.w->Vscroll1->maximum(), 13500 - (6000 - 255));
-    QVERIFY(win.w->Vscroll1->isEnabled());
+    QCOMPARE(win.w->m_columnScroll->maximum(), 13500 - (6000 - 255));
+    QVERIFY(win.w->m_columnScroll->isEnabled());
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -457,10 +457,10 @@ void ViewColumnTest::picturesAndTips()
     QCOMPARE(
         win.questions.asked[0].text,
         QStringLiteral("The PCX that was passed didn't have a 256 colour palette! Can't read it!"));
-    frmUnit *alpha = win.column().widget(0);
+    UnitPanel *alpha = win.column().widget(0);
     QVERIFY(!alpha->imgUnit->pixmap().isNull());
     QCOMPARE(alpha->imgUnit->pixmap().size(), alpha->imgUnit->size());
-    frmUnit *beta = win.column().widget(1);
+    UnitPanel *beta = win.column().widget(1);
     QCOMPARE(beta->imgUnit->toolTip(), QStringLiteral("BETA - BETA unit"));
     QCOMPARE(beta->lblUnitName->text(), QStringLiteral("BETA"));
     QVERIFY(beta->imgUnit->pixmap().isNull());
@@ -479,7 +479,7 @@ void ViewColumnTest::sideMenu()
     win.add("NONE", "", "KBOT");  // empty name: no item
     win.add("VANU", "vanu side", "KBOT");
     win.show();
-    frmMain &w = *win.w;
+    MainWindow &w = *win.w;
     QStringList captions;
     for (QAction *a : w.mnuSide->actions())
         if (a->isVisible())
@@ -557,10 +557,10 @@ void ViewColumnTest::tabBringsPanelIntoView()
     for (int i = 0; i < 30; ++i)
         win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.0f, 1.0f, i != 1);
     win.show(6000);
-    frmMain &w = *win.w;
+    MainWindow &w = *win.w;
     w.mnuTypes_Click(kKbots);
     QCOMPARE(win.column().activePanel(), 0);
-    frmUnit *first = win.column().boundWidget(0);
+    UnitPanel *first = win.column().boundWidget(0);
     // Within a panel: text box, slider, text box, slider.
     QCOMPARE(QApplication::focusWidget(), first->txtWeight);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -591,10 +591,10 @@ void ViewColumnTest::tabBringsPanelIntoView()
     const int active = win.column().activePanel();
     QCOMPARE(active, 14);
     const UnitPanelState &s = win.column()[std::size_t(active)];
-    const int v = w.Vscroll1->value();
+    const int v = w.m_columnScroll->value();
     QVERIFY(s.top >= v + header && s.top + s.height <= v + inner);
     QCOMPARE(s.top + s.height, v + inner); // just scrolled far enough
-    frmUnit *shown = win.column().boundWidget(active);
+    UnitPanel *shown = win.column().boundWidget(active);
     QVERIFY(shown && shown->isVisible());
     QCOMPARE(shown->geometry(), Twips::toPixels(0, s.top, s.width, 1350));
     // Shift+Tab from the first control goes back to the previous panel's last.
@@ -606,7 +606,7 @@ void ViewColumnTest::tabBringsPanelIntoView()
     win.column().focusPanel(29, true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(win.column().activePanel(), 0);
-    QCOMPARE(w.Vscroll1->value(), -255);
+    QCOMPARE(w.m_columnScroll->value(), -255);
 }
 
 void ViewColumnTest::oneActivePanelInInactiveWindow()
@@ -640,22 +640,22 @@ void ViewColumnTest::wheelScrolls()
         win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.0f, 5.0f);
     win.show(6000);
     win.w->mnuTypes_Click(kKbots);
-    frmUnit *first = win.column().boundWidget(0);
-    const int before = win.w->Vscroll1->value();
+    UnitPanel *first = win.column().boundWidget(0);
+    const int before = win.w->m_columnScroll->value();
     const int position = first->sldNumbers->value();
     // Over a slider the wheel scrolls the column and leaves the value alone.
     QWheelEvent down(QPointF(5, 5), first->sldNumbers->mapToGlobal(QPointF(5, 5)), QPoint(),
                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(first->sldNumbers, &down);
-    QVERIFY(win.w->Vscroll1->value() > before);
+    QVERIFY(win.w->m_columnScroll->value() > before);
     QCOMPARE(first->sldNumbers->value(), position);
-    const int after = win.w->Vscroll1->value();
+    const int after = win.w->m_columnScroll->value();
     // Over a label the wheel reaches the panel (labels pass it on).
     QWheelEvent down2(QPointF(5, 5), first->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(first, &down2);
-    QVERIFY(win.w->Vscroll1->value() > after);
-    QCOMPARE(win.w->picScreen->y(), Twips::toPixels(-double(win.w->Vscroll1->value())));
+    QVERIFY(win.w->m_columnScroll->value() > after);
+    QCOMPARE(win.w->m_columnArea->y(), Twips::toPixels(-double(win.w->m_columnScroll->value())));
 }
 
 void ViewColumnTest::boundWidgetsFollowScrolling()
@@ -664,15 +664,15 @@ void ViewColumnTest::boundWidgetsFollowScrolling()
     for (int i = 0; i < 300; ++i)
         win.add("UNIT" + QByteArray::number(i + 1000), "ARM", "KBOT", float(i % 10), float(i % 50));
     win.show(6000);
-    frmMain &w = *win.w;
+    MainWindow &w = *win.w;
     w.mnuTypes_Click(kKbots);
     QCOMPARE(w.PanelCount, 300);
     const int pool = win.column().widgetCount();
     QVERIFY2(pool <= 10, qPrintable(QString::number(pool)));
     // To the end of the column: the last panels get widgets at their places.
-    w.Vscroll1->setValue(w.Vscroll1->maximum());
+    w.m_columnScroll->setValue(w.m_columnScroll->maximum());
     QVERIFY(win.column().widgetCount() <= pool + 1); // the active panel is kept
-    frmUnit *last = win.column().boundWidget(299);
+    UnitPanel *last = win.column().boundWidget(299);
     QVERIFY(last);
     QVERIFY(last->isVisible());
     QCOMPARE(last->lblUnitName->text(), QString::fromLatin1(win.nameAt(299)));
@@ -689,8 +689,9 @@ void ViewColumnTest::boundWidgetsFollowScrolling()
              float((win.column()[299].sldPriority.position) / 100.0));
     // A resize re-stacks every entry to the new width.
     w.resize(w.width() + 60, w.height());
-    QTRY_COMPARE(win.column()[150].width, Twips::fromPixels(w.picScreen->contentsRect().width()));
-    QCOMPARE(last->width(), w.picScreen->width());
+    QTRY_COMPARE(win.column()[150].width,
+                 Twips::fromPixels(w.m_columnArea->contentsRect().width()));
+    QCOMPARE(last->width(), w.m_columnArea->width());
 }
 
 void ViewColumnTest::freeMemoryFigure()

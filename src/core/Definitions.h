@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/qnUnit.h"
+#include "core/UnitRecord.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,9 +41,9 @@ private:
 // values. main() owns one and hands it to whoever needs it.
 struct Definitions {
     // 1-based tables: element 0 is an unused empty record.
-    std::vector<qnUnit> Units{1};
-    std::vector<qnUnit> MergeUnits{1};
-    std::vector<qnRaces> Races{1};
+    std::vector<UnitRecord> Units{1};
+    std::vector<UnitRecord> MergeUnits{1};
+    std::vector<SideRecord> Races{1};
 
     // Indices 1..7 (OptionIndex); element 0 unused.
     std::array<std::int32_t, 8> OptionValues{{0, 50, 75, 100, 10, 50, 0, 0}};

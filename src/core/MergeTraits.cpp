@@ -56,7 +56,7 @@ void mergeCheckedTraits(Definitions &defs, const QList<QPair<QByteArray, bool>> 
             const Category *category = findCategory(QString::fromLatin1(categoryWord));
             if (category) {
                 for (int j = 1; j <= defs.unitCount(); ++j) {
-                    qnUnit &u = defs.Units[j];
+                    UnitRecord &u = defs.Units[j];
                     if (upperCase(u.Side) == sideWord &&
                         inCategoryIgnoringCase(u.TEDClass, *category)) {
                         u.Weight = defs.MergeUnits[j].Weight;

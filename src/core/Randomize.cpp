@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-void RandomizeUnits(Definitions &defs)
+void randomizeUnits(Definitions &defs)
 {
     const float weightMax = float(defs.OptionValues[optWeightMax]);
     for (int i = 1; i <= defs.unitCount(); ++i) {
@@ -14,7 +14,7 @@ void RandomizeUnits(Definitions &defs)
         const float r1 = float(defs.Random.next());
         const float r2 = float(defs.Random.next());
         const float r3 = float(defs.Random.next());
-        qnUnit &u = defs.Units[i];
+        UnitRecord &u = defs.Units[i];
         // Rounding could lift 10.996 to 11; the range stays below WeightMax + 1.
         u.Weight = std::min(hundredths(r1 * weightMax + 1.0f), hundredths(weightMax + 0.99f));
         u.Limit = float(std::floor(double(r3) * 6) + std::floor(double(r2) * 6) + 1);

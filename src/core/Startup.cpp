@@ -45,14 +45,14 @@ void ensureUnitsFolder(const Definitions &defs)
         QDir().mkdir(defs.unitsDir()); // fails harmlessly when it exists or a file is in the way
 }
 
-bool RunStartup(Definitions &defs, SettingsStore &settings, const QString &programDir,
+bool runStartup(Definitions &defs, SettingsStore &settings, const QString &programDir,
                 const StartupSteps &steps)
 {
     defs.ProgramDir = programDir;
     // The look-up hands back its folder followed by a NUL, so blanks at the
     // end of a folder's name are kept.
     defs.TADirectory =
-        steps.gameDirectory ? StripAtNul(steps.gameDirectory() + QChar(0)) : QString();
+        steps.gameDirectory ? stripAtNul(steps.gameDirectory() + QChar(0)) : QString();
     readOptions(defs, settings);
     ensureUnitsFolder(defs);
     if (defs.OptionValues[optExtract] != 0 && steps.importRun)

@@ -22,7 +22,7 @@ QString resolveProgramDir(const QString &dataDirOption, const QString &executabl
 
 // Runs start-up in its order. Returns false when the program is to end
 // without a main window.
-bool RunStartup(Definitions &defs, SettingsStore &settings, const QString &programDir,
+bool runStartup(Definitions &defs, SettingsStore &settings, const QString &programDir,
                 const StartupSteps &steps);
 
 // Reads the seven options and LastDir from the store.

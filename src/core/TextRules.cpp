@@ -275,7 +275,7 @@ bool wildcardMatch(const QByteArray &pattern, const QByteArray &name)
                      name.constData() + name.size());
 }
 
-QByteArray StripAtNul(const QByteArray &text)
+QByteArray stripAtNul(const QByteArray &text)
 {
     const int at = text.indexOf('\0');
     if (at >= 0)
@@ -286,7 +286,7 @@ QByteArray StripAtNul(const QByteArray &text)
     return text.left(end);
 }
 
-QString StripAtNul(const QString &text)
+QString stripAtNul(const QString &text)
 {
     const int at = text.indexOf(QChar(0));
     if (at >= 0)

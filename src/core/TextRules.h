@@ -61,5 +61,5 @@ bool fileNameLess(const QByteArray &a, const QByteArray &b);
 bool wildcardMatch(const QByteArray &pattern, const QByteArray &name);
 
 // The text before the first NUL; a text without NUL loses its trailing blanks.
-QByteArray StripAtNul(const QByteArray &text);
-QString StripAtNul(const QString &text);
+QByteArray stripAtNul(const QByteArray &text);
+QString stripAtNul(const QString &text);

@@ -6,7 +6,7 @@
 #include "import/HpiArchive.h"
 #include "import/TextLookups.h"
 #include "import/UnitsFolder.h"
-#include "import/cUnzip.h"
+#include "import/ZipPackage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,7 +58,7 @@ QStringList listMatching(const QString &folder, const QByteArray &pattern)
     return out;
 }
 
-void CountArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
+void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                        const QByteArray &pattern, const QByteArray &, const QString &,
                        const ImportNotes &notes)
 {
@@ -72,7 +72,7 @@ void CountArchiveFiles(const Definitions &defs, Progress &progress, const QByteA
     }
 }
 
-void ExtractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
+void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                          const QByteArray &pattern, const QByteArray &extension,
                          const QString &status, const ImportNotes &notes)
 {
@@ -88,7 +88,7 @@ void ExtractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
             listArchiveFolder(archive, inFolder(defs.TADirectory, name), folder, notes);
         FolderIndex present(units);
         for (const HpiEntry &entry : entries) {
-            const QByteArray entryName = StripAtNul(entry.name);
+            const QByteArray entryName = stripAtNul(entry.name);
             if (!lowerCase(entryName).contains(extension))
                 continue;
             if (isSafeEntryName(entryName) && !entry.isDirectory) {
@@ -113,21 +113,21 @@ void ExtractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
     }
 }
 
-void CountPackageFiles(const Definitions &defs, Progress &progress, cUnzip &unzip,
+void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &unzip,
                        const ImportNotes &notes)
 {
     for (const QString &name : listMatching(defs.ProgramDir, "*.zip")) {
         progress.repaint();
         unzip.setZipFile(inFolder(defs.ProgramDir, name));
-        if (unzip.Directory() != 0 && notes)
+        if (unzip.readDirectory() != 0 && notes)
             notes(QStringLiteral("Skipped: %1").arg(unzip.errorString()));
-        progress.setMaximum(progress.maximum() + unzip.FileCount());
+        progress.setMaximum(progress.maximum() + unzip.fileCount());
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
     }
 }
 
-void ExtractPackages(const Definitions &defs, Progress &progress, cUnzip &unzip,
+void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &unzip,
                      const ImportNotes &notes)
 {
     progress.show();
@@ -135,18 +135,18 @@ void ExtractPackages(const Definitions &defs, Progress &progress, cUnzip &unzip,
     for (const QString &name : listMatching(defs.ProgramDir, "*.zip")) {
         unzip.setUnzipFolder(defs.unitsDir());
         unzip.setZipFile(inFolder(defs.ProgramDir, name));
-        if (!unzip.Unzip() && notes)
+        if (!unzip.extractAll() && notes)
             notes(QStringLiteral("Skipped: %1").arg(unzip.errorString()));
     }
     progress.setStatus(QStringLiteral("Processing units..."));
 }
 
-void unzipProgress(Progress &progress, const cUnzip &unzip, int, const QString &message)
+void unzipProgress(Progress &progress, const ZipPackage &unzip, int, const QString &message)
 {
     if (!message.contains(QLatin1String("inflating:")))
         return;
     // Blanks only: a tab or line break at either end belongs to the name.
-    QString name = FileNameOf(message);
+    QString name = fileNameOf(message);
     qsizetype b = 0, e = name.size();
     while (b < e && name.at(b) == QLatin1Char(' '))
         ++b;
@@ -154,7 +154,7 @@ void unzipProgress(Progress &progress, const cUnzip &unzip, int, const QString &
         --e;
     name = fromCp1252(properCase(toCp1252(name.mid(b, e - b))));
     progress.setStatus(QStringLiteral("Unpacking '") + name + QStringLiteral("' from '") +
-                       unzip.ZipFile() + QStringLiteral("' ..."));
+                       unzip.zipFile() + QStringLiteral("' ..."));
     progress.setValue(progress.value() + 1);
     progress.repaint();
 }

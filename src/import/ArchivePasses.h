@@ -7,7 +7,7 @@
 
 struct Definitions;
 class Progress;
-class cUnzip;
+class ZipPackage;
 
 // Where the import passes report what they skipped (a damaged archive, a
 // file that could not be written). The window ignores it; the CLI prints it.
@@ -19,7 +19,7 @@ QStringList listMatching(const QString &folder, const QByteArray &pattern);
 
 // Counting pass: raises the bar's maximum by every entry of the archive
 // folder (any kind) in every archive matching pattern in TADirectory.
-void CountArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
+void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                        const QByteArray &pattern, const QByteArray &extension,
                        const QString &status, const ImportNotes &notes = {});
 
@@ -27,17 +27,17 @@ void CountArchiveFiles(const Definitions &defs, Progress &progress, const QByteA
 // name holds extension into the Units folder under its own name, replacing
 // a file there of the same name in any case. Names that could leave the
 // folder are skipped. The bar advances per entry tried.
-void ExtractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
+void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                          const QByteArray &pattern, const QByteArray &extension,
                          const QString &status, const ImportNotes &notes = {});
 
 // Package passes over the "*.zip" files of ProgramDir.
-void CountPackageFiles(const Definitions &defs, Progress &progress, cUnzip &unzip,
+void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &unzip,
                        const ImportNotes &notes = {});
-void ExtractPackages(const Definitions &defs, Progress &progress, cUnzip &unzip,
+void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &unzip,
                      const ImportNotes &notes = {});
 
 // The progress window's handler of the unzip object's Progress notification:
 // every "inflating:" message shows "Unpacking 'Name' from 'package' ..." and
 // raises the bar by one.
-void unzipProgress(Progress &progress, const cUnzip &unzip, int count, const QString &message);
+void unzipProgress(Progress &progress, const ZipPackage &unzip, int count, const QString &message);

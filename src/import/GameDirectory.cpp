@@ -269,7 +269,7 @@ bool holdsGame(const QString &folder)
            !caseBlindChild(folder, QStringLiteral("totala1.hpi")).isEmpty();
 }
 
-QString GetTADirectory(const QString &explicitDir)
+QString findGameDirectory(const QString &explicitDir)
 {
     if (!explicitDir.isEmpty())
         return withoutTrailingSeparator(QDir::cleanPath(QFileInfo(explicitDir).absoluteFilePath()));

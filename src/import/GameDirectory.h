@@ -8,7 +8,7 @@
 // folder (--game-dir) first, then the Wine prefix's registry (WINEPREFIX,
 // else ~/.wine), then the usual install folders (in the prefix, Steam's
 // libraries, ~/.rwe/Data). No trailing separator.
-QString GetTADirectory(const QString &explicitDir = QString());
+QString findGameDirectory(const QString &explicitDir = QString());
 
 // The pieces, for the tests.
 

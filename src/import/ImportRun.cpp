@@ -2,7 +2,7 @@
 
 #include "core/Definitions.h"
 #include "core/Progress.h"
-#include "import/cUnzip.h"
+#include "import/ZipPackage.h"
 
 #include <QFileInfo>
 
@@ -11,7 +11,7 @@ QString archivePassStatus()
     return QStringLiteral("Reading Total Annihilation Directory...");
 }
 
-void ImportRun(Definitions &defs, Progress &progress, Questions &, const ImportNotes &notes)
+void runImport(Definitions &defs, Progress &progress, Questions &, const ImportNotes &notes)
 {
     const QString status = archivePassStatus();
     const bool haveGame = !defs.TADirectory.isEmpty() && QFileInfo(defs.TADirectory).isDir();
@@ -20,19 +20,19 @@ void ImportRun(Definitions &defs, Progress &progress, Questions &, const ImportN
     if (haveGame) {
         for (int f = 0; f < 2; ++f)
             for (const QByteArray pattern : {"*.hpi", "*.ccx", "*.gp?", "*.swx"})
-                CountArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
+                countArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
                                   notes);
     }
-    cUnzip unzip;
-    unzip.Progress = [&](int count, const QString &message) {
+    ZipPackage unzip;
+    unzip.onProgress = [&](int count, const QString &message) {
         unzipProgress(progress, unzip, count, message);
     };
-    CountPackageFiles(defs, progress, unzip, notes);
+    countPackageFiles(defs, progress, unzip, notes);
     if (haveGame) {
         for (int f = 0; f < 2; ++f)
             for (const QByteArray pattern : {"*.hpi", "*.ccx", "*.gp?"})
-                ExtractArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
+                extractArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
                                     notes);
     }
-    ExtractPackages(defs, progress, unzip, notes);
+    extractPackages(defs, progress, unzip, notes);
 }

@@ -10,7 +10,7 @@ class Questions;
 // packages beside the program: every count first, then every extraction.
 // Without a game folder (TADirectory empty or missing) only the packages
 // are taken in.
-void ImportRun(Definitions &defs, Progress &progress, Questions &questions,
+void runImport(Definitions &defs, Progress &progress, Questions &questions,
                const ImportNotes &notes = {});
 
 // The status text of every archive pass.

@@ -45,7 +45,7 @@ QByteArray readFileHead(const QString &fileName, qint64 maxBytes)
     return f.read(maxBytes);
 }
 
-bool ReadKeyValue(const QString &fileName, const QByteArray &key, int &occurrence,
+bool readKeyValue(const QString &fileName, const QByteArray &key, int &occurrence,
                   const QByteArray &startDelimiter, const QByteArray &endDelimiter,
                   QByteArray *value)
 {
@@ -110,7 +110,7 @@ QByteArray iniValueIn(const QByteArray &content, const QByteArray &section, cons
     return defaultValue;
 }
 
-QByteArray ReadIniValue(const QByteArray &section, const QByteArray &key, const QString &fileName)
+QByteArray readIniValue(const QByteArray &section, const QByteArray &key, const QString &fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
@@ -118,7 +118,7 @@ QByteArray ReadIniValue(const QByteArray &section, const QByteArray &key, const 
     return iniValueIn(f.readAll(), section, key, "0");
 }
 
-QString FileNameOf(const QString &path)
+QString fileNameOf(const QString &path)
 {
     const int cut = std::max(path.lastIndexOf(QChar('/')), path.lastIndexOf(QChar('\\')));
     QString name = path.mid(cut + 1);
@@ -126,7 +126,7 @@ QString FileNameOf(const QString &path)
     return name;
 }
 
-QByteArray FileNameOf(const QByteArray &path)
+QByteArray fileNameOf(const QByteArray &path)
 {
     const int cut = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
     QByteArray name = path.mid(cut + 1);

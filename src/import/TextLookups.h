@@ -15,7 +15,7 @@ bool keyValueIn(const QByteArray &content, const QByteArray &key, int occurrence
 
 // The same on a file read afresh. occurrence below 1 is raised to 1 (also in
 // the caller's variable). An unreadable file reads as empty text.
-bool ReadKeyValue(const QString &fileName, const QByteArray &key, int &occurrence,
+bool readKeyValue(const QString &fileName, const QByteArray &key, int &occurrence,
                   const QByteArray &startDelimiter, const QByteArray &endDelimiter,
                   QByteArray *value);
 
@@ -23,13 +23,13 @@ bool ReadKeyValue(const QString &fileName, const QByteArray &key, int &occurrenc
 // blanks around names removed, the first section and first key of a name
 // win, the value trimmed and unquoted, at most 254 characters, "0" when the
 // file, section or key is missing.
-QByteArray ReadIniValue(const QByteArray &section, const QByteArray &key, const QString &fileName);
+QByteArray readIniValue(const QByteArray &section, const QByteArray &key, const QString &fileName);
 QByteArray iniValueIn(const QByteArray &content, const QByteArray &section, const QByteArray &key,
                       const QByteArray &defaultValue = "0");
 
 // The text after the last "/" or "\", NULs removed.
-QString FileNameOf(const QString &path);
-QByteArray FileNameOf(const QByteArray &path);
+QString fileNameOf(const QString &path);
+QByteArray fileNameOf(const QByteArray &path);
 
 // Reads at most maxBytes of a file; empty when it cannot be read.
 QByteArray readFileHead(const QString &fileName, qint64 maxBytes);

@@ -23,7 +23,7 @@ void readField(const QByteArray &content, const char *key, int occurrence, QByte
 
 } // namespace
 
-void readUnitFields(const QByteArray &content, qnUnit &unit)
+void readUnitFields(const QByteArray &content, UnitRecord &unit)
 {
     readField(content, "Description=", 1, unit.Description);
     readField(content, "Name=", 2, unit.Name);
@@ -55,15 +55,15 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     LoadReport report;
     const QString folder = defs.unitsDir();
     const QStringList files = listUnitFiles(folder);
-    defs.Units.assign(1, qnUnit());
-    defs.Races.assign(1, qnRaces());
+    defs.Units.assign(1, UnitRecord());
+    defs.Races.assign(1, SideRecord());
     defs.Units.reserve(std::min<qsizetype>(files.size(), kMaxUnits) + 1);
     for (const QString &file : files) {
         if (defs.unitCount() >= kMaxUnits) {
             report.skipped = int(files.size()) - kMaxUnits;
             break;
         }
-        qnUnit unit;
+        UnitRecord unit;
         readUnitFields(readFileHead(folder + QDir::separator() + file, kMaxUnitFileBytes), unit);
         unit.Build = true;
         unit.Include = true;
@@ -82,13 +82,13 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
         progress.repaint();
 
         const bool known = std::any_of(defs.Races.begin() + 1, defs.Races.end(),
-                                       [&](const qnRaces &r) { return r.Name == unit.Side; });
+                                       [&](const SideRecord &r) { return r.Name == unit.Side; });
         if (!known)
-            defs.Races.push_back(qnRaces{unit.Side});
+            defs.Races.push_back(SideRecord{unit.Side});
         defs.Units.push_back(std::move(unit));
         ++report.loaded;
     }
-    defs.MergeUnits.assign(defs.Units.size(), qnUnit());
+    defs.MergeUnits.assign(defs.Units.size(), UnitRecord());
     progress.close();
     return report;
 }
@@ -105,7 +105,7 @@ QString noUnitsMessage(const Definitions &defs)
            QStringLiteral("' folder.");
 }
 
-bool LoadUnits(Definitions &defs, Progress &progress, Questions &questions, SettingsStore &settings,
+bool loadUnits(Definitions &defs, Progress &progress, Questions &questions, SettingsStore &settings,
                const RestartInfo &restart)
 {
     const LoadReport report = loadCatalogue(defs, progress);

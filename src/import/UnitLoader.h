@@ -11,7 +11,7 @@ class SettingsStore;
 
 // The five keys of a unit definition, read from its text in one pass over
 // the file's content.
-void readUnitFields(const QByteArray &content, struct qnUnit &unit);
+void readUnitFields(const QByteArray &content, struct UnitRecord &unit);
 
 // The "*.fbi" files of a folder in the file system's listing order (names
 // compared case-blind, ties by their bytes). Only plain, visible files.
@@ -39,7 +39,7 @@ QString restartMarker();
 // Loads the catalogue; with no unit at all either restarts the program with
 // Extract on or shows the "Abort" message. Returns false when the program
 // is to end.
-bool LoadUnits(Definitions &defs, Progress &progress, Questions &questions, SettingsStore &settings,
+bool loadUnits(Definitions &defs, Progress &progress, Questions &questions, SettingsStore &settings,
                const RestartInfo &restart);
 
 // "No units found. Please extract ..." for the program's folder.

@@ -223,7 +223,7 @@ enum class Kind { AIText, Tessary };
 
 QByteArray fileNameFallback(const QString &path)
 {
-    return toCp1252(baseNameOf(FileNameOf(path)));
+    return toCp1252(baseNameOf(fileNameOf(path)));
 }
 
 struct ReadValues {
@@ -285,12 +285,12 @@ FileResult loadProfile(Definitions &defs, const QByteArray &content, const QStri
         else
             applyBuildSet(defs, buildSet);
     }
-    std::vector<qnUnit> &table = merge ? defs.MergeUnits : defs.Units;
+    std::vector<UnitRecord> &table = merge ? defs.MergeUnits : defs.Units;
     progress.setMaximum(n);
     const float weightMax = float(defs.OptionValues[optWeightMax]);
     const float limitMax = float(defs.OptionValues[optLimitMax]);
     for (int i = 1; i <= n; ++i) {
-        qnUnit &u = table[size_t(i)];
+        UnitRecord &u = table[size_t(i)];
         u.Weight = values.weights[size_t(i - 1)];
         if (u.Weight > weightMax)
             u.Weight = weightMax;
@@ -328,7 +328,7 @@ FileResult loadProfile(Definitions &defs, const QByteArray &content, const QStri
 
 void startStatus(Progress &progress, const QString &path)
 {
-    progress.setStatus(QStringLiteral("Processing... '") + FileNameOf(path) + QStringLiteral("'"));
+    progress.setStatus(QStringLiteral("Processing... '") + fileNameOf(path) + QStringLiteral("'"));
     progress.setValue(0);
     progress.repaint();
 }
@@ -361,7 +361,7 @@ FileResult loadFromFile(Definitions &defs, const QString &path, bool merge, Kind
 
 } // namespace
 
-QByteArray NumericPart(const QByteArray &text)
+QByteArray numericPart(const QByteArray &text)
 {
     QByteArray digits;
     for (char c : text)
@@ -375,7 +375,7 @@ float lineNumber(const QByteArray &rest)
     return restNumber(rest.constData(), rest.size(), separatorByte(userDecimalSeparator()));
 }
 
-float GetWeightValue(const QByteArray &unitName, const QByteArray &fileText)
+float getWeightValue(const QByteArray &unitName, const QByteArray &fileText)
 {
     const QByteArray upper = upperCase(fileText);
     const QByteArray key = kWeightKey + upperCase(unitName);
@@ -383,7 +383,7 @@ float GetWeightValue(const QByteArray &unitName, const QByteArray &fileText)
     return p < 0 ? 0.0f : numberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
 }
 
-float GetLimitValue(const QByteArray &unitName, const QByteArray &fileText)
+float getLimitValue(const QByteArray &unitName, const QByteArray &fileText)
 {
     const QByteArray upper = upperCase(fileText);
     const qsizetype h = std::max<qsizetype>(0, upper.indexOf(kPlanHard));
@@ -492,24 +492,25 @@ QByteArray headerField(const QByteArray &content, const QByteArray &key)
     return content.mid(s + 1, end - s - 1);
 }
 
-FileResult LoadAIFile(Definitions &defs, const QString &path, bool merge, Progress &progress)
+FileResult loadAiProfile(Definitions &defs, const QString &path, bool merge, Progress &progress)
 {
     return loadFromFile(defs, path, merge, Kind::AIText, progress);
 }
 
-FileResult LoadAIFile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
-                      Progress &progress)
+FileResult loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
+                         Progress &progress)
 {
     return loadFromDevice(defs, device, path, merge, Kind::AIText, progress);
 }
 
-FileResult LoadTessaryFile(Definitions &defs, const QString &path, bool merge, Progress &progress)
+FileResult loadTessaryProfile(Definitions &defs, const QString &path, bool merge,
+                              Progress &progress)
 {
     return loadFromFile(defs, path, merge, Kind::Tessary, progress);
 }
 
-FileResult LoadTessaryFile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
-                           Progress &progress)
+FileResult loadTessaryProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
+                              Progress &progress)
 {
     return loadFromDevice(defs, device, path, merge, Kind::Tessary, progress);
 }

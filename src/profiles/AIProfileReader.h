@@ -11,7 +11,7 @@ class Progress;
 class QIODevice;
 
 // The digits 0-9 of the text in their order; "0" when there is none.
-QByteArray NumericPart(const QByteArray &text);
+QByteArray numericPart(const QByteArray &text);
 
 // The number at the rest of a Weight or Limit line: blanks removed at both
 // ends, a valid number in the user's format, else the number its digits
@@ -20,14 +20,14 @@ float lineNumber(const QByteArray &rest);
 
 // The Weight line of a unit anywhere in the text, 0 when there is none. The
 // name may match the start of a longer name.
-float GetWeightValue(const QByteArray &unitName, const QByteArray &fileText);
+float getWeightValue(const QByteArray &unitName, const QByteArray &fileText);
 
 // The Limit line of a unit in the hard plan (or anywhere when the text has
 // no "plan hard"), falling back to a case-exact search of the upper-cased
 // text from its start; 0 when both fail.
-float GetLimitValue(const QByteArray &unitName, const QByteArray &fileText);
+float getLimitValue(const QByteArray &unitName, const QByteArray &fileText);
 
-// GetWeightValue and GetLimitValue for many names at once: the text is
+// getWeightValue and getLimitValue for many names at once: the text is
 // upper-cased once and every name's lines are found in one pass.
 struct UnitNames;
 
@@ -55,14 +55,15 @@ QByteArray headerField(const QByteArray &content, const QByteArray &key);
 // into MergeUnits (merge true). On failure nothing is changed and the
 // message names the file and the reason. The caller shows and closes the
 // progress window.
-FileResult LoadAIFile(Definitions &defs, const QString &path, bool merge, Progress &progress);
+FileResult loadAiProfile(Definitions &defs, const QString &path, bool merge, Progress &progress);
 // The same with the profile's text from a device; path names it and locates
 // its build-set file.
-FileResult LoadAIFile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
-                      Progress &progress);
+FileResult loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
+                         Progress &progress);
 
 // The other tool's profile: one section "<UNITNAME>;" per unit with the keys
 // Weight and Limit.
-FileResult LoadTessaryFile(Definitions &defs, const QString &path, bool merge, Progress &progress);
-FileResult LoadTessaryFile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
-                           Progress &progress);
+FileResult loadTessaryProfile(Definitions &defs, const QString &path, bool merge,
+                              Progress &progress);
+FileResult loadTessaryProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
+                              Progress &progress);

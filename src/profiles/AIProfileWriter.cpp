@@ -71,7 +71,7 @@ double planCount(int percent, float limit)
     return std::floor(double(percent) / 100.0 * double(limit));
 }
 
-QByteArray AIProfileText(const Definitions &defs, const QDate &date, Progress *progress)
+QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *progress)
 {
     QByteArray text = "/ " + QByteArray(53, '-') + kCrLf;
     text += "Date: " + date.toString(QStringLiteral("MM-dd-yyyy")).toLatin1() + kCrLf;
@@ -125,25 +125,25 @@ QByteArray AIProfileText(const Definitions &defs, const QDate &date, Progress *p
     return text;
 }
 
-FileResult SaveAIFile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
-                      const QString &fileName, Progress &progress, const QDate &date)
+FileResult saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
+                         const QString &fileName, Progress &progress, const QDate &date)
 {
     progress.show();
     progress.setValue(0);
     progress.setMaximum(100);
-    progress.setStatus(QStringLiteral("Saving ... '") + FileNameOf(fileName) + QStringLiteral("'"));
-    const QByteArray text = AIProfileText(defs, date, &progress);
+    progress.setStatus(QStringLiteral("Saving ... '") + fileNameOf(fileName) + QStringLiteral("'"));
+    const QByteArray text = aiProfileText(defs, date, &progress);
     FileResult result = writeWhole(profile, text, fileName);
     if (result)
-        result = writeWhole(buildSet, BuildSetText(defs), BuildSetPath(fileName));
+        result = writeWhole(buildSet, buildSetText(defs), buildSetPath(fileName));
     progress.close();
     return result;
 }
 
-FileResult SaveAIFile(const Definitions &defs, const QString &path, Progress &progress,
-                      const QDate &date)
+FileResult saveAiProfile(const Definitions &defs, const QString &path, Progress &progress,
+                         const QDate &date)
 {
-    const QString setPath = BuildSetPath(path);
+    const QString setPath = buildSetPath(path);
     QSaveFile profile(path);
     QSaveFile buildSet(setPath);
     auto openFailure = [&](QSaveFile &file, const QString &name) {
@@ -164,7 +164,7 @@ FileResult SaveAIFile(const Definitions &defs, const QString &path, Progress &pr
         return openFailure(profile, path);
     if (!buildSet.open(QIODevice::WriteOnly))
         return openFailure(buildSet, setPath);
-    FileResult result = SaveAIFile(defs, profile, buildSet, path, progress, date);
+    FileResult result = saveAiProfile(defs, profile, buildSet, path, progress, date);
     if (!result) {
         profile.cancelWriting();
         buildSet.cancelWriting();

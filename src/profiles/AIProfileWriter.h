@@ -28,16 +28,16 @@ double planCount(int percent, float limit);
 
 // The whole profile text with its final CR LF. Reports progress as the
 // writer does (values 20, 40, 60, 80, 100) when progress is given.
-QByteArray AIProfileText(const Definitions &defs, const QDate &date, Progress *progress = nullptr);
+QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *progress = nullptr);
 
-// Writes the profile and then its build-set file (BuildSetPath) through
+// Writes the profile and then its build-set file (buildSetPath) through
 // QSaveFile: on any failure neither file is replaced. Shows the progress
 // window, and closes it at the end whatever happens.
-FileResult SaveAIFile(const Definitions &defs, const QString &path, Progress &progress,
-                      const QDate &date = QDate::currentDate());
+FileResult saveAiProfile(const Definitions &defs, const QString &path, Progress &progress,
+                         const QDate &date = QDate::currentDate());
 
 // The same onto devices that are open for writing; fileName names the
 // profile in the status text and in messages.
-FileResult SaveAIFile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
-                      const QString &fileName, Progress &progress,
-                      const QDate &date = QDate::currentDate());
+FileResult saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
+                         const QString &fileName, Progress &progress,
+                         const QDate &date = QDate::currentDate());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-QString BuildSetPath(const QString &profilePath)
+QString buildSetPath(const QString &profilePath)
 {
     const int cut = std::max(profilePath.lastIndexOf(QLatin1Char('/')),
                              profilePath.lastIndexOf(QLatin1Char('\\')));
@@ -21,11 +21,11 @@ QString BuildSetPath(const QString &profilePath)
     return profilePath + QStringLiteral(".set");
 }
 
-QByteArray BuildSetText(const Definitions &defs)
+QByteArray buildSetText(const Definitions &defs)
 {
     QByteArray text = "[BUILD SET]\r\nAiName=" + defs.lblAIName + ";\r\n";
     for (int i = 1; i <= defs.unitCount(); ++i) {
-        const qnUnit &u = defs.Units[i];
+        const UnitRecord &u = defs.Units[i];
         text += '[' + upperCase(u.UnitName) + "]\r\n";
         text += u.Include ? "Set=Build;\r\n\r\n" : "Set=Don't Build;\r\n\r\n";
     }
@@ -278,14 +278,14 @@ void applyBuildSet(Definitions &defs, const QByteArray &content, const NameTable
 
 FileResult readBuildSet(const QString &profilePath, QByteArray *content, bool *found)
 {
-    const QString path = BuildSetPath(profilePath);
+    const QString path = buildSetPath(profilePath);
     *found = QFileInfo::exists(path);
     if (!*found)
         return FileResult::success();
     return readWholeFile(path, content);
 }
 
-FileResult LoadBuildSet(Definitions &defs, const QString &profilePath)
+FileResult loadBuildSet(Definitions &defs, const QString &profilePath)
 {
     QByteArray content;
     bool found = false;

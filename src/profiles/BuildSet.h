@@ -15,10 +15,10 @@ struct Definitions;
 // the file name are replaced by ".set", any other name gets ".set" added.
 // A profile that is itself named "*.set" gets ".set" added, so the two
 // files never share a path.
-QString BuildSetPath(const QString &profilePath);
+QString buildSetPath(const QString &profilePath);
 
 // The build-set text of the catalogue, final CR LF included.
-QByteArray BuildSetText(const Definitions &defs);
+QByteArray buildSetText(const Definitions &defs);
 
 // Private-profile look-ups on a text read once: the same answers as
 // iniValueIn, for many sections without reading the text again each time.
@@ -61,4 +61,4 @@ FileResult readBuildSet(const QString &profilePath, QByteArray *content, bool *f
 
 // Sets Include of every unit from the build-set file beside profilePath;
 // without one nothing changes.
-FileResult LoadBuildSet(Definitions &defs, const QString &profilePath);
+FileResult loadBuildSet(Definitions &defs, const QString &profilePath);

@@ -16,8 +16,8 @@ const QStringList &profileOpenFilters()
 FileResult readProfile(Definitions &defs, const QString &path, int filter, bool merge,
                        Progress &progress)
 {
-    return filter == 0 ? LoadAIFile(defs, path, merge, progress)
-                       : LoadTessaryFile(defs, path, merge, progress);
+    return filter == 0 ? loadAiProfile(defs, path, merge, progress)
+                       : loadTessaryProfile(defs, path, merge, progress);
 }
 
 void storeLastDir(SettingsStore &settings, const QString &file)

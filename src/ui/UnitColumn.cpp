@@ -1,7 +1,7 @@
 #include "ui/UnitColumn.h"
 
 #include "ui/Twips.h"
-#include "ui/frmUnit.h"
+#include "ui/UnitPanel.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -25,12 +25,12 @@ UnitColumn::~UnitColumn()
     }
 }
 
-void UnitColumn::attach(Definitions &defs, Questions &questions, QWidget *picScreen,
+void UnitColumn::attach(Definitions &defs, Questions &questions, QWidget *m_columnArea,
                         QScrollBar *bar, QWidget *innerArea)
 {
     m_defs = &defs;
     m_questions = &questions;
-    m_screen = picScreen;
+    m_screen = m_columnArea;
     m_bar = bar;
     m_inner = innerArea;
     if (m_screen)
@@ -48,17 +48,17 @@ void UnitColumn::setVirtualised(bool on)
     m_virtualised = on;
 }
 
-frmUnit *UnitColumn::makeWidget()
+UnitPanel *UnitColumn::makeWidget()
 {
-    auto *w = new frmUnit(*m_defs, *m_questions, m_screen);
+    auto *w = new UnitPanel(*m_defs, *m_questions, m_screen);
     w->hide();
-    w->tabOut = [this](frmUnit *from, bool next) { tabOut(from, next); };
+    w->tabOut = [this](UnitPanel *from, bool next) { tabOut(from, next); };
     w->wheel = [this](QWheelEvent *event) { wheel(event); };
-    w->activated = [this](frmUnit *panel) { onActivated(panel); };
+    w->activated = [this](UnitPanel *panel) { onActivated(panel); };
     return w;
 }
 
-void UnitColumn::placeWidget(frmUnit *w, const UnitPanelState &s)
+void UnitColumn::placeWidget(UnitPanel *w, const UnitPanelState &s)
 {
     if (s.width < 0 || s.height < 0)
         return;
@@ -123,7 +123,7 @@ void UnitColumn::place(std::size_t i, double left, double top, double width, dou
     s.top = int(top);
     s.width = int(width);
     s.height = int(height);
-    if (frmUnit *w = boundWidget(int(i)))
+    if (UnitPanel *w = boundWidget(int(i)))
         placeWidget(w, s);
 }
 
@@ -135,14 +135,14 @@ void UnitColumn::showPanels(int count)
     m_shownCount = count;
     if (!m_virtualised) {
         for (int i = 0; i < count; ++i)
-            if (frmUnit *w = boundWidget(i))
+            if (UnitPanel *w = boundWidget(i))
                 w->setVisible(!m_states[std::size_t(i)].hidden);
         return;
     }
     bindVisible();
 }
 
-frmUnit *UnitColumn::boundWidget(int i) const
+UnitPanel *UnitColumn::boundWidget(int i) const
 {
     if (i < 0 || std::size_t(i) >= m_widgetOf.size())
         return nullptr;
@@ -150,11 +150,11 @@ frmUnit *UnitColumn::boundWidget(int i) const
     return slot < 0 ? nullptr : m_widgets[std::size_t(slot)].widget;
 }
 
-frmUnit *UnitColumn::widget(int i)
+UnitPanel *UnitColumn::widget(int i)
 {
     if (i < 0 || std::size_t(i) >= m_states.size())
         return nullptr;
-    if (frmUnit *w = boundWidget(i))
+    if (UnitPanel *w = boundWidget(i))
         return w;
     for (Slot &slot : m_widgets) {
         if (slot.entry < 0) {
@@ -167,7 +167,7 @@ frmUnit *UnitColumn::widget(int i)
     return m_widgets.back().widget;
 }
 
-int UnitColumn::entryOf(const frmUnit *w) const
+int UnitColumn::entryOf(const UnitPanel *w) const
 {
     for (const Slot &slot : m_widgets)
         if (slot.widget == w)
@@ -175,7 +175,7 @@ int UnitColumn::entryOf(const frmUnit *w) const
     return -1;
 }
 
-void UnitColumn::onActivated(frmUnit *w)
+void UnitColumn::onActivated(UnitPanel *w)
 {
     // One active panel at a time, even where the focus change that would
     // deactivate the previous one is not reported (a window not yet active).
@@ -183,7 +183,7 @@ void UnitColumn::onActivated(frmUnit *w)
     if (m_active >= 0 && m_active != entry && std::size_t(m_active) < m_states.size() &&
         m_states[std::size_t(m_active)].active) {
         m_states[std::size_t(m_active)].Form_Deactivate();
-        if (frmUnit *previous = boundWidget(m_active))
+        if (UnitPanel *previous = boundWidget(m_active))
             previous->sync();
     }
     m_active = entry;
@@ -274,13 +274,13 @@ void UnitColumn::ensureVisible(int i)
 
 void UnitColumn::focusPanel(int i, bool fromEnd)
 {
-    frmUnit *w = widget(i);
+    UnitPanel *w = widget(i);
     if (!w)
         return;
     w->focusPanel(fromEnd ? static_cast<QWidget *>(w->sldNumbers) : nullptr);
 }
 
-void UnitColumn::tabOut(frmUnit *from, bool next)
+void UnitColumn::tabOut(UnitPanel *from, bool next)
 {
     const int count = m_shownCount;
     const int at = entryOf(from);

@@ -12,7 +12,7 @@ class QScrollBar;
 class QWheelEvent;
 class QWidget;
 class Questions;
-class frmUnit;
+class UnitPanel;
 struct Definitions;
 
 // The table of unit panels of the main window's column. Each entry is a
@@ -30,7 +30,7 @@ public:
 
     // The work area the panels live in, the scroll bar that moves it and the
     // window's inner area (the part of the work area that can be seen).
-    void attach(Definitions &defs, Questions &questions, QWidget *picScreen, QScrollBar *bar,
+    void attach(Definitions &defs, Questions &questions, QWidget *m_columnArea, QScrollBar *bar,
                 QWidget *innerArea);
 
     // One widget per entry instead of the bound few (for comparison).
@@ -59,9 +59,9 @@ public:
     void ensureVisible(int i);
 
     // The widget showing panel i, binding one when the entry has none.
-    frmUnit *widget(int i);
+    UnitPanel *widget(int i);
     // The widget bound to panel i, or nullptr.
-    frmUnit *boundWidget(int i) const;
+    UnitPanel *boundWidget(int i) const;
     // Every panel widget in existence (bound or spare).
     int widgetCount() const { return int(m_widgets.size()); }
     // Binds widgets to the shown entries around the visible part.
@@ -75,17 +75,17 @@ protected:
 
 private:
     struct Slot {
-        frmUnit *widget = nullptr;
+        UnitPanel *widget = nullptr;
         int entry = -1; // bound entry, -1 spare
     };
-    frmUnit *makeWidget();
+    UnitPanel *makeWidget();
     void bindSlot(Slot &slot, int entry);
     void releaseSlot(Slot &slot);
-    void placeWidget(frmUnit *w, const UnitPanelState &s);
-    void tabOut(frmUnit *from, bool next);
+    void placeWidget(UnitPanel *w, const UnitPanelState &s);
+    void tabOut(UnitPanel *from, bool next);
     void wheel(QWheelEvent *event);
-    int entryOf(const frmUnit *w) const;
-    void onActivated(frmUnit *w);
+    int entryOf(const UnitPanel *w) const;
+    void onActivated(UnitPanel *w);
 
     Definitions *m_defs = nullptr;
     Questions *m_questions = nullptr;

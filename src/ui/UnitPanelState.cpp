@@ -2,7 +2,7 @@
 
 #include "core/Definitions.h"
 #include "core/TextRules.h"
-#include "imaging/modPCX.h"
+#include "imaging/PcxDecoder.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -52,9 +52,9 @@ bool readNumber(const QByteArray &text, double *value)
     return false;
 }
 
-const qnUnit &emptyRecord()
+const UnitRecord &emptyRecord()
 {
-    static const qnUnit empty;
+    static const UnitRecord empty;
     return empty;
 }
 
@@ -74,14 +74,14 @@ UnitPanelState::UnitPanelState(Definitions &defs) : m_defs(&defs)
     imgUnitToolTip = "Unit Pic (If Available)";
 }
 
-const qnUnit &UnitPanelState::unit() const
+const UnitRecord &UnitPanelState::unit() const
 {
     if (m_unitIndex >= 1 && std::size_t(m_unitIndex) < m_defs->Units.size())
         return m_defs->Units[std::size_t(m_unitIndex)];
     return emptyRecord();
 }
 
-qnUnit *UnitPanelState::mutableUnit()
+UnitRecord *UnitPanelState::mutableUnit()
 {
     if (m_unitIndex >= 1 && std::size_t(m_unitIndex) < m_defs->Units.size())
         return &m_defs->Units[std::size_t(m_unitIndex)];
@@ -104,7 +104,7 @@ void UnitPanelState::Form_Load()
 
 void UnitPanelState::sldPriority_Change()
 {
-    if (qnUnit *u = mutableUnit())
+    if (UnitRecord *u = mutableUnit())
         u->Weight = float(double(sldPriority.position) / 100.0);
     lblWeight = numberText(unit().Weight);
     txtWeight = lblWeight;
@@ -113,7 +113,7 @@ void UnitPanelState::sldPriority_Change()
 
 void UnitPanelState::sldNumbers_Change()
 {
-    if (qnUnit *u = mutableUnit())
+    if (UnitRecord *u = mutableUnit())
         u->Limit = float(sldNumbers.position);
     lblLimit = numberText(unit().Limit);
     txtLimit = lblLimit;
@@ -276,7 +276,7 @@ bool UnitPanelState::commitPosition(bool priority, int position, bool typed)
     // merely passing through the box changes nothing.
     if (!typed)
         return false;
-    const qnUnit &u = unit();
+    const UnitRecord &u = unit();
     const bool inStep =
         priority ? u.Weight == float(double(position) / 100.0) : u.Limit == float(position);
     if (inStep)

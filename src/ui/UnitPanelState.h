@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct Definitions;
-struct qnUnit;
+struct UnitRecord;
 
 // A slider as the panel relies on it: a position from 0 to the maximum, a
 // large and small step and a tick spacing. Setting a position outside the
@@ -37,7 +37,7 @@ public:
     std::int16_t UnitIndex() const { return m_unitIndex; }
     void setUnitIndex(std::int16_t index) { m_unitIndex = index; }
     // The record shown; index 0 (or one past the table) reads an empty one.
-    const qnUnit &unit() const;
+    const UnitRecord &unit() const;
 
     // Slider positions as the design's slider takes them: false when the
     // position is out of range or unchanged; otherwise the change handling
@@ -113,7 +113,7 @@ private:
     // when it differs); outside, the slider goes to the nearest end and the
     // record keeps its value.
     void placeFromRecord(SliderState &slider, double wanted, bool priority);
-    qnUnit *mutableUnit();
+    UnitRecord *mutableUnit();
     bool commitPosition(bool priority, int position, bool typed);
 
     Definitions *m_defs;

@@ -4,7 +4,7 @@
 // corpus in the normal build.
 
 #include "import/HpiArchive.h"
-#include "import/cUnzip.h"
+#include "import/ZipPackage.h"
 
 #include <QByteArray>
 #include <cstddef>

@@ -5,7 +5,7 @@
 void addUnits(Definitions &defs, const std::vector<UnitSpec> &units)
 {
     for (const UnitSpec &s : units) {
-        qnUnit u;
+        UnitRecord u;
         u.UnitName = s.unitName;
         u.Name = s.unitName;
         u.TEDClass = s.tedClass;

@@ -16,10 +16,10 @@ inline constexpr char WebAddress[] = "https://quarnel-project.org/";
 
 // "About Quarnel": the version and two links, opened through the question
 // interface (the desktop's handler for mail and web addresses).
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(Questions &questions, QWidget *parent = nullptr);
+    explicit AboutDialog(Questions &questions, QWidget *parent = nullptr);
 
     // "Version 1.1.0" from the build's version.
     static QString versionText();

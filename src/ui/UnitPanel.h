@@ -20,11 +20,11 @@ struct Definitions;
 // and a text box each. What it shows lives in a UnitPanelState, its own or
 // one the column binds it to; the widget shows that state and hands the
 // user's actions to it.
-class frmUnit : public QWidget {
+class UnitPanel : public QWidget {
     Q_OBJECT
 public:
-    frmUnit(Definitions &defs, Questions &questions, QWidget *parent = nullptr);
-    ~frmUnit() override;
+    UnitPanel(Definitions &defs, Questions &questions, QWidget *parent = nullptr);
+    ~UnitPanel() override;
 
     // Shows another panel's state (nullptr: back to the panel's own).
     void bind(UnitPanelState *state);
@@ -56,10 +56,10 @@ public:
 
     // Hooks of the column: Tab past the panel's last (or first) control,
     // and the mouse wheel over the panel.
-    std::function<void(frmUnit *, bool next)> tabOut;
+    std::function<void(UnitPanel *, bool next)> tabOut;
     std::function<void(QWheelEvent *)> wheel;
     // Runs when the panel has become the active one.
-    std::function<void(frmUnit *)> activated;
+    std::function<void(UnitPanel *)> activated;
 
     // The controls, named as the panel's design names them.
     QFrame *Frame1 = nullptr;

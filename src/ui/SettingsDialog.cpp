@@ -1,9 +1,9 @@
-#include "ui/frmSettings.h"
+#include "ui/SettingsDialog.h"
 #include "ui/DialogButtons.h"
 
 #include "core/Definitions.h"
 #include "core/TextRules.h"
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ void setLimitedText(QLineEdit *box, const QString &text, int limit)
 
 } // namespace
 
-frmSettings::frmSettings(Definitions &defs, frmMain &main)
+SettingsDialog::SettingsDialog(Definitions &defs, MainWindow &main)
     : QDialog(&main), m_defs(defs), m_main(main)
 {
     setObjectName(QStringLiteral("frmSettings"));
@@ -74,25 +74,25 @@ frmSettings::frmSettings(Definitions &defs, frmMain &main)
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    connect(txtAIname, &QLineEdit::textChanged, this, &frmSettings::txtAIname_Change);
+    connect(txtAIname, &QLineEdit::textChanged, this, &SettingsDialog::txtAIname_Change);
     connect(txtAIname, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_defs.txtAIname = toCp1252(text); });
     connect(txtAuthor, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_defs.txtAuthor = toCp1252(text); });
-    connect(cmdOK, &QPushButton::clicked, this, &frmSettings::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSettings::cmdCancel_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &SettingsDialog::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &SettingsDialog::cmdCancel_Click);
 
     loadTexts();
 }
 
-void frmSettings::loadTexts()
+void SettingsDialog::loadTexts()
 {
     setLimitedText(txtAIname, fromCp1252(m_defs.txtAIname), TextLimit);
     setLimitedText(txtAuthor, fromCp1252(m_defs.txtAuthor), TextLimit);
     txtAIname_Change();
 }
 
-void frmSettings::showEvent(QShowEvent *event)
+void SettingsDialog::showEvent(QShowEvent *event)
 {
     // The readers and File > New change the texts while the dialog is hidden.
     loadTexts();
@@ -101,12 +101,12 @@ void frmSettings::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void frmSettings::txtAIname_Change()
+void SettingsDialog::txtAIname_Change()
 {
     cmdOK->setEnabled(!trimBlanks(txtAIname->text()).isEmpty());
 }
 
-void frmSettings::cmdOK_Click()
+void SettingsDialog::cmdOK_Click()
 {
     if (!cmdOK->isEnabled())
         return;
@@ -115,7 +115,7 @@ void frmSettings::cmdOK_Click()
     m_main.setAIName(m_defs.txtAIname + " AI");
     if (m_newMode) {
         for (int i = 1; i <= m_defs.unitCount(); ++i) {
-            qnUnit &unit = m_defs.Units[std::size_t(i)];
+            UnitRecord &unit = m_defs.Units[std::size_t(i)];
             unit.Weight = 0;
             unit.Limit = 0;
             unit.Include = true;
@@ -125,12 +125,12 @@ void frmSettings::cmdOK_Click()
     QDialog::accept();
 }
 
-void frmSettings::cmdCancel_Click()
+void SettingsDialog::cmdCancel_Click()
 {
     reject();
 }
 
-void frmSettings::reject()
+void SettingsDialog::reject()
 {
     m_newMode = false;
     QDialog::reject();

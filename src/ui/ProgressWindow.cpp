@@ -1,16 +1,16 @@
-#include "ui/frmLoad.h"
+#include "ui/ProgressWindow.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-frmLoad::~frmLoad()
+ProgressWindow::~ProgressWindow()
 {
     delete m_window;
 }
 
-void frmLoad::load() const
+void ProgressWindow::load() const
 {
     if (m_window)
         return;
@@ -32,7 +32,7 @@ void frmLoad::load() const
     m_window->adjustSize();
 }
 
-void frmLoad::show()
+void ProgressWindow::show()
 {
     load();
     m_window->show();
@@ -40,56 +40,56 @@ void frmLoad::show()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void frmLoad::close()
+void ProgressWindow::close()
 {
     delete m_window;
     m_status = nullptr;
     m_bar = nullptr;
 }
 
-void frmLoad::setStatus(const QString &text)
+void ProgressWindow::setStatus(const QString &text)
 {
     load();
     m_status->setText(text);
 }
 
-void frmLoad::setMinimum(int value)
+void ProgressWindow::setMinimum(int value)
 {
     load();
     m_bar->setMinimum(value);
 }
 
-void frmLoad::setMaximum(int value)
+void ProgressWindow::setMaximum(int value)
 {
     load();
     m_bar->setMaximum(value);
 }
 
-void frmLoad::setValue(int value)
+void ProgressWindow::setValue(int value)
 {
     load();
     m_bar->setValue(value);
 }
 
-int frmLoad::minimum() const
+int ProgressWindow::minimum() const
 {
     load();
     return m_bar->minimum();
 }
 
-int frmLoad::maximum() const
+int ProgressWindow::maximum() const
 {
     load();
     return m_bar->maximum();
 }
 
-int frmLoad::value() const
+int ProgressWindow::value() const
 {
     load();
     return m_bar->value();
 }
 
-void frmLoad::repaint()
+void ProgressWindow::repaint()
 {
     load();
     if (m_window->isVisible()) {
@@ -98,13 +98,13 @@ void frmLoad::repaint()
     }
 }
 
-QLabel *frmLoad::lblStatus()
+QLabel *ProgressWindow::lblStatus()
 {
     load();
     return m_status;
 }
 
-QProgressBar *frmLoad::prbMain()
+QProgressBar *ProgressWindow::prbMain()
 {
     load();
     return m_bar;

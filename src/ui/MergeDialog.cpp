@@ -1,4 +1,4 @@
-#include "ui/frmMerge.h"
+#include "ui/MergeDialog.h"
 #include "ui/DialogButtons.h"
 
 #include "core/Definitions.h"
@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmMerge::frmMerge(Definitions &defs, Progress &progress, const QByteArray &aiNameCaption,
-                   QWidget *parent)
+MergeDialog::MergeDialog(Definitions &defs, Progress &progress, const QByteArray &aiNameCaption,
+                         QWidget *parent)
     : QDialog(parent), m_defs(defs), m_progress(progress)
 {
     setObjectName(QStringLiteral("frmMerge"));
@@ -39,8 +39,8 @@ frmMerge::frmMerge(Definitions &defs, Progress &progress, const QByteArray &aiNa
     lstMain->setCurrentRow(0);
 
     QHBoxLayout *buttons = okCancelRow(this, &cmdOK, &cmdCancel);
-    connect(cmdOK, &QPushButton::clicked, this, &frmMerge::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmMerge::cmdCancel_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &MergeDialog::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &MergeDialog::cmdCancel_Click);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblLoad);
     layout->addWidget(lstMain, 1);
@@ -48,7 +48,7 @@ frmMerge::frmMerge(Definitions &defs, Progress &progress, const QByteArray &aiNa
     resize(360, 420);
 }
 
-void frmMerge::cmdOK_Click()
+void MergeDialog::cmdOK_Click()
 {
     addParentAI(m_defs);
     m_defs.DialogOK = true;
@@ -68,12 +68,12 @@ void frmMerge::cmdOK_Click()
     done(QDialog::Accepted);
 }
 
-void frmMerge::cmdCancel_Click()
+void MergeDialog::cmdCancel_Click()
 {
     reject();
 }
 
-void frmMerge::reject()
+void MergeDialog::reject()
 {
     m_defs.DialogOK = false;
     QDialog::reject();

@@ -12,7 +12,7 @@ struct Definitions;
 class Progress;
 class Questions;
 class SettingsStore;
-class frmSettings;
+class SettingsDialog;
 class UnitColumn;
 class QAction;
 class QLabel;
@@ -21,16 +21,16 @@ class QScrollBar;
 class QWidget;
 
 // The main window. Its handlers are spread over files by concern:
-//   frmMain.cpp      menus, layout, header, View/Help dialogs, close event
-//   frmMainFile.cpp  File menu: New, Open, Save, Exit, View External, close question
-//   frmMainEdit.cpp  Randomize and Merge
-//   frmMainView.cpp  category view, side selection, panels, refresh
-class frmMain : public QMainWindow {
+//   MainWindow.cpp      menus, layout, header, View/Help dialogs, close event
+//   MainWindowFile.cpp  File menu: New, Open, Save, Exit, View External, close question
+//   MainWindowEdit.cpp  Randomize and Merge
+//   MainWindowView.cpp  category view, side selection, panels, refresh
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    frmMain(Definitions &defs, SettingsStore &settings, Progress &progress, Questions &questions,
-            QWidget *parent = nullptr);
-    ~frmMain() override;
+    MainWindow(Definitions &defs, SettingsStore &settings, Progress &progress, Questions &questions,
+               QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Menus and items (names as the menus are known by).
     QMenu *mnuFile = nullptr;
@@ -55,10 +55,10 @@ public:
     QAction *mnuHelpAbout = nullptr;
 
     // The header strip, the work area and its scroll bar.
-    QWidget *picBorder = nullptr;
+    QWidget *m_header = nullptr;
     QLabel *lblAIName = nullptr;
-    QWidget *picScreen = nullptr;
-    QScrollBar *Vscroll1 = nullptr;
+    QWidget *m_columnArea = nullptr;
+    QScrollBar *m_columnScroll = nullptr;
 
     // The hidden scratch list through which the category view orders units.
     SortedList lstUnits;
@@ -69,20 +69,20 @@ public:
     std::vector<QWidget *> Panels;
     std::int32_t PanelCount = 0;
 
-    // Moves panel i (0-based) to a place given in twips; ResizeMe stacks the
+    // Moves panel i (0-based) to a place given in twips; relayout stacks the
     // panels 0 to PanelCount - 1 through it. By default it moves Panels[i];
     // a category view that keeps its panels elsewhere points it at its own.
     std::function<void(int index, double left, double top, double width, double height)> placePanel;
 
     // The category view's table of panel states and the widgets bound to
-    // them (frmMainView.cpp); Panels above stays empty, placePanel points here.
+    // them (MainWindowView.cpp); Panels above stays empty, placePanel points here.
     UnitColumn &column();
 
     // Initial folder of the file dialogs (LastDir at load).
     QString cdlMainInitDir;
 
     // The settings dialog, created once and only hidden between uses.
-    frmSettings &settingsDialog();
+    SettingsDialog &settingsDialog();
 
     Definitions &defs() { return m_defs; }
     SettingsStore &settings() { return m_settings; }
@@ -90,7 +90,7 @@ public:
     Questions &questions() { return m_questions; }
 
     // Layout of the header, work area and column.
-    void ResizeMe();
+    void relayout();
 
     // The refresh every many-record change ends with: the side command of
     // the checked side item (CurrentSideIndex).
@@ -99,21 +99,21 @@ public:
     // The header label's caption; centres it.
     void setAIName(const QByteArray &caption);
 
-    // Scroll bar change and drag: moves the column (picScreen's top = -value).
+    // Scroll bar change and drag: moves the column (m_columnArea's top = -value).
     void Vscroll1_Change(int value);
 
     // Connects mnuSideOption(index) to mnuSideOption_Click(index); the click
     // leaves the check mark to the handler. For side items added at run time.
     void connectSideOption(int index);
 
-    // frmMain.cpp
+    // MainWindow.cpp
     void mnuViewOptions_Click();
     void mnuViewIncludes_Click();
     void mnuViewSettings_Click();
     void mnuHelpContents_Click();
     void mnuHelpAbout_Click();
 
-    // frmMainFile.cpp
+    // MainWindowFile.cpp
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
@@ -122,11 +122,11 @@ public:
     // The close question; false keeps the window open.
     bool Form_QueryUnload();
 
-    // frmMainEdit.cpp
+    // MainWindowEdit.cpp
     void mnuViewRandomize_Click();
     void mnuFileMerge_Click();
 
-    // frmMainView.cpp
+    // MainWindowView.cpp
     void mnuTypes_Click(int index);
     void mnuSideOptionA_Click(int index);
     void mnuSideOption_Click(int index);
@@ -145,13 +145,13 @@ private:
     Progress &m_progress;
     Questions &m_questions;
 
-    // State of the category view and its panels (frmMainView.cpp).
+    // State of the category view and its panels (MainWindowView.cpp).
     struct ViewState;
-    ViewState *m_view = nullptr; // owned: created and deleted in frmMainView.cpp
-    void createView();           // frmMainView.cpp: called once by the constructor
-    void destroyView();          // frmMainView.cpp: called by the destructor
+    ViewState *m_view = nullptr; // owned: created and deleted in MainWindowView.cpp
+    void createView();           // MainWindowView.cpp: called once by the constructor
+    void destroyView();          // MainWindowView.cpp: called by the destructor
 
-    // State of the dialogs (frmMain.cpp).
+    // State of the dialogs (MainWindow.cpp).
     struct DialogState;
     std::unique_ptr<DialogState> m_dialogs;
 };

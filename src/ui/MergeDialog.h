@@ -10,11 +10,11 @@ class QPushButton;
 
 // The merge dialog: the second parent's traits, one per side and category,
 // each with a check box. OK copies the checked traits into the catalogue.
-class frmMerge : public QDialog {
+class MergeDialog : public QDialog {
     Q_OBJECT
 public:
-    frmMerge(Definitions &defs, Progress &progress, const QByteArray &aiNameCaption,
-             QWidget *parent = nullptr);
+    MergeDialog(Definitions &defs, Progress &progress, const QByteArray &aiNameCaption,
+                QWidget *parent = nullptr);
 
     QLabel *lblLoad = nullptr;
     QListWidget *lstMain = nullptr;

@@ -1,4 +1,4 @@
-#include "ui/frmAbout.h"
+#include "ui/AboutDialog.h"
 
 #include "core/Questions.h"
 
@@ -26,7 +26,7 @@ QLabel *linkLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-QString frmAbout::versionText()
+QString AboutDialog::versionText()
 {
     return QStringLiteral("Version %1.%2.%3")
         .arg(QUARNEL_VERSION_MAJOR)
@@ -34,14 +34,14 @@ QString frmAbout::versionText()
         .arg(QUARNEL_VERSION_PATCH);
 }
 
-QString frmAbout::mailLink()
+QString AboutDialog::mailLink()
 {
     return QStringLiteral("mailto:%1?Subject=%2")
         .arg(QLatin1String(AboutLinks::FeedbackAddress),
              QLatin1String(AboutLinks::FeedbackSubject));
 }
 
-QPixmap frmAbout::logo(int size)
+QPixmap AboutDialog::logo(int size)
 {
     // The same drawing as data/quarnel.svg, on a 64 x 64 grid.
     QPixmap pixmap(size, size);
@@ -67,7 +67,8 @@ QPixmap frmAbout::logo(int size)
     return pixmap;
 }
 
-frmAbout::frmAbout(Questions &questions, QWidget *parent) : QDialog(parent), m_questions(questions)
+AboutDialog::AboutDialog(Questions &questions, QWidget *parent)
+    : QDialog(parent), m_questions(questions)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(tr("About Quarnel"));
@@ -115,19 +116,19 @@ frmAbout::frmAbout(Questions &questions, QWidget *parent) : QDialog(parent), m_q
     layout->addLayout(buttons);
     setMinimumWidth(340);
 
-    connect(lblContact, &QLabel::linkActivated, this, &frmAbout::lblContact_Click);
-    connect(lblWeb, &QLabel::linkActivated, this, &frmAbout::lblWeb_Click);
+    connect(lblContact, &QLabel::linkActivated, this, &AboutDialog::lblContact_Click);
+    connect(lblWeb, &QLabel::linkActivated, this, &AboutDialog::lblWeb_Click);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     lblVersion->setText(versionText());
 }
 
-void frmAbout::lblContact_Click()
+void AboutDialog::lblContact_Click()
 {
     m_questions.openUrl(QUrl(mailLink()));
 }
 
-void frmAbout::lblWeb_Click()
+void AboutDialog::lblWeb_Click()
 {
     m_questions.openUrl(QUrl(QString::fromLatin1(AboutLinks::WebAddress)));
 }

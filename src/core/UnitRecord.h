@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 // One unit definition. Texts are the file's Windows-1252 bytes, unchanged.
-struct qnUnit {
+struct UnitRecord {
     QByteArray Name;
     QByteArray UnitName;
     QByteArray TEDClass;
@@ -16,6 +16,6 @@ struct qnUnit {
 };
 
 // One side, as first met in a unit's Side value.
-struct qnRaces {
+struct SideRecord {
     QByteArray Name;
 };

@@ -50,26 +50,26 @@ PcxResult decodePCX(const QByteArray &bytes, const QString &name);
 PcxResult decodePCX256Bytes(const QByteArray &bytes, const QString &name);
 PcxResult decodePCX24Bytes(const QByteArray &bytes, const QString &name);
 
-// What LoadPCX would make of a file, from its header and palette marker
+// What loadPcx would make of a file, from its header and palette marker
 // alone: Picture when it is worth decoding (a truncated body is found only
 // by decoding), else the reason there is none.
 PcxResult::Status probePCX(const QString &fileName, QString *reason = nullptr);
 
-// The probe with LoadPCX's message: the missing palette is reported
+// The probe with loadPcx's message: the missing palette is reported
 // through questions. True when the file is to be decoded.
 bool checkPCX(const QString &fileName, Questions *questions);
 
-// Reads the file and decodes it as LoadPCX does, without any message.
+// Reads the file and decodes it as loadPcx does, without any message.
 PcxResult readPCX(const QString &fileName);
 
 // The picture of a file: indexed 8-bit with the file's palette (padding
 // columns kept) or RGB32; a null image when there is none. The missing
 // palette is reported through questions (when given); every other failure
 // only through error.
-QImage LoadPCX(const QString &fileName, Questions *questions = nullptr, QString *error = nullptr);
-QImage DecodePCX256(const QString &fileName, Questions *questions = nullptr,
+QImage loadPcx(const QString &fileName, Questions *questions = nullptr, QString *error = nullptr);
+QImage decodePcx256(const QString &fileName, Questions *questions = nullptr,
                     QString *error = nullptr);
-QImage DecodePCX24(const QString &fileName, QString *error = nullptr);
+QImage decodePcx24(const QString &fileName, QString *error = nullptr);
 
 // Finds files of one folder without regard to case, from one listing.
 class UnitFileIndex {

@@ -3,24 +3,24 @@
 #include <QDialog>
 
 struct Definitions;
-class frmMain;
+class MainWindow;
 class QLineEdit;
 class QPushButton;
 
 // The AI name and author. Created once by the main window and only hidden
 // between uses, so the boxes keep what was typed. The texts themselves live
 // in Definitions (txtAIname, txtAuthor); the boxes show and edit them.
-class frmSettings : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int TextLimit = 28;
 
-    frmSettings(Definitions &defs, frmMain &main);
+    SettingsDialog(Definitions &defs, MainWindow &main);
 
     // The "New" mode (the tag "New"): OK then also clears every unit's
     // Weight and Limit and includes it. OK and Cancel end the mode. File >
     // New sets Definitions::txtAIname to "New", switches the mode on and
-    // shows the dialog through frmMain::mnuViewSettings_Click.
+    // shows the dialog through MainWindow::mnuViewSettings_Click.
     void setNewMode(bool on) { m_newMode = on; }
     bool newMode() const { return m_newMode; }
 
@@ -43,6 +43,6 @@ private:
     void loadTexts();
 
     Definitions &m_defs;
-    frmMain &m_main;
+    MainWindow &m_main;
     bool m_newMode = false;
 };

@@ -11,13 +11,13 @@ class QPushButton;
 
 // The seven numeric options. OK stores them in memory and in the settings
 // store at once and sets DialogOK; Cancel changes nothing.
-class frmOptions : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int TextLimit = 3;
 
-    frmOptions(Definitions &defs, SettingsStore &settings, Questions &questions,
-               QWidget *parent = nullptr);
+    OptionsDialog(Definitions &defs, SettingsStore &settings, Questions &questions,
+                  QWidget *parent = nullptr);
 
     QLineEdit *txtEasy = nullptr;
     QLineEdit *txtMedium = nullptr;

@@ -1,4 +1,4 @@
-#include "ui/frmOptions.h"
+#include "ui/OptionsDialog.h"
 #include "ui/DialogButtons.h"
 
 #include "core/Definitions.h"
@@ -26,8 +26,8 @@ const char *const kKeys[] = {"EasyLimit", "MediumLimit", "HardLimit", "WeightMax
 
 } // namespace
 
-frmOptions::frmOptions(Definitions &defs, SettingsStore &settings, Questions &questions,
-                       QWidget *parent)
+OptionsDialog::OptionsDialog(Definitions &defs, SettingsStore &settings, Questions &questions,
+                             QWidget *parent)
     : QDialog(parent), m_defs(defs), m_settings(settings), m_questions(questions)
 {
     setObjectName(QStringLiteral("frmOptions"));
@@ -81,11 +81,11 @@ frmOptions::frmOptions(Definitions &defs, SettingsStore &settings, Questions &qu
     layout->addWidget(startup);
     layout->addLayout(buttons);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &OptionsDialog::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &OptionsDialog::cmdCancel_Click);
 }
 
-QLineEdit *frmOptions::numberBox(const char *name, int option)
+QLineEdit *OptionsDialog::numberBox(const char *name, int option)
 {
     auto *box = new QLineEdit(this);
     box->setObjectName(QString::fromLatin1(name));
@@ -102,7 +102,7 @@ QLineEdit *frmOptions::numberBox(const char *name, int option)
     return box;
 }
 
-void frmOptions::cmdOK_Click()
+void OptionsDialog::cmdOK_Click()
 {
     QLineEdit *const boxes[] = {txtEasy, txtMedium, txtHard, txtWeightMax, txtLimitMax};
     const QString names[] = {tr("Easy"), tr("Medium"), tr("Hard"), tr("Build Priority Maximum"),
@@ -138,12 +138,12 @@ void frmOptions::cmdOK_Click()
     QDialog::accept();
 }
 
-void frmOptions::cmdCancel_Click()
+void OptionsDialog::cmdCancel_Click()
 {
     reject();
 }
 
-void frmOptions::reject()
+void OptionsDialog::reject()
 {
     m_defs.DialogOK = false;
     QDialog::reject();

@@ -1,14 +1,14 @@
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 #include "core/Categories.h"
 #include "core/Definitions.h"
 #include "core/Questions.h"
 #include "core/TextRules.h"
+#include "ui/AboutDialog.h"
+#include "ui/BuildSetDialog.h"
+#include "ui/OptionsDialog.h"
+#include "ui/SettingsDialog.h"
 #include "ui/Twips.h"
-#include "ui/frmAbout.h"
-#include "ui/frmBuild.h"
-#include "ui/frmOptions.h"
-#include "ui/frmSettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -130,16 +130,16 @@ protected:
 
 } // namespace
 
-struct frmMain::DialogState {
-    frmSettings *settings = nullptr; // child of the window, only hidden
-    QDialog *help = nullptr;         // the help viewer, made on first use
+struct MainWindow::DialogState {
+    SettingsDialog *settings = nullptr; // child of the window, only hidden
+    QDialog *help = nullptr;            // the help viewer, made on first use
     QTextBrowser *helpBrowser = nullptr;
     QString helpFile; // prepared at load
     bool loaded = false;
 };
 
-frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
-                 Questions &questions, QWidget *parent)
+MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &progress,
+                       Questions &questions, QWidget *parent)
     : QMainWindow(parent), m_defs(defs), m_settings(settings), m_progress(progress),
       m_questions(questions), m_dialogs(std::make_unique<DialogState>())
 {
@@ -147,12 +147,12 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
     setWindowTitle(QStringLiteral("Quarnel"));
     QIcon icon;
     for (int size : {16, 32, 48, 64})
-        icon.addPixmap(frmAbout::logo(size));
+        icon.addPixmap(AboutDialog::logo(size));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("quarnel"), icon));
 
     // Menus. No item has a shortcut key; "&" marks the access letter.
     QMenuBar *bar = menuBar();
-    auto item = [this](QMenu *menu, const QString &caption, void (frmMain::*handler)()) {
+    auto item = [this](QMenu *menu, const QString &caption, void (MainWindow::*handler)()) {
         QAction *a = menu->addAction(caption);
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
@@ -160,27 +160,27 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
 
     mnuFile = bar->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileNew = item(mnuFile, tr("&New"), &frmMain::mnuFileNew_Click);
-    mnuFileOpen = item(mnuFile, tr("&Open..."), &frmMain::mnuFileOpen_Click);
-    mnuFileSave = item(mnuFile, tr("&Save..."), &frmMain::mnuFileSave_Click);
+    mnuFileNew = item(mnuFile, tr("&New"), &MainWindow::mnuFileNew_Click);
+    mnuFileOpen = item(mnuFile, tr("&Open..."), &MainWindow::mnuFileOpen_Click);
+    mnuFileSave = item(mnuFile, tr("&Save..."), &MainWindow::mnuFileSave_Click);
     mnuFile->addSeparator();
-    mnuFileMerge = item(mnuFile, tr("&Merge..."), &frmMain::mnuFileMerge_Click);
+    mnuFileMerge = item(mnuFile, tr("&Merge..."), &MainWindow::mnuFileMerge_Click);
     mnuFile->addSeparator();
-    mnuFileExit = item(mnuFile, tr("&Exit"), &frmMain::mnuFileExit_Click);
+    mnuFileExit = item(mnuFile, tr("&Exit"), &MainWindow::mnuFileExit_Click);
 
     mnuView = bar->addMenu(tr("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuViewOptions = item(mnuView, tr("&Options..."), &frmMain::mnuViewOptions_Click);
+    mnuViewOptions = item(mnuView, tr("&Options..."), &MainWindow::mnuViewOptions_Click);
     mnuView->addSeparator();
-    mnuViewIncludes = item(mnuView, tr("&Build Set..."), &frmMain::mnuViewIncludes_Click);
-    mnuViewSettings = item(mnuView, tr("&Settings..."), &frmMain::mnuViewSettings_Click);
-    mnuViewExternal = item(mnuView, tr("&External..."), &frmMain::mnuViewExternal_Click);
-    mnuViewRandomize = item(mnuView, tr("&Randomize..."), &frmMain::mnuViewRandomize_Click);
+    mnuViewIncludes = item(mnuView, tr("&Build Set..."), &MainWindow::mnuViewIncludes_Click);
+    mnuViewSettings = item(mnuView, tr("&Settings..."), &MainWindow::mnuViewSettings_Click);
+    mnuViewExternal = item(mnuView, tr("&External..."), &MainWindow::mnuViewExternal_Click);
+    mnuViewRandomize = item(mnuView, tr("&Randomize..."), &MainWindow::mnuViewRandomize_Click);
 
     // Side and Type items carry check marks as state; a click leaves the
     // mark to the handler, which decides.
     auto arrayItem = [this](QMenu *menu, const QString &caption, int index,
-                            void (frmMain::*handler)(int)) {
+                            void (MainWindow::*handler)(int)) {
         QAction *a = menu->addAction(caption);
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, a, index, handler](bool checked) {
@@ -193,8 +193,8 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
     mnuSide = bar->addMenu(tr("&Side"));
     mnuSide->setObjectName(QStringLiteral("mnuSide"));
     mnuSideOptionA.assign(4, nullptr);
-    mnuSideOptionA[1] = arrayItem(mnuSide, tr("Arm"), 1, &frmMain::mnuSideOptionA_Click);
-    mnuSideOptionA[2] = arrayItem(mnuSide, tr("Core"), 2, &frmMain::mnuSideOptionA_Click);
+    mnuSideOptionA[1] = arrayItem(mnuSide, tr("Arm"), 1, &MainWindow::mnuSideOptionA_Click);
+    mnuSideOptionA[2] = arrayItem(mnuSide, tr("Core"), 2, &MainWindow::mnuSideOptionA_Click);
     mnuSideOptionA[3] = mnuSide->addSeparator();
     mnuSideOption.assign(1, nullptr);
     mnuSideOption[0] = mnuSide->addAction(tr("&Units"));
@@ -211,31 +211,31 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
             mnuTypes[i] = mnuType->addSeparator();
         else
             mnuTypes[i] = arrayItem(mnuType, tr(types[i].toLatin1().constData()), int(i),
-                                    &frmMain::mnuTypes_Click);
+                                    &MainWindow::mnuTypes_Click);
     }
 
     mnuHelp = bar->addMenu(tr("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpContents = item(mnuHelp, tr("&Contents..."), &frmMain::mnuHelpContents_Click);
-    mnuHelpAbout = item(mnuHelp, tr("&About..."), &frmMain::mnuHelpAbout_Click);
+    mnuHelpContents = item(mnuHelp, tr("&Contents..."), &MainWindow::mnuHelpContents_Click);
+    mnuHelpAbout = item(mnuHelp, tr("&About..."), &MainWindow::mnuHelpAbout_Click);
 
     // The inner area: header strip, work area, scroll bar.
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("innerArea"));
     setCentralWidget(central);
 
-    picScreen = new QWidget(central);
-    picScreen->setObjectName(QStringLiteral("picScreen"));
-    moveTwips(picScreen, 0, kScreenTop, kScreenWidth, kScreenHeight);
+    m_columnArea = new QWidget(central);
+    m_columnArea->setObjectName(QStringLiteral("picScreen"));
+    moveTwips(m_columnArea, 0, kScreenTop, kScreenWidth, kScreenHeight);
 
     // The header is made after the work area so it stays above the column
     // while that scrolls.
     auto *strip = new HeaderStrip(central);
-    picBorder = strip;
-    picBorder->setObjectName(QStringLiteral("picBorder"));
-    moveTwips(picBorder, 0, 0, kInnerWidth, kBorderHeight);
+    m_header = strip;
+    m_header->setObjectName(QStringLiteral("picBorder"));
+    moveTwips(m_header, 0, 0, kInnerWidth, kBorderHeight);
 
-    lblAIName = new QLabel(picBorder);
+    lblAIName = new QLabel(m_header);
     lblAIName->setObjectName(QStringLiteral("lblAIName"));
     QFont font = lblAIName->font();
     font.setPointSizeF(8.25);
@@ -248,19 +248,20 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
     strip->label = lblAIName;
     setAIName(m_defs.lblAIName.isEmpty() ? QByteArray("New AI") : m_defs.lblAIName);
 
-    Vscroll1 = new QScrollBar(Qt::Vertical, central);
-    Vscroll1->setObjectName(QStringLiteral("Vscroll1"));
-    Vscroll1->setRange(0, 0);
-    Vscroll1->setSingleStep(kScrollSmallStep);
-    Vscroll1->setPageStep(kScrollLargeStep);
-    moveTwips(Vscroll1, kInnerWidth - kScrollWidth, kScreenTop, kScrollWidth, kScreenHeight);
+    m_columnScroll = new QScrollBar(Qt::Vertical, central);
+    m_columnScroll->setObjectName(QStringLiteral("Vscroll1"));
+    m_columnScroll->setRange(0, 0);
+    m_columnScroll->setSingleStep(kScrollSmallStep);
+    m_columnScroll->setPageStep(kScrollLargeStep);
+    moveTwips(m_columnScroll, kInnerWidth - kScrollWidth, kScreenTop, kScrollWidth, kScreenHeight);
     // valueChanged covers both the change and the drag (tracking is on).
-    connect(Vscroll1, &QScrollBar::valueChanged, this, &frmMain::Vscroll1_Change);
+    connect(m_columnScroll, &QScrollBar::valueChanged, this, &MainWindow::Vscroll1_Change);
 
-    applySystemColours(centralWidget(), picScreen, picBorder);
+    applySystemColours(centralWidget(), m_columnArea, m_header);
     // The system colours follow a change of the desktop's palette.
-    new PaletteWatcher(this, [this] { applySystemColours(centralWidget(), picScreen, picBorder); });
-    m_dialogs->settings = new frmSettings(m_defs, *this);
+    new PaletteWatcher(this,
+                       [this] { applySystemColours(centralWidget(), m_columnArea, m_header); });
+    m_dialogs->settings = new SettingsDialog(m_defs, *this);
 
     placePanel = [this](int index, double left, double top, double width, double height) {
         if (index >= 0 && std::size_t(index) < Panels.size())
@@ -274,17 +275,17 @@ frmMain::frmMain(Definitions &defs, SettingsStore &settings, Progress &progress,
            Twips::toPixels(kInnerHeight) + menuBar()->sizeHint().height());
 }
 
-frmMain::~frmMain()
+MainWindow::~MainWindow()
 {
     destroyView();
 }
 
-frmSettings &frmMain::settingsDialog()
+SettingsDialog &MainWindow::settingsDialog()
 {
     return *m_dialogs->settings;
 }
 
-void frmMain::connectSideOption(int index)
+void MainWindow::connectSideOption(int index)
 {
     if (index < 0 || std::size_t(index) >= mnuSideOption.size() ||
         !mnuSideOption[std::size_t(index)])
@@ -297,7 +298,7 @@ void frmMain::connectSideOption(int index)
     });
 }
 
-void frmMain::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_dialogs->loaded || event->spontaneous())
@@ -321,7 +322,7 @@ void frmMain::showEvent(QShowEvent *event)
     });
 }
 
-void frmMain::ResizeMe()
+void MainWindow::relayout()
 {
     if (isMinimized())
         return;
@@ -330,18 +331,18 @@ void frmMain::ResizeMe()
     const QSize inner = Twips::sizeInTwips(centralWidget()->size());
     const double innerWidth = inner.width();
     const double innerHeight = inner.height();
-    const QRect bar = Twips::rectInTwips(Vscroll1->geometry());
-    const QRect border = Twips::rectInTwips(picBorder->geometry());
-    const QRect screen = Twips::rectInTwips(picScreen->geometry());
+    const QRect bar = Twips::rectInTwips(m_columnScroll->geometry());
+    const QRect border = Twips::rectInTwips(m_header->geometry());
+    const QRect screen = Twips::rectInTwips(m_columnArea->geometry());
 
     // Each move on its own: one that fails does not stop the rest.
-    moveTwips(Vscroll1, innerWidth - bar.width(), border.height(), bar.width(),
+    moveTwips(m_columnScroll, innerWidth - bar.width(), border.height(), bar.width(),
               innerHeight - border.height());
-    moveTwips(picScreen, 0, screen.y(), innerWidth - Twips::fromPixels(Vscroll1->width()),
+    moveTwips(m_columnArea, 0, screen.y(), innerWidth - Twips::fromPixels(m_columnScroll->width()),
               screen.height());
-    moveTwips(picBorder, 0, 0, innerWidth, border.height());
+    moveTwips(m_header, 0, 0, innerWidth, border.height());
 
-    const double panelWidth = Twips::fromPixels(picScreen->contentsRect().width());
+    const double panelWidth = Twips::fromPixels(m_columnArea->contentsRect().width());
     for (std::int32_t i = 0; i < PanelCount; ++i) {
         if (placePanel)
             placePanel(i, 0, m_defs.NextPanelTop, panelWidth, kPanelHeight);
@@ -349,41 +350,41 @@ void frmMain::ResizeMe()
     }
 }
 
-void frmMain::setAIName(const QByteArray &caption)
+void MainWindow::setAIName(const QByteArray &caption)
 {
     m_defs.lblAIName = caption;
     lblAIName->setText(fromCp1252(caption));
     lblAIName->adjustSize();
-    centreHeader(picBorder, lblAIName);
+    centreHeader(m_header, lblAIName);
 }
 
-void frmMain::Vscroll1_Change(int value)
+void MainWindow::Vscroll1_Change(int value)
 {
-    picScreen->move(picScreen->x(), Twips::toPixels(-double(value)));
+    m_columnArea->move(m_columnArea->x(), Twips::toPixels(-double(value)));
 }
 
-void frmMain::mnuViewOptions_Click()
+void MainWindow::mnuViewOptions_Click()
 {
-    frmOptions dialog(m_defs, m_settings, m_questions, this);
+    OptionsDialog dialog(m_defs, m_settings, m_questions, this);
     dialog.exec();
     if (m_defs.DialogOK)
         refreshView();
 }
 
-void frmMain::mnuViewIncludes_Click()
+void MainWindow::mnuViewIncludes_Click()
 {
-    frmBuild dialog(m_defs, this);
+    BuildSetDialog dialog(m_defs, this);
     dialog.exec();
     if (m_defs.DialogOK)
         refreshView();
 }
 
-void frmMain::mnuViewSettings_Click()
+void MainWindow::mnuViewSettings_Click()
 {
     m_dialogs->settings->exec();
 }
 
-void frmMain::mnuHelpContents_Click()
+void MainWindow::mnuHelpContents_Click()
 {
     if (m_dialogs->helpFile.isEmpty())
         m_dialogs->helpFile = helpFilePath();
@@ -427,13 +428,13 @@ void frmMain::mnuHelpContents_Click()
     m_dialogs->help->activateWindow();
 }
 
-void frmMain::mnuHelpAbout_Click()
+void MainWindow::mnuHelpAbout_Click()
 {
-    frmAbout dialog(m_questions, this);
+    AboutDialog dialog(m_questions, this);
     dialog.exec();
 }
 
-void frmMain::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!Form_QueryUnload()) {
         event->ignore();
@@ -446,19 +447,19 @@ void frmMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void frmMain::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     // A restored window is laid out again, as after a resize.
     if (event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
         if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
-            ResizeMe();
+            relayout();
     }
 }
 
-void frmMain::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    ResizeMe();
+    relayout();
 }

@@ -23,27 +23,27 @@ struct UnzipEntry {
 // without its folder, into UnzipFolder; it never replaces a file that is
 // there already (under any case), skips encrypted entries (no password is
 // asked for) and announces each file it writes with "  inflating: PATH".
-class cUnzip {
+class ZipPackage {
 public:
     void setZipFile(const QString &fileName); // also empties the entry list
-    QString ZipFile() const { return m_zipFile; }
+    QString zipFile() const { return m_zipFile; }
     void setUnzipFolder(const QString &folder) { m_unzipFolder = folder; }
-    QString UnzipFolder() const { return m_unzipFolder; }
+    QString unzipFolder() const { return m_unzipFolder; }
 
     // Lists the package into the entry list: 0 on success, else libzip's
     // error code (the list stays empty).
-    int Directory();
+    int readDirectory();
     // Entries with a file name (folder entries do not count).
-    int FileCount() const { return int(m_entries.size()); }
+    int fileCount() const { return int(m_entries.size()); }
     const std::vector<UnzipEntry> &entries() const { return m_entries; }
 
     // Extracts the package; false when it cannot be read or a file failed.
-    bool Unzip();
+    bool extractAll();
 
     QString errorString() const { return m_error; }
 
     // The Progress notification: a count (always 1) and a message.
-    std::function<void(int, const QString &)> Progress;
+    std::function<void(int, const QString &)> onProgress;
 
 private:
     void notify(const QString &message);

@@ -1,15 +1,15 @@
 // The category view, side selection and the refresh of the main window.
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 #include "core/Categories.h"
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/Questions.h"
 #include "core/TextRules.h"
-#include "imaging/modPCX.h"
+#include "imaging/PcxDecoder.h"
 #include "ui/Twips.h"
 #include "ui/UnitColumn.h"
-#include "ui/frmUnit.h"
+#include "ui/UnitPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kHeaderHeight = 255; // picScreen's top below the header strip
+constexpr int kHeaderHeight = 255; // m_columnArea's top below the header strip
 constexpr int kBuildPanelHeight = 1365;
 constexpr int kFirstThreshold = 20; // percent
 
@@ -77,15 +77,15 @@ int entryIndex(const QByteArray &entry)
 
 } // namespace
 
-struct frmMain::ViewState {
+struct MainWindow::ViewState {
     UnitColumn column;
     int firstPanel = -1;
 };
 
-void frmMain::createView()
+void MainWindow::createView()
 {
     m_view = new ViewState;
-    m_view->column.attach(m_defs, m_questions, picScreen, Vscroll1, centralWidget());
+    m_view->column.attach(m_defs, m_questions, m_columnArea, m_columnScroll, centralWidget());
     // The layout places the column's entries; widgets put into Panels by
     // hand are still moved as before.
     placePanel = [this](int index, double left, double top, double width, double height) {
@@ -98,19 +98,19 @@ void frmMain::createView()
     };
 }
 
-void frmMain::destroyView()
+void MainWindow::destroyView()
 {
     placePanel = nullptr;
     delete m_view;
     m_view = nullptr;
 }
 
-UnitColumn &frmMain::column()
+UnitColumn &MainWindow::column()
 {
     return m_view->column;
 }
 
-void frmMain::mnuTypes_Click(int index)
+void MainWindow::mnuTypes_Click(int index)
 {
     UnitColumn &panels = m_view->column;
     m_defs.NextPanelTop = 0;
@@ -120,7 +120,7 @@ void frmMain::mnuTypes_Click(int index)
     if (chosen->isSeparator() || chosen->isChecked())
         return;
 
-    picScreen->move(picScreen->x(), Twips::toPixels(kHeaderHeight));
+    m_columnArea->move(m_columnArea->x(), Twips::toPixels(kHeaderHeight));
     BusyPointer busy;
     for (QAction *item : mnuTypes)
         if (item && item->isCheckable())
@@ -160,7 +160,7 @@ void frmMain::mnuTypes_Click(int index)
     std::vector<Entry> order;
     if (category) {
         for (int i = 1; i <= m_defs.unitCount(); ++i) {
-            const qnUnit &u = m_defs.Units[std::size_t(i)];
+            const UnitRecord &u = m_defs.Units[std::size_t(i)];
             if (!inCategory(u.TEDClass, *category))
                 continue;
             QByteArray text =
@@ -174,7 +174,7 @@ void frmMain::mnuTypes_Click(int index)
     });
 
     const UnitFileIndex pictures(m_defs.unitsDir());
-    const double panelWidth = Twips::fromPixels(picScreen->contentsRect().width());
+    const double panelWidth = Twips::fromPixels(m_columnArea->contentsRect().width());
     int threshold = kFirstThreshold;
     QElapsedTimer sinceRepaint;
     sinceRepaint.start();
@@ -212,7 +212,7 @@ void frmMain::mnuTypes_Click(int index)
             const int i = entryIndex(order[std::size_t(p)].text);
             if (i >= 1 && i <= m_defs.unitCount() &&
                 m_defs.Units[std::size_t(i)].Side == m_defs.CurrentSide) {
-                const qnUnit &u = m_defs.Units[std::size_t(i)];
+                const UnitRecord &u = m_defs.Units[std::size_t(i)];
                 if (m_view->firstPanel < 0)
                     m_view->firstPanel = PanelCount;
                 UnitPanelState &panel = panels.append();
@@ -233,7 +233,7 @@ void frmMain::mnuTypes_Click(int index)
                     panel.pictureFile = file;
                 panel.boldValues = false;
                 panel.boldCaptions = false;
-                if (frmUnit *w = panels.boundWidget(PanelCount))
+                if (UnitPanel *w = panels.boundWidget(PanelCount))
                     w->sync();
                 ++PanelCount;
             }
@@ -252,7 +252,7 @@ void frmMain::mnuTypes_Click(int index)
     // Finish.
     m_progress.repaint();
     order.clear();
-    ResizeMe();
+    relayout();
     panels.showPanels(PanelCount);
     if (m_view->firstPanel >= 0) {
         panels.focusPanel(m_view->firstPanel);
@@ -265,17 +265,18 @@ void frmMain::mnuTypes_Click(int index)
         return;
     QCoreApplication::processEvents();
     panels.focusPanel(0);
-    picScreen->resize(picScreen->width(), Twips::toPixels(2.0 * m_defs.NextPanelTop));
+    m_columnArea->resize(m_columnArea->width(), Twips::toPixels(2.0 * m_defs.NextPanelTop));
     const int innerHeight = Twips::fromPixels(centralWidget()->height());
     const int column = m_defs.NextPanelTop;
-    Vscroll1->setMinimum(-kHeaderHeight);
-    Vscroll1->setMaximum(innerHeight < column ? column - (innerHeight - kHeaderHeight) : column);
-    Vscroll1->setValue(-kHeaderHeight);
+    m_columnScroll->setMinimum(-kHeaderHeight);
+    m_columnScroll->setMaximum(innerHeight < column ? column - (innerHeight - kHeaderHeight)
+                                                    : column);
+    m_columnScroll->setValue(-kHeaderHeight);
     QCoreApplication::processEvents();
-    Vscroll1->setEnabled(innerHeight < column);
+    m_columnScroll->setEnabled(innerHeight < column);
 }
 
-void frmMain::addSideItems()
+void MainWindow::addSideItems()
 {
     int n = 1;
     for (int r = 1; r <= m_defs.sideCount(); ++r) {
@@ -298,7 +299,7 @@ namespace {
 
 // The side command of either array; chosen may be missing (a failing step
 // is skipped).
-void sideCommand(frmMain &w, QAction *chosen, int index)
+void sideCommand(MainWindow &w, QAction *chosen, int index)
 {
     Definitions &defs = w.defs();
     defs.CurrentSideIndex = std::int16_t(index);
@@ -332,17 +333,17 @@ QAction *itemAt(const std::vector<QAction *> &items, int index)
 
 } // namespace
 
-void frmMain::mnuSideOptionA_Click(int index)
+void MainWindow::mnuSideOptionA_Click(int index)
 {
     sideCommand(*this, itemAt(mnuSideOptionA, index), index);
 }
 
-void frmMain::mnuSideOption_Click(int index)
+void MainWindow::mnuSideOption_Click(int index)
 {
     sideCommand(*this, itemAt(mnuSideOption, index), index);
 }
 
-void frmMain::refreshView()
+void MainWindow::refreshView()
 {
     const QByteArray side = upperCase(m_defs.CurrentSide);
     if (side == "ARM" || side == "CORE")

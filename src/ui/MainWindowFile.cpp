@@ -1,4 +1,4 @@
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 #include "core/Definitions.h"
 #include "core/Progress.h"
@@ -8,7 +8,7 @@
 #include "profiles/AIProfileReader.h"
 #include "profiles/AIProfileWriter.h"
 #include "ui/FileDialogs.h"
-#include "ui/frmSettings.h"
+#include "ui/SettingsDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,12 +18,12 @@ namespace {
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
-// SaveAIFile with the main window disabled; the writer shows and closes the
+// saveAiProfile with the main window disabled; the writer shows and closes the
 // progress window.
-FileResult saveDisabled(frmMain &main, const QString &path)
+FileResult saveDisabled(MainWindow &main, const QString &path)
 {
     main.setEnabled(false);
-    const FileResult saved = SaveAIFile(main.defs(), path, main.progress());
+    const FileResult saved = saveAiProfile(main.defs(), path, main.progress());
     main.setEnabled(true);
     main.activateWindow();
     return saved;
@@ -31,7 +31,7 @@ FileResult saveDisabled(frmMain &main, const QString &path)
 
 // File > Save: the dialog, the writer, LastDir. The close question and New
 // need to know whether the profile really was saved.
-SaveOutcome saveCommand(frmMain &main)
+SaveOutcome saveCommand(MainWindow &main)
 {
     Definitions &defs = main.defs();
     int filter = 0;
@@ -53,7 +53,7 @@ SaveOutcome saveCommand(frmMain &main)
 
 // The close question, for the close request and New. False: stop (Cancel,
 // or a save that was cancelled or failed); Modified then stays set.
-bool offerToSave(frmMain &main)
+bool offerToSave(MainWindow &main)
 {
     Definitions &defs = main.defs();
     if (!defs.Modified)
@@ -75,7 +75,7 @@ bool offerToSave(frmMain &main)
 
 } // namespace
 
-void frmMain::mnuFileNew_Click()
+void MainWindow::mnuFileNew_Click()
 {
     if (!offerToSave(*this))
         return;
@@ -86,7 +86,7 @@ void frmMain::mnuFileNew_Click()
     refreshView();
 }
 
-void frmMain::mnuFileOpen_Click()
+void MainWindow::mnuFileOpen_Click()
 {
     int filter = 0;
     const QString path = m_questions.openFileName(QStringLiteral("Open"), cdlMainInitDir,
@@ -112,17 +112,17 @@ void frmMain::mnuFileOpen_Click()
     storeLastDir(m_settings, path);
 }
 
-void frmMain::mnuFileSave_Click()
+void MainWindow::mnuFileSave_Click()
 {
     saveCommand(*this);
 }
 
-void frmMain::mnuFileExit_Click()
+void MainWindow::mnuFileExit_Click()
 {
     close();
 }
 
-void frmMain::mnuViewExternal_Click()
+void MainWindow::mnuViewExternal_Click()
 {
     const QString path = m_defs.ProgramDir + QStringLiteral("AI.txt");
     const FileResult saved = saveDisabled(*this, path);
@@ -135,7 +135,7 @@ void frmMain::mnuViewExternal_Click()
         m_questions.beep();
 }
 
-bool frmMain::Form_QueryUnload()
+bool MainWindow::Form_QueryUnload()
 {
     return offerToSave(*this);
 }

@@ -1,4 +1,4 @@
-#include "ui/frmBuild.h"
+#include "ui/BuildSetDialog.h"
 #include "ui/DialogButtons.h"
 
 #include "core/Categories.h"
@@ -27,7 +27,7 @@ struct BusyPointer {
 
 } // namespace
 
-frmBuild::frmBuild(Definitions &defs, QWidget *parent) : QDialog(parent), m_defs(defs)
+BuildSetDialog::BuildSetDialog(Definitions &defs, QWidget *parent) : QDialog(parent), m_defs(defs)
 {
     setObjectName(QStringLiteral("frmBuild"));
     setWindowTitle(tr("Build Set"));
@@ -53,10 +53,10 @@ frmBuild::frmBuild(Definitions &defs, QWidget *parent) : QDialog(parent), m_defs
     for (const char *choice : kChoices)
         cboType->addItem(tr(choice), QString::fromLatin1(choice));
 
-    connect(cboType, &QComboBox::currentIndexChanged, this, &frmBuild::cboType_Click);
-    connect(lstMain, &QListWidget::itemChanged, this, &frmBuild::lstMain_ItemCheck);
-    connect(cmdOK, &QPushButton::clicked, this, &frmBuild::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmBuild::cmdCancel_Click);
+    connect(cboType, &QComboBox::currentIndexChanged, this, &BuildSetDialog::cboType_Click);
+    connect(lstMain, &QListWidget::itemChanged, this, &BuildSetDialog::lstMain_ItemCheck);
+    connect(cmdOK, &QPushButton::clicked, this, &BuildSetDialog::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &BuildSetDialog::cmdCancel_Click);
 
     cboType->setCurrentIndex(0);
     cboType_Click();
@@ -65,7 +65,7 @@ frmBuild::frmBuild(Definitions &defs, QWidget *parent) : QDialog(parent), m_defs
         lstMain->setCurrentRow(0);
 }
 
-void frmBuild::cboType_Click()
+void BuildSetDialog::cboType_Click()
 {
     m_filling = true;
     lstMain->clear();
@@ -75,7 +75,7 @@ void frmBuild::cboType_Click()
         m_rowUnits.assign(1, 0);
         if (category) {
             for (int i = 1; i <= m_defs.unitCount(); ++i) {
-                const qnUnit &unit = m_defs.Units[std::size_t(i)];
+                const UnitRecord &unit = m_defs.Units[std::size_t(i)];
                 if (!inCategory(unit.TEDClass, *category))
                     continue;
                 auto *row =
@@ -92,7 +92,7 @@ void frmBuild::cboType_Click()
     m_filling = false;
 }
 
-void frmBuild::lstMain_ItemCheck(QListWidgetItem *item)
+void BuildSetDialog::lstMain_ItemCheck(QListWidgetItem *item)
 {
     if (m_filling || !isVisible() || !item)
         return;
@@ -105,18 +105,18 @@ void frmBuild::lstMain_ItemCheck(QListWidgetItem *item)
     m_defs.Units[std::size_t(unit)].Include = item->checkState() == Qt::Checked;
 }
 
-void frmBuild::cmdOK_Click()
+void BuildSetDialog::cmdOK_Click()
 {
     m_defs.DialogOK = true;
     QDialog::accept();
 }
 
-void frmBuild::cmdCancel_Click()
+void BuildSetDialog::cmdCancel_Click()
 {
     reject();
 }
 
-void frmBuild::reject()
+void BuildSetDialog::reject()
 {
     m_defs.DialogOK = false;
     QDialog::reject();

@@ -1,4 +1,4 @@
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 #include "core/Definitions.h"
 #include "core/Progress.h"
@@ -7,12 +7,12 @@
 #include "core/SettingsStore.h"
 #include "profiles/AIProfileReader.h"
 #include "ui/FileDialogs.h"
-#include "ui/frmMerge.h"
+#include "ui/MergeDialog.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 
-void frmMain::mnuViewRandomize_Click()
+void MainWindow::mnuViewRandomize_Click()
 {
     if (m_questions.message(QStringLiteral("This will overwrite current weights and limits.  "
                                            "Continue?"),
@@ -20,12 +20,12 @@ void frmMain::mnuViewRandomize_Click()
                             QStringLiteral("Random")) != Questions::Answer::Yes)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    RandomizeUnits(m_defs);
+    randomizeUnits(m_defs);
     QGuiApplication::restoreOverrideCursor();
     refreshView();
 }
 
-void frmMain::mnuFileMerge_Click()
+void MainWindow::mnuFileMerge_Click()
 {
     int filter = 0;
     const QString path = m_questions.openFileName(QStringLiteral("Open"), cdlMainInitDir,
@@ -47,7 +47,7 @@ void frmMain::mnuFileMerge_Click()
         return;
     }
 
-    frmMerge dialog(m_defs, m_progress, m_defs.lblAIName, this);
+    MergeDialog dialog(m_defs, m_progress, m_defs.lblAIName, this);
     dialog.exec();
     refreshView();
     setEnabled(true);

@@ -13,10 +13,10 @@ class QPushButton;
 // The build set: one checkable row per unit of the chosen category, of all
 // sides. A check changes the unit's Include at once; OK and Cancel only
 // decide whether the caller refreshes the view.
-class frmBuild : public QDialog {
+class BuildSetDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmBuild(Definitions &defs, QWidget *parent = nullptr);
+    explicit BuildSetDialog(Definitions &defs, QWidget *parent = nullptr);
 
     QComboBox *cboType = nullptr;
     QListWidget *lstMain = nullptr;

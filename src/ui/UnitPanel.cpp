@@ -1,4 +1,4 @@
-#include "ui/frmUnit.h"
+#include "ui/UnitPanel.h"
 
 #include "core/Definitions.h"
 #include "core/Questions.h"
@@ -119,7 +119,7 @@ void applySlider(QSlider *w, const SliderState &s)
 
 } // namespace
 
-frmUnit::frmUnit(Definitions &defs, Questions &questions, QWidget *parent)
+UnitPanel::UnitPanel(Definitions &defs, Questions &questions, QWidget *parent)
     : QWidget(parent), m_questions(questions), m_own(std::make_unique<UnitPanelState>(defs)),
       m_state(m_own.get())
 {
@@ -200,15 +200,15 @@ frmUnit::frmUnit(Definitions &defs, Questions &questions, QWidget *parent)
         m_state->txtLimit = toCp1252(text);
         m_state->txtLimitEdited = true;
     });
-    connect(qApp, &QApplication::focusChanged, this, &frmUnit::onFocusChanged);
+    connect(qApp, &QApplication::focusChanged, this, &UnitPanel::onFocusChanged);
 
     applyColours();
     Form_Resize();
 }
 
-frmUnit::~frmUnit() = default;
+UnitPanel::~UnitPanel() = default;
 
-void frmUnit::bind(UnitPanelState *state)
+void UnitPanel::bind(UnitPanelState *state)
 {
     UnitPanelState *to = state ? state : m_own.get();
     if (to == m_state)
@@ -218,7 +218,7 @@ void frmUnit::bind(UnitPanelState *state)
     sync();
 }
 
-void frmUnit::unbind()
+void UnitPanel::unbind()
 {
     const bool was = m_committing;
     m_committing = true;
@@ -227,19 +227,19 @@ void frmUnit::unbind()
     m_committing = was;
 }
 
-bool frmUnit::contains(const QWidget *w) const
+bool UnitPanel::contains(const QWidget *w) const
 {
     return w && (w == this || isAncestorOf(w));
 }
 
-void frmUnit::Form_Load()
+void UnitPanel::Form_Load()
 {
     move(0, y());
     m_state->Form_Load();
     sync();
 }
 
-void frmUnit::Form_Activate()
+void UnitPanel::Form_Activate()
 {
     m_state->Form_Activate();
     sync();
@@ -247,13 +247,13 @@ void frmUnit::Form_Activate()
         activated(this);
 }
 
-void frmUnit::Form_Deactivate()
+void UnitPanel::Form_Deactivate()
 {
     m_state->Form_Deactivate();
     sync();
 }
 
-void frmUnit::onFocusChanged(QWidget *old, QWidget *now)
+void UnitPanel::onFocusChanged(QWidget *old, QWidget *now)
 {
     // Focus leaving for another window (a message box, a dialog) or for
     // nowhere neither activates nor deactivates: the panel stays as it is.
@@ -267,7 +267,7 @@ void frmUnit::onFocusChanged(QWidget *old, QWidget *now)
         Form_Deactivate();
 }
 
-void frmUnit::focusPanel(QWidget *preferred)
+void UnitPanel::focusPanel(QWidget *preferred)
 {
     if (!m_state->active)
         Form_Activate();
@@ -287,7 +287,7 @@ void frmUnit::focusPanel(QWidget *preferred)
     setFocus(Qt::OtherFocusReason);
 }
 
-void frmUnit::applyColours()
+void UnitPanel::applyColours()
 {
     const bool active = m_state->active;
     const QColor back = active ? activeCaption() : inactiveCaption();
@@ -296,7 +296,7 @@ void frmUnit::applyColours()
         colour(l, back, QColor(0, 0, 0));
 }
 
-void frmUnit::showPicture()
+void UnitPanel::showPicture()
 {
     const UnitPanelState &s = *m_state;
     const qint64 key = s.picture.isNull() ? 0 : s.picture.cacheKey();
@@ -315,7 +315,7 @@ void frmUnit::showPicture()
         img.scaled(imgUnit->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
-void frmUnit::sync()
+void UnitPanel::sync()
 {
     m_syncing = true;
     const UnitPanelState &s = *m_state;
@@ -362,7 +362,7 @@ void frmUnit::sync()
     m_syncing = false;
 }
 
-void frmUnit::Form_Resize()
+void UnitPanel::Form_Resize()
 {
     const QSize inner = Twips::sizeInTwips(size());
     const double w = inner.width();
@@ -385,14 +385,14 @@ void frmUnit::Form_Resize()
     update();
 }
 
-void frmUnit::resizeEvent(QResizeEvent *event)
+void UnitPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     Form_Resize();
     showPicture();
 }
 
-void frmUnit::lblWeight_DblClick()
+void UnitPanel::lblWeight_DblClick()
 {
     QString answer;
     if (!m_questions.inputText(m_state->manualEditPrompt(), tr("Manual Edit"), QString(), &answer))
@@ -401,7 +401,7 @@ void frmUnit::lblWeight_DblClick()
         sync();
 }
 
-void frmUnit::commitText(QLineEdit *box, bool viaEnter)
+void UnitPanel::commitText(QLineEdit *box, bool viaEnter)
 {
     if (m_committing)
         return;
@@ -414,7 +414,7 @@ void frmUnit::commitText(QLineEdit *box, bool viaEnter)
     m_committing = false;
 }
 
-bool frmUnit::textBoxKey(QLineEdit *box, QKeyEvent *key)
+bool UnitPanel::textBoxKey(QLineEdit *box, QKeyEvent *key)
 {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         commitText(box, true);
@@ -444,7 +444,7 @@ bool frmUnit::textBoxKey(QLineEdit *box, QKeyEvent *key)
     return true;
 }
 
-bool frmUnit::eventFilter(QObject *watched, QEvent *event)
+bool UnitPanel::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -526,7 +526,7 @@ bool frmUnit::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool frmUnit::focusNextPrevChild(bool next)
+bool UnitPanel::focusNextPrevChild(bool next)
 {
     QList<QWidget *> chain;
     for (QWidget *w :
@@ -546,7 +546,7 @@ bool frmUnit::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
-void frmUnit::wheelEvent(QWheelEvent *event)
+void UnitPanel::wheelEvent(QWheelEvent *event)
 {
     if (wheel)
         wheel(event);
@@ -554,7 +554,7 @@ void frmUnit::wheelEvent(QWheelEvent *event)
         QWidget::wheelEvent(event);
 }
 
-void frmUnit::mousePressEvent(QMouseEvent *event)
+void UnitPanel::mousePressEvent(QMouseEvent *event)
 {
     focusPanel();
     QWidget::mousePressEvent(event);

@@ -1,4 +1,4 @@
-#include "import/cUnzip.h"
+#include "import/ZipPackage.h"
 
 #include "import/UnitsFolder.h"
 
@@ -101,19 +101,19 @@ bool listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries, QStri
     return true;
 }
 
-void cUnzip::setZipFile(const QString &fileName)
+void ZipPackage::setZipFile(const QString &fileName)
 {
     m_zipFile = fileName;
     m_entries.clear();
 }
 
-void cUnzip::notify(const QString &message)
+void ZipPackage::notify(const QString &message)
 {
-    if (Progress)
-        Progress(1, message);
+    if (onProgress)
+        onProgress(1, message);
 }
 
-int cUnzip::Directory()
+int ZipPackage::readDirectory()
 {
     m_entries.clear();
     m_error.clear();
@@ -128,7 +128,7 @@ int cUnzip::Directory()
     return 0;
 }
 
-bool cUnzip::Unzip()
+bool ZipPackage::extractAll()
 {
     m_error.clear();
     int code = 0;

@@ -10,10 +10,10 @@ class QProgressBar;
 
 // The shared progress window. Loaded on first use, hidden until shown;
 // close() unloads it and a later use loads it again with its first texts.
-class frmLoad : public Progress {
+class ProgressWindow : public Progress {
 public:
-    frmLoad() = default;
-    ~frmLoad() override;
+    ProgressWindow() = default;
+    ~ProgressWindow() override;
 
     void show() override;
     void close() override;

@@ -1,4 +1,4 @@
-#include "imaging/modPCX.h"
+#include "imaging/PcxDecoder.h"
 
 #include "core/Questions.h"
 #include "core/TextRules.h"
@@ -357,12 +357,12 @@ PcxResult readPCX(const QString &fileName)
     return decodePCX(bytes, fileName);
 }
 
-QImage LoadPCX(const QString &fileName, Questions *questions, QString *error)
+QImage loadPcx(const QString &fileName, Questions *questions, QString *error)
 {
     return finish(readPCX(fileName), questions, error);
 }
 
-QImage DecodePCX256(const QString &fileName, Questions *questions, QString *error)
+QImage decodePcx256(const QString &fileName, Questions *questions, QString *error)
 {
     QByteArray bytes;
     QString reason;
@@ -371,7 +371,7 @@ QImage DecodePCX256(const QString &fileName, Questions *questions, QString *erro
     return finish(decodePCX256Bytes(bytes, fileName), questions, error);
 }
 
-QImage DecodePCX24(const QString &fileName, QString *error)
+QImage decodePcx24(const QString &fileName, QString *error)
 {
     QByteArray bytes;
     QString reason;
