@@ -74,7 +74,7 @@ int openProfile(const CliContext &ctx, Definitions &defs, const QString &path, b
 {
     SilentProgress progress;
     const QString full = QFileInfo(path).absoluteFilePath();
-    const FileResult r = tessary ? loadTessaryProfile(defs, full, merge, progress)
+    const Result r = tessary ? loadTessaryProfile(defs, full, merge, progress)
                                  : loadAiProfile(defs, full, merge, progress);
     if (r)
         return -1;
@@ -86,7 +86,7 @@ int saveProfile(const CliContext &ctx, const Definitions &defs, const QString &p
                 const QDate &date)
 {
     SilentProgress progress;
-    const FileResult r = saveAiProfile(defs, QFileInfo(path).absoluteFilePath(), progress, date);
+    const Result r = saveAiProfile(defs, QFileInfo(path).absoluteFilePath(), progress, date);
     if (r)
         return -1;
     ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << r.error << "\n";

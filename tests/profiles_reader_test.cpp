@@ -223,7 +223,7 @@ void ProfilesReaderTest::quirks()
     addUnits(defs, specs);
     defs.OptionValues[optWeightMax] = 20;
     RecordingProgress progress;
-    const FileResult r = loadAiProfile(defs, dir.path("p.txt"), false, progress);
+    const Result r = loadAiProfile(defs, dir.path("p.txt"), false, progress);
     QVERIFY2(r.ok, qPrintable(r.error));
     QStringList got;
     for (int i = 1; i <= defs.unitCount(); ++i) {
@@ -529,7 +529,7 @@ void ProfilesReaderTest::failures()
             if (merge && what == QLatin1String("setfolder"))
                 continue; // merging reads no build set
             RecordingProgress progress;
-            const FileResult r = tessary ? loadTessaryProfile(defs, path, merge, progress)
+            const Result r = tessary ? loadTessaryProfile(defs, path, merge, progress)
                                          : loadAiProfile(defs, path, merge, progress);
             QVERIFY(!r.ok);
             QVERIFY2(r.error.contains(QDir::toNativeSeparators(named)), qPrintable(r.error));
@@ -553,7 +553,7 @@ void ProfilesReaderTest::unreadableFile()
     Definitions defs;
     exampleCatalogue(defs);
     RecordingProgress progress;
-    const FileResult r = loadAiProfile(defs, dir.path("p.txt"), false, progress);
+    const Result r = loadAiProfile(defs, dir.path("p.txt"), false, progress);
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains(QStringLiteral("p.txt")));
     QCOMPARE(defs.Units[1].Weight, 2.5f);
@@ -571,7 +571,7 @@ void ProfilesReaderTest::fromDevice()
     QCOMPARE(defs.lblAIName, QByteArray("Buf AI"));
     FailingDevice broken(0);
     QVERIFY(broken.open(QIODevice::ReadOnly));
-    const FileResult r =
+    const Result r =
         loadAiProfile(defs, broken, QStringLiteral("/nowhere/c.txt"), false, progress);
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains(QDir::toNativeSeparators(QStringLiteral("/nowhere/c.txt"))));

@@ -73,7 +73,7 @@ void ProfilesWriterTest::expectedFiles()
     TempProgramDir dir;
     const QString path = dir.path(name + QStringLiteral(".txt"));
     RecordingProgress progress;
-    const FileResult saved = saveAiProfile(defs, path, progress, date);
+    const Result saved = saveAiProfile(defs, path, progress, date);
     QVERIFY2(saved.ok, qPrintable(saved.error));
     QCOMPARE(fileBytes(path), expected);
     QCOMPARE(fileBytes(dir.path(name + QStringLiteral(".set"))), expectedSet);
@@ -196,7 +196,7 @@ void ProfilesWriterTest::missingFolderFails()
     TempProgramDir dir;
     const QString path = dir.path("no/such/folder/x.txt");
     RecordingProgress progress;
-    const FileResult saved = saveAiProfile(defs, path, progress, QDate(2000, 1, 1));
+    const Result saved = saveAiProfile(defs, path, progress, QDate(2000, 1, 1));
     QVERIFY(!saved.ok);
     QVERIFY2(saved.error.contains(QDir::toNativeSeparators(path)), qPrintable(saved.error));
     QVERIFY(!saved.error.endsWith(QLatin1String(": .")));
@@ -211,7 +211,7 @@ void ProfilesWriterTest::buildSetFailureKeepsOldProfile()
     QVERIFY(dir.writeFile("x.txt", "old profile"));
     QVERIFY(QDir(dir.path(".")).mkdir("x.set")); // a folder where the build set goes
     RecordingProgress progress;
-    const FileResult saved = saveAiProfile(defs, dir.path("x.txt"), progress, QDate(2000, 1, 1));
+    const Result saved = saveAiProfile(defs, dir.path("x.txt"), progress, QDate(2000, 1, 1));
     QVERIFY(!saved.ok);
     QVERIFY2(saved.error.contains(QStringLiteral("x.set")), qPrintable(saved.error));
     QCOMPARE(fileBytes(dir.path("x.txt")), QByteArray("old profile"));
@@ -233,7 +233,7 @@ void ProfilesWriterTest::partWayFailureKeepsOldFiles()
     small.rlim_cur = 100;
     QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
     RecordingProgress progress;
-    const FileResult saved = saveAiProfile(defs, dir.path("x.txt"), progress, QDate(2000, 1, 1));
+    const Result saved = saveAiProfile(defs, dir.path("x.txt"), progress, QDate(2000, 1, 1));
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(!saved.ok);
@@ -255,7 +255,7 @@ void ProfilesWriterTest::readOnlyFileKeepsOld()
     QVERIFY(dir.writeFile("ro/x.txt", "old profile"));
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
     RecordingProgress progress;
-    const FileResult saved = saveAiProfile(defs, sub + "/x.txt", progress, QDate(2000, 1, 1));
+    const Result saved = saveAiProfile(defs, sub + "/x.txt", progress, QDate(2000, 1, 1));
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!saved.ok);
     QVERIFY2(saved.error.contains(QStringLiteral("x.txt")), qPrintable(saved.error));
@@ -264,7 +264,7 @@ void ProfilesWriterTest::readOnlyFileKeepsOld()
     // A read-only file in a writable folder is not replaced either.
     QVERIFY(dir.writeFile("y.txt", "old"));
     QFile::setPermissions(dir.path("y.txt"), QFile::ReadOwner);
-    const FileResult second = saveAiProfile(defs, dir.path("y.txt"), progress, QDate(2000, 1, 1));
+    const Result second = saveAiProfile(defs, dir.path("y.txt"), progress, QDate(2000, 1, 1));
     QVERIFY(!second.ok);
     QVERIFY2(second.error.contains(QStringLiteral("read-only")), qPrintable(second.error));
     QCOMPARE(fileBytes(dir.path("y.txt")), QByteArray("old"));
@@ -279,7 +279,7 @@ void ProfilesWriterTest::failingDevice()
     QVERIFY(profile.open(QIODevice::WriteOnly));
     QVERIFY(buildSet.open(QIODevice::WriteOnly));
     RecordingProgress progress;
-    const FileResult saved = saveAiProfile(defs, profile, buildSet, QStringLiteral("/p/x.txt"),
+    const Result saved = saveAiProfile(defs, profile, buildSet, QStringLiteral("/p/x.txt"),
                                            progress, QDate(2000, 1, 1));
     QVERIFY(!saved.ok);
     QVERIFY2(saved.error.startsWith(

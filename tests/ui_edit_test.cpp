@@ -87,7 +87,7 @@ QString EditCommandsTest::writeParent(const QByteArray &aiName, float weight, fl
     other.txtAuthor = "Tester";
     const QString path = m_files.filePath(QString::fromLatin1(aiName) + ".txt");
     SilentProgress progress;
-    const FileResult r = saveAiProfile(other, path, progress, QDate(2026, 12, 18));
+    const Result r = saveAiProfile(other, path, progress, QDate(2026, 12, 18));
     if (!r)
         qWarning() << r.error;
     return path;

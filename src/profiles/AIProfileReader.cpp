@@ -248,7 +248,7 @@ void tessaryValues(const QByteArray &content, const std::vector<QByteArray> &nam
     }
 }
 
-FileResult loadProfile(Definitions &defs, const QByteArray &content, const QString &path,
+Result loadProfile(Definitions &defs, const QByteArray &content, const QString &path,
                        bool merge, Kind kind, Progress &progress)
 {
     // The build-set file is read before anything changes, so a failure
@@ -256,7 +256,7 @@ FileResult loadProfile(Definitions &defs, const QByteArray &content, const QStri
     QByteArray buildSet;
     bool haveBuildSet = false;
     if (!merge) {
-        const FileResult read = readBuildSet(path, &buildSet, &haveBuildSet);
+        const Result read = readBuildSet(path, &buildSet, &haveBuildSet);
         if (!read)
             return read;
     }
@@ -312,7 +312,7 @@ FileResult loadProfile(Definitions &defs, const QByteArray &content, const QStri
     if (defs.FileAIName.isEmpty())
         defs.FileAIName = fileNameFallback(path);
     if (merge)
-        return FileResult::success();
+        return Result::success();
 
     const QByteArray authField = headerField(content, "Auth:");
     QByteArray author = kind == Kind::Tessary
@@ -323,7 +323,7 @@ FileResult loadProfile(Definitions &defs, const QByteArray &content, const QStri
     defs.txtAIname = trimmedBlanks(QByteArray(defs.FileAIName).replace("AI", ""));
     defs.lblAIName = defs.txtAIname + " AI";
     defs.txtAuthor = author;
-    return FileResult::success();
+    return Result::success();
 }
 
 void startStatus(Progress &progress, const QString &path)
@@ -333,27 +333,27 @@ void startStatus(Progress &progress, const QString &path)
     progress.repaint();
 }
 
-FileResult loadFromDevice(Definitions &defs, QIODevice &device, const QString &path, bool merge,
+Result loadFromDevice(Definitions &defs, QIODevice &device, const QString &path, bool merge,
                           Kind kind, Progress &progress)
 {
     startStatus(progress, path);
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
-        return FileResult::failure(QStringLiteral("Could not open '%1': %2.")
+        return Result::failure(QStringLiteral("Could not open '%1': %2.")
                                        .arg(displayPath(path), device.errorString()));
     QByteArray content;
     QString reason;
     if (!readWhole(device, &content, &reason))
-        return FileResult::failure(
+        return Result::failure(
             QStringLiteral("Could not read '%1': %2.").arg(displayPath(path), reason));
     return loadProfile(defs, content, path, merge, kind, progress);
 }
 
-FileResult loadFromFile(Definitions &defs, const QString &path, bool merge, Kind kind,
+Result loadFromFile(Definitions &defs, const QString &path, bool merge, Kind kind,
                         Progress &progress)
 {
     startStatus(progress, path);
     QByteArray content;
-    const FileResult read = readWholeFile(path, &content);
+    const Result read = readWholeFile(path, &content);
     if (!read)
         return read;
     return loadProfile(defs, content, path, merge, kind, progress);
@@ -492,24 +492,24 @@ QByteArray headerField(const QByteArray &content, const QByteArray &key)
     return content.mid(s + 1, end - s - 1);
 }
 
-FileResult loadAiProfile(Definitions &defs, const QString &path, bool merge, Progress &progress)
+Result loadAiProfile(Definitions &defs, const QString &path, bool merge, Progress &progress)
 {
     return loadFromFile(defs, path, merge, Kind::AIText, progress);
 }
 
-FileResult loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
+Result loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
                          Progress &progress)
 {
     return loadFromDevice(defs, device, path, merge, Kind::AIText, progress);
 }
 
-FileResult loadTessaryProfile(Definitions &defs, const QString &path, bool merge,
+Result loadTessaryProfile(Definitions &defs, const QString &path, bool merge,
                               Progress &progress)
 {
     return loadFromFile(defs, path, merge, Kind::Tessary, progress);
 }
 
-FileResult loadTessaryProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
+Result loadTessaryProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
                               Progress &progress)
 {
     return loadFromDevice(defs, device, path, merge, Kind::Tessary, progress);

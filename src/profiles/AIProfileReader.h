@@ -55,15 +55,15 @@ QByteArray headerField(const QByteArray &content, const QByteArray &key);
 // into MergeUnits (merge true). On failure nothing is changed and the
 // message names the file and the reason. The caller shows and closes the
 // progress window.
-FileResult loadAiProfile(Definitions &defs, const QString &path, bool merge, Progress &progress);
+Result loadAiProfile(Definitions &defs, const QString &path, bool merge, Progress &progress);
 // The same with the profile's text from a device; path names it and locates
 // its build-set file.
-FileResult loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
+Result loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
                          Progress &progress);
 
 // The other tool's profile: one section "<UNITNAME>;" per unit with the keys
 // Weight and Limit.
-FileResult loadTessaryProfile(Definitions &defs, const QString &path, bool merge,
+Result loadTessaryProfile(Definitions &defs, const QString &path, bool merge,
                               Progress &progress);
-FileResult loadTessaryProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
+Result loadTessaryProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
                               Progress &progress);

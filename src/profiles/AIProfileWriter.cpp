@@ -125,7 +125,7 @@ QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *p
     return text;
 }
 
-FileResult saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
+Result saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
                          const QString &fileName, Progress &progress, const QDate &date)
 {
     progress.show();
@@ -133,14 +133,14 @@ FileResult saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice 
     progress.setMaximum(100);
     progress.setStatus(QStringLiteral("Saving ... '") + fileNameOf(fileName) + QStringLiteral("'"));
     const QByteArray text = aiProfileText(defs, date, &progress);
-    FileResult result = writeWhole(profile, text, fileName);
+    Result result = writeWhole(profile, text, fileName);
     if (result)
         result = writeWhole(buildSet, buildSetText(defs), buildSetPath(fileName));
     progress.close();
     return result;
 }
 
-FileResult saveAiProfile(const Definitions &defs, const QString &path, Progress &progress,
+Result saveAiProfile(const Definitions &defs, const QString &path, Progress &progress,
                          const QDate &date)
 {
     const QString setPath = buildSetPath(path);
@@ -148,7 +148,7 @@ FileResult saveAiProfile(const Definitions &defs, const QString &path, Progress 
     QSaveFile buildSet(setPath);
     auto openFailure = [&](QSaveFile &file, const QString &name) {
         progress.close();
-        return FileResult::failure(
+        return Result::failure(
             QStringLiteral("Could not save '%1': %2.").arg(displayPath(name), file.errorString()));
     };
     // QSaveFile would rename over a read-only file; the user protected it.
@@ -156,7 +156,7 @@ FileResult saveAiProfile(const Definitions &defs, const QString &path, Progress 
         const QFileInfo info(name);
         if (info.exists() && info.isFile() && !info.isWritable()) {
             progress.close();
-            return FileResult::failure(QStringLiteral("Could not save '%1': the file is read-only.")
+            return Result::failure(QStringLiteral("Could not save '%1': the file is read-only.")
                                            .arg(displayPath(name)));
         }
     }
@@ -164,7 +164,7 @@ FileResult saveAiProfile(const Definitions &defs, const QString &path, Progress 
         return openFailure(profile, path);
     if (!buildSet.open(QIODevice::WriteOnly))
         return openFailure(buildSet, setPath);
-    FileResult result = saveAiProfile(defs, profile, buildSet, path, progress, date);
+    Result result = saveAiProfile(defs, profile, buildSet, path, progress, date);
     if (!result) {
         profile.cancelWriting();
         buildSet.cancelWriting();
@@ -177,18 +177,18 @@ FileResult saveAiProfile(const Definitions &defs, const QString &path, Progress 
             const QString reason = file->errorString();
             profile.cancelWriting();
             buildSet.cancelWriting();
-            return FileResult::failure(QStringLiteral("Could not save '%1': %2.")
+            return Result::failure(QStringLiteral("Could not save '%1': %2.")
                                            .arg(displayPath(file->fileName()), reason));
         }
     }
     // Both are complete in their temporary files; only now replace the old ones.
     if (!profile.commit()) {
         buildSet.cancelWriting();
-        return FileResult::failure(QStringLiteral("Could not save '%1': %2.")
+        return Result::failure(QStringLiteral("Could not save '%1': %2.")
                                        .arg(displayPath(path), profile.errorString()));
     }
     if (!buildSet.commit())
-        return FileResult::failure(QStringLiteral("Could not save '%1': %2.")
+        return Result::failure(QStringLiteral("Could not save '%1': %2.")
                                        .arg(displayPath(setPath), buildSet.errorString()));
-    return FileResult::success();
+    return Result::success();
 }

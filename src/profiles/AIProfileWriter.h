@@ -33,11 +33,11 @@ QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *p
 // Writes the profile and then its build-set file (buildSetPath) through
 // QSaveFile: on any failure neither file is replaced. Shows the progress
 // window, and closes it at the end whatever happens.
-FileResult saveAiProfile(const Definitions &defs, const QString &path, Progress &progress,
+Result saveAiProfile(const Definitions &defs, const QString &path, Progress &progress,
                          const QDate &date = QDate::currentDate());
 
 // The same onto devices that are open for writing; fileName names the
 // profile in the status text and in messages.
-FileResult saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
+Result saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
                          const QString &fileName, Progress &progress,
                          const QDate &date = QDate::currentDate());

@@ -276,20 +276,20 @@ void applyBuildSet(Definitions &defs, const QByteArray &content, const NameTable
         defs.Units[i].Include = !excluded[size_t(groupOf[size_t(i - 1)])];
 }
 
-FileResult readBuildSet(const QString &profilePath, QByteArray *content, bool *found)
+Result readBuildSet(const QString &profilePath, QByteArray *content, bool *found)
 {
     const QString path = buildSetPath(profilePath);
     *found = QFileInfo::exists(path);
     if (!*found)
-        return FileResult::success();
+        return Result::success();
     return readWholeFile(path, content);
 }
 
-FileResult loadBuildSet(Definitions &defs, const QString &profilePath)
+Result loadBuildSet(Definitions &defs, const QString &profilePath)
 {
     QByteArray content;
     bool found = false;
-    const FileResult read = readBuildSet(profilePath, &content, &found);
+    const Result read = readBuildSet(profilePath, &content, &found);
     if (read && found)
         applyBuildSet(defs, content);
     return read;

@@ -57,8 +57,8 @@ void applyBuildSet(Definitions &defs, const QByteArray &content, const NameTable
 
 // Reads the build-set file beside profilePath. *found is false when there is
 // none (nothing to apply); a file that exists but cannot be read fails.
-FileResult readBuildSet(const QString &profilePath, QByteArray *content, bool *found);
+Result readBuildSet(const QString &profilePath, QByteArray *content, bool *found);
 
 // Sets Include of every unit from the build-set file beside profilePath;
 // without one nothing changes.
-FileResult loadBuildSet(Definitions &defs, const QString &profilePath);
+Result loadBuildSet(Definitions &defs, const QString &profilePath);

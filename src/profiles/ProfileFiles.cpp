@@ -42,24 +42,24 @@ bool readWhole(QIODevice &device, QByteArray *content, QString *reason)
     return true;
 }
 
-FileResult readWholeFile(const QString &path, QByteArray *content)
+Result readWholeFile(const QString &path, QByteArray *content)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return FileResult::failure(
+        return Result::failure(
             QStringLiteral("Could not open '%1': it is a folder.").arg(displayPath(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return FileResult::failure(
+        return Result::failure(
             QStringLiteral("Could not open '%1': %2.").arg(displayPath(path), file.errorString()));
     QString reason;
     if (!readWhole(file, content, &reason))
-        return FileResult::failure(
+        return Result::failure(
             QStringLiteral("Could not read '%1': %2.").arg(displayPath(path), reason));
-    return FileResult::success();
+    return Result::success();
 }
 
-FileResult writeWhole(QIODevice &device, const QByteArray &bytes, const QString &fileName)
+Result writeWhole(QIODevice &device, const QByteArray &bytes, const QString &fileName)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -68,12 +68,12 @@ FileResult writeWhole(QIODevice &device, const QByteArray &bytes, const QString 
             QString reason = device.errorString();
             if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
                 reason = QStringLiteral("the data could not be written");
-            return FileResult::failure(
+            return Result::failure(
                 QStringLiteral("Could not save '%1': %2.").arg(displayPath(fileName), reason));
         }
         done += qsizetype(n);
     }
-    return FileResult::success();
+    return Result::success();
 }
 
 QString folderOf(const QString &path)

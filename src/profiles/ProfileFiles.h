@@ -1,20 +1,11 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
 class QIODevice;
-
-// What a reader or writer reports: success, or a message that names the
-// file and the reason.
-struct FileResult {
-    bool ok = true;
-    QString error;
-
-    explicit operator bool() const { return ok; }
-    static FileResult success() { return {}; }
-    static FileResult failure(const QString &message) { return {false, message}; }
-};
 
 // The path as the user should see it in a message.
 QString displayPath(const QString &path);
@@ -23,10 +14,10 @@ QString displayPath(const QString &path);
 bool readWhole(QIODevice &device, QByteArray *content, QString *reason);
 
 // Reads a whole file; the failure names the file and the reason.
-FileResult readWholeFile(const QString &path, QByteArray *content);
+Result readWholeFile(const QString &path, QByteArray *content);
 
 // Writes bytes to a device; the failure names fileName and the reason.
-FileResult writeWhole(QIODevice &device, const QByteArray &bytes, const QString &fileName);
+Result writeWhole(QIODevice &device, const QByteArray &bytes, const QString &fileName);
 
 // The folder part of a path, ending in its separator ("" for a bare name).
 QString folderOf(const QString &path);

@@ -13,7 +13,7 @@ const QStringList &profileOpenFilters()
     return filters;
 }
 
-FileResult readProfile(Definitions &defs, const QString &path, int filter, bool merge,
+Result readProfile(Definitions &defs, const QString &path, int filter, bool merge,
                        Progress &progress)
 {
     return filter == 0 ? loadAiProfile(defs, path, merge, progress)

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 struct Definitions;
-struct FileResult;
+struct Result;
 class Progress;
 class SettingsStore;
 
@@ -14,7 +14,7 @@ const QStringList &profileOpenFilters();
 
 // Reads a profile with the reader that the chosen filter names, whatever
 // the file's extension.
-FileResult readProfile(Definitions &defs, const QString &path, int filter, bool merge,
+Result readProfile(Definitions &defs, const QString &path, int filter, bool merge,
                        Progress &progress);
 
 // Stores the chosen file's folder, ending in the separator, as LastDir for

@@ -37,7 +37,7 @@ void MainWindow::mnuFileMerge_Click()
 
     setEnabled(false);
     m_progress.show();
-    const FileResult read = readProfile(m_defs, path, filter, true, m_progress);
+    const Result read = readProfile(m_defs, path, filter, true, m_progress);
     m_progress.close();
     if (!read) {
         // Nothing was read: no dialog, no parent name, the catalogue as it was.

@@ -20,10 +20,10 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 
 // saveAiProfile with the main window disabled; the writer shows and closes the
 // progress window.
-FileResult saveDisabled(MainWindow &main, const QString &path)
+Result saveDisabled(MainWindow &main, const QString &path)
 {
     main.setEnabled(false);
-    const FileResult saved = saveAiProfile(main.defs(), path, main.progress());
+    const Result saved = saveAiProfile(main.defs(), path, main.progress());
     main.setEnabled(true);
     main.activateWindow();
     return saved;
@@ -42,7 +42,7 @@ SaveOutcome saveCommand(MainWindow &main)
         return SaveOutcome::Cancelled;
     defs.Modified = true;
     // Saved under the name as typed: no extension is added.
-    const FileResult saved = saveDisabled(main, path);
+    const Result saved = saveDisabled(main, path);
     storeLastDir(main.settings(), path);
     if (!saved) {
         main.questions().message(saved.error, Questions::Buttons::Ok, Questions::Icon::Critical);
@@ -99,7 +99,7 @@ void MainWindow::mnuFileOpen_Click()
 
     setEnabled(false);
     m_progress.show();
-    const FileResult read = readProfile(m_defs, path, filter, false, m_progress);
+    const Result read = readProfile(m_defs, path, filter, false, m_progress);
     if (read) {
         setAIName(m_defs.lblAIName);
         refreshView();
@@ -125,7 +125,7 @@ void MainWindow::mnuFileExit_Click()
 void MainWindow::mnuViewExternal_Click()
 {
     const QString path = m_defs.ProgramDir + QStringLiteral("AI.txt");
-    const FileResult saved = saveDisabled(*this, path);
+    const Result saved = saveDisabled(*this, path);
     if (!saved) {
         // Never show a stale AI.txt as if it were the current profile.
         m_questions.message(saved.error, Questions::Buttons::Ok, Questions::Icon::Critical);
