@@ -1,13 +1,13 @@
 // The category view's "&All" column for a generated catalogue of one side,
 // on the offscreen platform: build time, resident memory, scrolling.
 //
-// Usage: view_bench                 runs 500, 2000 and 5000 units, both ways
-//        view_bench N [widgets]     one run; "widgets" makes one widget tree
-//                                   per panel instead of the bound few
+// Usage: view_bench                 runs 500, 2000 and 5000 units
+//        view_bench N               one run
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/Questions.h"
 #include "core/SettingsStore.h"
+#include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressWindow.h"
 #include "ui/UnitColumn.h"
@@ -92,7 +92,7 @@ qint64 statusField(const char *key)
     return -1;
 }
 
-int runOne(int n, bool widgets)
+int runOne(int n)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Units"));
@@ -121,8 +121,7 @@ int runOne(int n, bool widgets)
     ProgressWindow progress;
     YesQuestions questions;
     MainWindow w(defs, settings, progress, questions);
-    w.column().setVirtualised(!widgets);
-    w.column().freeResources = [](int) { return 100; };
+    w.categoryView().column().freeResources = [](int) { return 100; };
     // The window's load opens the Settings dialog; the bench closes it.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
@@ -169,13 +168,13 @@ int runOne(int n, bool widgets)
     const double lineMs = double(t.elapsed()) / steps;
 
     std::printf(
-        "%6d units  %-8s  build %6lld ms  refresh %6lld ms  RSS %4lld MB (+%4lld)  peak %4lld MB  "
+        "%6d units  build %6lld ms  refresh %6lld ms  RSS %4lld MB (+%4lld)  peak %4lld MB  "
         "widgets %5d  page step %.2f ms  line step %.2f ms  panels %d\n",
-        n, widgets ? "widgets" : "bound", static_cast<long long>(buildMs),
-        static_cast<long long>(refreshMs), static_cast<long long>(rssAfter / 1024),
+        n, static_cast<long long>(buildMs), static_cast<long long>(refreshMs),
+        static_cast<long long>(rssAfter / 1024),
         static_cast<long long>((rssAfter - rssBefore) / 1024),
-        static_cast<long long>(statusField("VmHWM:") / 1024), w.column().widgetCount(), pageMs,
-        lineMs, int(w.PanelCount));
+        static_cast<long long>(statusField("VmHWM:") / 1024),
+        w.categoryView().column().widgetCount(), pageMs, lineMs, w.categoryView().panelCount());
     std::fflush(stdout);
     return 0;
 }
@@ -191,18 +190,13 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     if (argc > 1)
-        return runOne(std::atoi(argv[1]), argc > 2 && qstrcmp(argv[2], "widgets") == 0);
+        return runOne(std::atoi(argv[1]));
     // Each run in a process of its own, so the peak is that run's.
-    for (const bool widgets : {false, true}) {
-        for (const int n : {500, 2000, 5000}) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedChannels);
-            QStringList args{QString::number(n)};
-            if (widgets)
-                args << QStringLiteral("widgets");
-            child.start(QCoreApplication::applicationFilePath(), args);
-            child.waitForFinished(-1);
-        }
+    for (const int n : {500, 2000, 5000}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QString::number(n)});
+        child.waitForFinished(-1);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "core/SettingsStore.h"
 #include "ui/AboutDialog.h"
 #include "ui/BuildSetDialog.h"
+#include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
 #include "ui/SettingsDialog.h"
@@ -591,9 +592,9 @@ void DialogsTest::refreshAfterOkOnly()
     w.mnuSideOptionA_Click(2);
     w.mnuTypes_Click(5); // Core, Kbots
     QVERIFY(w.mnuTypes[5]->isChecked());
-    QCOMPARE(w.PanelCount, 1);
-    QCOMPARE(w.column()[0].UnitIndex(), std::int16_t(3));
-    QVERIFY(!w.column()[0].excludedLook);
+    QCOMPARE(w.categoryView().panelCount(), 1);
+    QCOMPARE(w.categoryView().column()[0].UnitIndex(), std::int16_t(3));
+    QVERIFY(!w.categoryView().column()[0].excludedLook);
     auto answer = [](bool ok) {
         whenModal([ok](QWidget *modal) {
             QTest::mouseClick(modal->findChild<QPushButton *>(ok ? QStringLiteral("cmdOK")
@@ -606,23 +607,23 @@ void DialogsTest::refreshAfterOkOnly()
     win.defs.Units[3].Include = false;
     answer(false);
     w.mnuViewIncludes->trigger();
-    QVERIFY(!w.column()[0].excludedLook);
+    QVERIFY(!w.categoryView().column()[0].excludedLook);
     answer(false);
     w.mnuViewOptions->trigger();
-    QVERIFY(!w.column()[0].excludedLook);
+    QVERIFY(!w.categoryView().column()[0].excludedLook);
 
     // OK rebuilds the Kbots column of CORE.
     answer(true);
     w.mnuViewOptions->trigger();
-    QCOMPARE(w.PanelCount, 1);
-    QVERIFY(w.column()[0].excludedLook);
+    QCOMPARE(w.categoryView().panelCount(), 1);
+    QVERIFY(w.categoryView().column()[0].excludedLook);
     QVERIFY(w.mnuTypes[5]->isChecked());
     QVERIFY(w.mnuSideOptionA[2]->isChecked());
 
     win.defs.Units[3].Include = true;
     answer(true);
     w.mnuViewIncludes->trigger();
-    QVERIFY(!w.column()[0].excludedLook);
+    QVERIFY(!w.categoryView().column()[0].excludedLook);
 
     // Settings and About refresh nothing.
     win.defs.Units[3].Include = false;
@@ -630,7 +631,7 @@ void DialogsTest::refreshAfterOkOnly()
     w.mnuViewSettings->trigger();
     answer(true);
     w.mnuHelpAbout->trigger();
-    QVERIFY(!w.column()[0].excludedLook);
+    QVERIFY(!w.categoryView().column()[0].excludedLook);
 }
 
 void DialogsTest::helpContents()

@@ -3,9 +3,11 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
+#include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Twips.h"
+#include "ui/UnitPanel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,6 +27,7 @@ QRect twips(const QWidget *w)
 }
 
 struct Window {
+    TempProgramDir dir;
     Definitions defs;
     SettingsStore settings{QStringLiteral("ui_main_layout_test")};
     SilentProgress progress;
@@ -47,15 +50,29 @@ struct Window {
         w.resize(w.width() + width - inner.width(), w.height() + height - inner.height());
         QTRY_COMPARE(w.centralWidget()->size(), QSize(width, height));
     }
-    // count stand-in panels in the work area, at scattered places.
+    // A Kbots column of count panels, each then moved to a scattered place.
     void addPanels(int count)
     {
+        defs.ProgramDir = dir.programDir();
         for (int i = 0; i < count; ++i) {
-            auto *p = new QWidget(w.m_columnArea);
-            p->setGeometry(3, 7 + 41 * i, 50, 20);
-            w.Panels.push_back(p);
+            UnitRecord u;
+            u.Name = u.UnitName = "UNIT" + QByteArray::number(i + 10);
+            u.Side = "ARM";
+            u.TEDClass = "KBOT";
+            defs.Units.push_back(u);
         }
-        w.PanelCount = count;
+        column().freeResources = [](int) { return 100; };
+        w.mnuTypes_Click(5);
+        QCOMPARE(w.categoryView().panelCount(), count);
+        for (int i = 0; i < count; ++i)
+            column().place(std::size_t(i), 0, 45 + 615 * i, 750, 300);
+    }
+    UnitColumn &column() { return w.categoryView().column(); }
+    // Panel i's place in twips, whether or not a widget shows it.
+    QRect placed(int i)
+    {
+        const UnitPanelState &s = column()[std::size_t(i)];
+        return QRect(0, s.top, s.width, s.height);
     }
 };
 
@@ -165,21 +182,13 @@ void MainLayoutTest::layoutNumbers()
     QCOMPARE(twips(w.m_columnArea), QRect(0, screenTop, W - 255, screenHeight));
     QCOMPARE(twips(w.m_header), QRect(0, 0, W, 255));
     // Panels re-stacked at 1350 twips, as wide as the work area.
-    for (int i = 0; i < panels; ++i)
-        QCOMPARE(twips(w.Panels[std::size_t(i)]), QRect(0, 1350 * i, W - 255, 1350));
-    QCOMPARE(w.defs().NextPanelTop, panels * 1350);
-
-    // A category view that keeps its panels elsewhere gets the same places.
-    QStringList places;
-    w.placePanel = [&places](int i, double left, double top, double width, double height) {
-        places << QStringLiteral("%1:%2,%3,%4x%5").arg(i).arg(left).arg(top).arg(width).arg(height);
-    };
-    w.Panels.clear();
-    w.relayout();
-    QStringList expected;
-    for (int i = 0; i < panels; ++i)
-        expected << QStringLiteral("%1:0,%2,%3x1350").arg(i).arg(1350 * i).arg(W - 255);
-    QCOMPARE(places, expected);
+    for (int i = 0; i < panels; ++i) {
+        QCOMPARE(win.placed(i), QRect(0, 1350 * i, W - 255, 1350));
+        UnitPanel *shown = win.column().boundWidget(i);
+        QVERIFY(shown);
+        QCOMPARE(twips(shown), QRect(0, 1350 * i, W - 255, 1350));
+    }
+    QCOMPARE(w.categoryView().nextPanelTop, panels * 1350);
 }
 
 void MainLayoutTest::tooNarrowSkipsOnlyFailingMoves()
@@ -203,8 +212,8 @@ void MainLayoutTest::tooNarrowSkipsOnlyFailingMoves()
     QCOMPARE(w.m_columnScroll->geometry(), barBefore);
     // ... the others still happen.
     QCOMPARE(twips(w.m_header), QRect(0, 0, now.width(), 255));
-    QCOMPARE(twips(w.Panels[1]), QRect(0, 1350, twips(w.m_columnArea).width(), 1350));
-    QCOMPARE(w.defs().NextPanelTop, 2700);
+    QCOMPARE(win.placed(1), QRect(0, 1350, twips(w.m_columnArea).width(), 1350));
+    QCOMPARE(w.categoryView().nextPanelTop, 2700);
 }
 
 void MainLayoutTest::minimisedIsNotLaidOut()
@@ -213,19 +222,19 @@ void MainLayoutTest::minimisedIsNotLaidOut()
     MainWindow &w = win.w;
     win.show();
     win.addPanels(2);
-    const QRect scattered = w.Panels[1]->geometry();
+    const QRect scattered = win.placed(1);
     w.showMinimized();
     QTRY_VERIFY(w.isMinimized());
-    w.defs().NextPanelTop = 4321;
+    w.categoryView().nextPanelTop = 4321;
     w.relayout();
-    QCOMPARE(w.defs().NextPanelTop, 4321);
-    QCOMPARE(w.Panels[1]->geometry(), scattered);
+    QCOMPARE(w.categoryView().nextPanelTop, 4321);
+    QCOMPARE(win.placed(1), scattered);
 
     // Restoring lays the column out again.
     w.showNormal();
     QTRY_VERIFY(!w.isMinimized());
-    QTRY_COMPARE(w.defs().NextPanelTop, 2700);
-    QCOMPARE(twips(w.Panels[1]), QRect(0, 1350, twips(w.m_columnArea).width(), 1350));
+    QTRY_COMPARE(w.categoryView().nextPanelTop, 2700);
+    QCOMPARE(win.placed(1), QRect(0, 1350, twips(w.m_columnArea).width(), 1350));
 }
 
 void MainLayoutTest::headerCentredAfterRenameAndResize()

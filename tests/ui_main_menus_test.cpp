@@ -3,6 +3,7 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
+#include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingsDialog.h"
 
@@ -68,7 +69,6 @@ private Q_SLOTS:
     void itemArrays();
     void everyItemConnectedNoShortcuts();
     void loadOrder();
-    void scratchListSorted();
 };
 
 void MainMenusTest::menuTree_data()
@@ -203,7 +203,7 @@ void MainMenusTest::loadOrder()
     QVERIFY(!w.mnuSideOptionA[2]->isChecked());
     for (QAction *a : w.mnuTypes)
         QVERIFY(!a->isChecked());
-    QCOMPARE(w.PanelCount, 0);
+    QCOMPARE(w.categoryView().panelCount(), 0);
     QCOMPARE(w.cdlMainInitDir, QStringLiteral("/some/folder/"));
     QCOMPARE(w.lblAIName->text(), QStringLiteral("New AI"));
 
@@ -217,33 +217,6 @@ void MainMenusTest::loadOrder()
     w.show();
     QTest::qWait(50);
     QVERIFY(!QApplication::activeModalWidget());
-}
-
-void MainMenusTest::scratchListSorted()
-{
-    Definitions defs;
-    SettingsStore settings(QStringLiteral("ui_main_menus_test"));
-    SilentProgress progress;
-    ScriptedQuestions questions;
-    MainWindow w(defs, settings, progress, questions);
-    SortedList &list = w.lstUnits;
-    list.AddItem("Core Hammer", 1);
-    list.AddItem("arm Peewee", 2);
-    list.AddItem("Arm Peewee", 3);
-    list.AddItem("Arm Flea", 4);
-    list.AddItem("Arm Peewee", 5); // after the equal entry already there
-    list.AddItem("Arm_Zeus", 6);   // '_' sorts after the letters once upper-cased
-    QStringList texts;
-    QList<int> data;
-    for (int i = 0; i < list.ListCount(); ++i) {
-        texts << QString::fromLatin1(list.List(i));
-        data << list.ItemData(i);
-    }
-    QCOMPARE(texts, (QStringList{"Arm Flea", "Arm Peewee", "Arm Peewee", "arm Peewee", "Arm_Zeus",
-                                 "Core Hammer"}));
-    QCOMPARE(data, (QList<int>{4, 3, 5, 2, 6, 1}));
-    list.Clear();
-    QCOMPARE(list.ListCount(), 0);
 }
 
 QTEST_MAIN(MainMenusTest)

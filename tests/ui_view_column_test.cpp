@@ -4,6 +4,7 @@
 #include "core/Definitions.h"
 #include "core/FreeResources.h"
 #include "core/SettingsStore.h"
+#include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Twips.h"
@@ -92,7 +93,7 @@ struct Window {
         progress.calls.clear();
     }
 
-    UnitColumn &column() { return w->column(); }
+    UnitColumn &column() { return w->categoryView().column(); }
     QByteArray nameAt(int i)
     {
         return defs.Units[std::size_t(column()[std::size_t(i)].UnitIndex())].Name;
@@ -100,7 +101,7 @@ struct Window {
     QList<QByteArray> names()
     {
         QList<QByteArray> out;
-        for (int i = 0; i < w->PanelCount; ++i)
+        for (int i = 0; i < w->categoryView().panelCount(); ++i)
             out << nameAt(i);
         return out;
     }
@@ -128,7 +129,6 @@ private Q_SLOTS:
     void resourceGuardNoHalvesThreshold();
     void outOfMemoryStops();
     void buildWritesEveryRecordBack();
-    void boundOrOneWidgetEachSameRecords();
     void picturesAndTips();
     void sideMenu();
     void sideWithoutCategory();
@@ -151,7 +151,7 @@ void ViewColumnTest::twelveUnitsColumn()
     win.show(6000);
     win.w->mnuTypes_Click(kKbots);
     MainWindow &w = *win.w;
-    QCOMPARE(w.PanelCount, 12);
+    QCOMPARE(w.categoryView().panelCount(), 12);
     QCOMPARE(int(win.column().size()), 12);
     QList<QByteArray> sorted = names;
     std::sort(sorted.begin(), sorted.end());
@@ -161,7 +161,7 @@ void ViewColumnTest::twelveUnitsColumn()
         QCOMPARE(win.column()[std::size_t(i)].height, 1350);
         QVERIFY(win.column()[std::size_t(i)].shown);
     }
-    QCOMPARE(win.defs.NextPanelTop, 16200);
+    QCOMPARE(win.w->categoryView().nextPanelTop, 16200);
     QCOMPARE(w.m_columnArea->height(), Twips::toPixels(32400));
     QCOMPARE(w.m_columnScroll->minimum(), -255);
     QCOMPARE(w.m_columnScroll->maximum(), 10455);
@@ -225,7 +225,7 @@ void ViewColumnTest::checkedCategoryDoesNothing()
     win.add("PLANT", "ARM", "PLANT");
     win.show();
     win.w->mnuTypes_Click(kKbots);
-    QCOMPARE(win.w->PanelCount, 2);
+    QCOMPARE(win.w->categoryView().panelCount(), 2);
     win.progress.calls.clear();
     // Edit a panel; choosing the same category keeps the column as it is.
     win.column()[0].setPriorityPosition(333);
@@ -234,7 +234,7 @@ void ViewColumnTest::checkedCategoryDoesNothing()
     QCOMPARE(win.column()[0].sldPriority.position, 333);
     QVERIFY(win.w->mnuTypes[kKbots]->isChecked());
     win.w->mnuTypes[kPlants]->trigger();
-    QCOMPARE(win.w->PanelCount, 1);
+    QCOMPARE(win.w->categoryView().panelCount(), 1);
     QVERIFY(win.w->mnuTypes[kPlants]->isChecked());
     QVERIFY(!win.w->mnuTypes[kKbots]->isChecked());
 }
@@ -252,14 +252,14 @@ void ViewColumnTest::emptyAndSingleKeepScrollRange()
 
     win.progress.calls.clear();
     win.w->mnuTypes_Click(kAircraft); // no unit of ARM
-    QCOMPARE(win.w->PanelCount, 0);
+    QCOMPARE(win.w->categoryView().panelCount(), 0);
     QVERIFY(win.progress.calls.contains(QStringLiteral("show")));
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
     QCOMPARE(win.w->m_columnScroll->maximum(), 10455);
     QCOMPARE(win.w->m_columnArea->height(), height);
 
     win.w->mnuTypes_Click(kPlants);
-    QCOMPARE(win.w->PanelCount, 1);
+    QCOMPARE(win.w->categoryView().panelCount(), 1);
     QCOMPARE(win.column()[0].top, 0);
     QCOMPARE(win.column().activePanel(), 0);
     QCOMPARE(win.w->m_columnScroll->maximum(), 10455);
@@ -273,7 +273,7 @@ void ViewColumnTest::allQuestionDeclined()
     win.add("BETA", "ARM", "TANK");
     win.show();
     win.w->mnuTypes_Click(kKbots);
-    QCOMPARE(win.w->PanelCount, 1);
+    QCOMPARE(win.w->categoryView().panelCount(), 1);
     win.questions.messageAnswers << Questions::Answer::No;
     win.w->mnuTypes_Click(kAll);
     QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
@@ -282,7 +282,7 @@ void ViewColumnTest::allQuestionDeclined()
     QCOMPARE(asked.buttons, Questions::Buttons::YesNo);
     QCOMPARE(asked.icon, Questions::Icon::Question);
     QVERIFY(asked.title.isEmpty());
-    QCOMPARE(win.w->PanelCount, 0);
+    QCOMPARE(win.w->categoryView().panelCount(), 0);
     QCOMPARE(int(win.column().size()), 0);
     QVERIFY(win.w->mnuTypes[kAll]->isChecked());
     QVERIFY(!win.w->mnuTypes[kKbots]->isChecked());
@@ -317,11 +317,11 @@ void ViewColumnTest::resourceGuardYesShowsWhatIsBuilt()
     QCOMPARE(asked.buttons, Questions::Buttons::YesNo);
     QCOMPARE(asked.icon, Questions::Icon::Information);
     QCOMPARE(asked.title, QStringLiteral("Quarnel"));
-    QCOMPARE(win.w->PanelCount, 10);
+    QCOMPARE(win.w->categoryView().panelCount(), 10);
     for (int i = 0; i < 10; ++i)
         QVERIFY(win.column()[std::size_t(i)].shown);
     QCOMPARE(win.column().activePanel(), 0);
-    QCOMPARE(win.defs.NextPanelTop, 13500);
+    QCOMPARE(win.w->categoryView().nextPanelTop, 13500);
     QCOMPARE(win.w->m_columnScroll->maximum(), 13500 - (6000 - 255));
     QVERIFY(win.w->m_columnScroll->isEnabled());
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
@@ -340,7 +340,7 @@ void ViewColumnTest::resourceGuardNoHalvesThreshold()
                                  << Questions::Answer::No;
     win.w->mnuTypes_Click(kKbots);
     QCOMPARE(win.questionsAsked(lowResources()), 3);
-    QCOMPARE(win.w->PanelCount, 6);
+    QCOMPARE(win.w->categoryView().panelCount(), 6);
 
     // At 0 % every entry asks once, even at the threshold 0 (20, 10, 5, 2,
     // 1, 0 for the six entries).
@@ -352,7 +352,7 @@ void ViewColumnTest::resourceGuardNoHalvesThreshold()
     QCOMPARE(win.questionsAsked(lowResources()), 0);
     win.w->mnuTypes_Click(kKbots);
     QCOMPARE(win.questionsAsked(lowResources()), 6);
-    QCOMPARE(win.w->PanelCount, 6);
+    QCOMPARE(win.w->categoryView().panelCount(), 6);
 }
 
 void ViewColumnTest::outOfMemoryStops()
@@ -379,7 +379,7 @@ void ViewColumnTest::outOfMemoryStops()
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
     QVERIFY(!QGuiApplication::overrideCursor());
     // The panels made so far stay hidden in the table; Kbots stays checked.
-    QCOMPARE(win.w->PanelCount, 3);
+    QCOMPARE(win.w->categoryView().panelCount(), 3);
     for (int i = 0; i < 3; ++i) {
         QVERIFY(!win.column()[std::size_t(i)].shown);
         QVERIFY(!win.column().boundWidget(i) || !win.column().boundWidget(i)->isVisible());
@@ -411,29 +411,6 @@ void ViewColumnTest::buildWritesEveryRecordBack()
     QCOMPARE(win.defs.Units[41].Weight, 12.0f);
     QCOMPARE(win.defs.Units[41].Limit, 60.0f);
     QCOMPARE(win.defs.Units[42].Weight, 0.004f);
-}
-
-void ViewColumnTest::boundOrOneWidgetEachSameRecords()
-{
-    // The records after a build, and so a save, are the same whether each
-    // panel has a widget of its own or widgets are bound as needed.
-    QList<QList<float>> records[2];
-    for (int mode = 0; mode < 2; ++mode) {
-        Window win;
-        for (int i = 0; i < 60; ++i)
-            win.add("UNIT" + QByteArray::number(100 - i), i % 3 ? "ARM" : "CORE",
-                    i % 2 ? "KBOT" : "TANK", float(i) * 0.3337f - 1.0f, float(i) * 1.5f - 3.0f);
-        win.show(6000);
-        win.w->column().setVirtualised(mode == 0);
-        win.w->mnuTypes_Click(kAll);
-        QCOMPARE(win.w->PanelCount, 40);
-        QVERIFY(win.defs.Modified);
-        QCOMPARE(win.column().widgetCount() >= 40, mode == 1);
-        for (int i = 1; i <= win.defs.unitCount(); ++i)
-            records[mode] << QList<float>{win.defs.Units[std::size_t(i)].Weight,
-                                          win.defs.Units[std::size_t(i)].Limit};
-    }
-    QCOMPARE(records[0], records[1]);
 }
 
 void ViewColumnTest::picturesAndTips()
@@ -521,7 +498,7 @@ void ViewColumnTest::sideWithoutCategory()
     QVERIFY(win.w->mnuSideOptionA[2]->isChecked());
     QVERIFY(!win.w->mnuSideOptionA[1]->isChecked());
     QVERIFY(win.progress.calls.isEmpty());
-    QCOMPARE(win.w->PanelCount, 0);
+    QCOMPARE(win.w->categoryView().panelCount(), 0);
 }
 
 void ViewColumnTest::refreshRebuilds()
@@ -545,7 +522,7 @@ void ViewColumnTest::refreshRebuilds()
     // With "&All" checked after its question was declined, a refresh asks again.
     win.questions.messageAnswers << Questions::Answer::No << Questions::Answer::Yes;
     win.w->mnuTypes_Click(kAll);
-    QCOMPARE(win.w->PanelCount, 0);
+    QCOMPARE(win.w->categoryView().panelCount(), 0);
     win.w->refreshView();
     QCOMPARE(win.questionsAsked(allQuestion()), 2);
     QCOMPARE(win.names(), (QList<QByteArray>{"CORK", "CORP"}));
@@ -584,7 +561,7 @@ void ViewColumnTest::tabBringsPanelIntoView()
     for (int k = 0; k < 4 * 12; ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         int activeCount = 0;
-        for (int i = 0; i < w.PanelCount; ++i)
+        for (int i = 0; i < w.categoryView().panelCount(); ++i)
             activeCount += win.column()[std::size_t(i)].active;
         QCOMPARE(activeCount, 1); // one active panel at a time
     }
@@ -625,7 +602,7 @@ void ViewColumnTest::oneActivePanelInInactiveWindow()
     for (int i : {3, 5, 1}) {
         win.column().focusPanel(i);
         int activeCount = 0;
-        for (int k = 0; k < win.w->PanelCount; ++k)
+        for (int k = 0; k < win.w->categoryView().panelCount(); ++k)
             activeCount += win.column()[std::size_t(k)].active;
         QCOMPARE(activeCount, 1);
         QCOMPARE(win.column().activePanel(), i);
@@ -666,7 +643,7 @@ void ViewColumnTest::boundWidgetsFollowScrolling()
     win.show(6000);
     MainWindow &w = *win.w;
     w.mnuTypes_Click(kKbots);
-    QCOMPARE(w.PanelCount, 300);
+    QCOMPARE(w.categoryView().panelCount(), 300);
     const int pool = win.column().widgetCount();
     QVERIFY2(pool <= 10, qPrintable(QString::number(pool)));
     // To the end of the column: the last panels get widgets at their places.

@@ -53,7 +53,6 @@ struct Definitions {
     QString LastDir;
     QByteArray CurrentSide;
     std::int16_t CurrentSideIndex = 0;
-    std::int32_t NextPanelTop = 0;
     bool Modified = false;
     bool DialogOK = false;
     QByteArray FileAIName;

@@ -4,9 +4,9 @@
 #include "core/Categories.h"
 #include "core/Definitions.h"
 #include "core/TextRules.h"
+#include "ui/BusyCursor.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -19,11 +19,6 @@ namespace {
 const char *const kChoices[] = {"All",      "Commanders", "Aircraft",  "Defenses",
                                 "Kbots",    "Plants",     "Resources", "Navy",
                                 "Specials", "Vehicles",   "Workers"};
-
-struct BusyPointer {
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -60,7 +55,7 @@ BuildSetDialog::BuildSetDialog(Definitions &defs, QWidget *parent) : QDialog(par
 
     cboType->setCurrentIndex(0);
     cboType_Click();
-    BusyPointer busy;
+    BusyCursor busy;
     if (lstMain->count() > 0)
         lstMain->setCurrentRow(0);
 }
@@ -71,7 +66,7 @@ void BuildSetDialog::cboType_Click()
     lstMain->clear();
     const Category *category = findCategory(cboType->currentData().toString());
     {
-        BusyPointer busy;
+        BusyCursor busy;
         m_rowUnits.assign(1, 0);
         if (category) {
             for (int i = 1; i <= m_defs.unitCount(); ++i) {

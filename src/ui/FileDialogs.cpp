@@ -14,7 +14,7 @@ const QStringList &profileOpenFilters()
 }
 
 Result readProfile(Definitions &defs, const QString &path, int filter, bool merge,
-                       Progress &progress)
+                   Progress &progress)
 {
     return filter == 0 ? loadAiProfile(defs, path, merge, progress)
                        : loadTessaryProfile(defs, path, merge, progress);

@@ -15,7 +15,7 @@ const QStringList &profileOpenFilters();
 // Reads a profile with the reader that the chosen filter names, whatever
 // the file's extension.
 Result readProfile(Definitions &defs, const QString &path, int filter, bool merge,
-                       Progress &progress);
+                   Progress &progress);
 
 // Stores the chosen file's folder, ending in the separator, as LastDir for
 // the next start.

@@ -6,6 +6,7 @@
 #include "core/TextRules.h"
 #include "ui/AboutDialog.h"
 #include "ui/BuildSetDialog.h"
+#include "ui/CategoryView.h"
 #include "ui/OptionsDialog.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Twips.h"
@@ -45,19 +46,8 @@ constexpr int kScreenHeight = 7275;
 constexpr int kScrollWidth = 255;
 constexpr int kScrollSmallStep = 136;
 constexpr int kScrollLargeStep = 1365;
-constexpr int kPanelHeight = 1350;
 
 const char kHelpFileName[] = "quarnel-help.html";
-
-// A move whose size would be negative fails and is skipped as a whole; the
-// layout then goes on with its next step.
-bool moveTwips(QWidget *widget, double left, double top, double width, double height)
-{
-    if (!widget || width < 0 || height < 0)
-        return false;
-    widget->setGeometry(Twips::toPixels(left, top, width, height));
-    return true;
-}
 
 void fillWith(QWidget *widget, QPalette::ColorGroup group, QPalette::ColorRole role)
 {
@@ -226,14 +216,14 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
 
     m_columnArea = new QWidget(central);
     m_columnArea->setObjectName(QStringLiteral("picScreen"));
-    moveTwips(m_columnArea, 0, kScreenTop, kScreenWidth, kScreenHeight);
+    Twips::place(m_columnArea, 0, kScreenTop, kScreenWidth, kScreenHeight);
 
     // The header is made after the work area so it stays above the column
     // while that scrolls.
     auto *strip = new HeaderStrip(central);
     m_header = strip;
     m_header->setObjectName(QStringLiteral("picBorder"));
-    moveTwips(m_header, 0, 0, kInnerWidth, kBorderHeight);
+    Twips::place(m_header, 0, 0, kInnerWidth, kBorderHeight);
 
     lblAIName = new QLabel(m_header);
     lblAIName->setObjectName(QStringLiteral("lblAIName"));
@@ -244,7 +234,7 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
     QPalette labelPalette = lblAIName->palette();
     labelPalette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xFF));
     lblAIName->setPalette(labelPalette);
-    moveTwips(lblAIName, kLabelLeft, 0, kLabelWidth, kLabelHeight);
+    Twips::place(lblAIName, kLabelLeft, 0, kLabelWidth, kLabelHeight);
     strip->label = lblAIName;
     setAIName(m_defs.lblAIName.isEmpty() ? QByteArray("New AI") : m_defs.lblAIName);
 
@@ -253,7 +243,8 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
     m_columnScroll->setRange(0, 0);
     m_columnScroll->setSingleStep(kScrollSmallStep);
     m_columnScroll->setPageStep(kScrollLargeStep);
-    moveTwips(m_columnScroll, kInnerWidth - kScrollWidth, kScreenTop, kScrollWidth, kScreenHeight);
+    Twips::place(m_columnScroll, kInnerWidth - kScrollWidth, kScreenTop, kScrollWidth,
+                 kScreenHeight);
     // valueChanged covers both the change and the drag (tracking is on).
     connect(m_columnScroll, &QScrollBar::valueChanged, this, &MainWindow::Vscroll1_Change);
 
@@ -263,22 +254,15 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
                        [this] { applySystemColours(centralWidget(), m_columnArea, m_header); });
     m_dialogs->settings = new SettingsDialog(m_defs, *this);
 
-    placePanel = [this](int index, double left, double top, double width, double height) {
-        if (index >= 0 && std::size_t(index) < Panels.size())
-            moveTwips(Panels[std::size_t(index)], left, top, width, height);
-    };
-
-    createView();
+    m_view = std::make_unique<CategoryView>(m_defs, m_progress, m_questions, m_columnArea,
+                                            m_columnScroll, central, [this] { relayout(); });
 
     // The design size of the inner area; the menu bar comes on top.
     resize(Twips::toPixels(kInnerWidth),
            Twips::toPixels(kInnerHeight) + menuBar()->sizeHint().height());
 }
 
-MainWindow::~MainWindow()
-{
-    destroyView();
-}
+MainWindow::~MainWindow() = default;
 
 SettingsDialog &MainWindow::settingsDialog()
 {
@@ -309,7 +293,6 @@ void MainWindow::showEvent(QShowEvent *event)
     move(x(), 0);
     m_dialogs->helpFile = helpFilePath();
     cdlMainInitDir = m_defs.LastDir;
-    PanelCount = 0;
     addSideItems();
     m_defs.CurrentSide = upperCase(toCp1252(mnuSideOptionA[1]->text()));
     mnuSideOptionA[1]->setChecked(true);
@@ -326,7 +309,6 @@ void MainWindow::relayout()
 {
     if (isMinimized())
         return;
-    m_defs.NextPanelTop = 0;
 
     const QSize inner = Twips::sizeInTwips(centralWidget()->size());
     const double innerWidth = inner.width();
@@ -336,18 +318,14 @@ void MainWindow::relayout()
     const QRect screen = Twips::rectInTwips(m_columnArea->geometry());
 
     // Each move on its own: one that fails does not stop the rest.
-    moveTwips(m_columnScroll, innerWidth - bar.width(), border.height(), bar.width(),
-              innerHeight - border.height());
-    moveTwips(m_columnArea, 0, screen.y(), innerWidth - Twips::fromPixels(m_columnScroll->width()),
-              screen.height());
-    moveTwips(m_header, 0, 0, innerWidth, border.height());
+    Twips::place(m_columnScroll, innerWidth - bar.width(), border.height(), bar.width(),
+                 innerHeight - border.height());
+    Twips::place(m_columnArea, 0, screen.y(),
+                 innerWidth - Twips::fromPixels(m_columnScroll->width()), screen.height());
+    Twips::place(m_header, 0, 0, innerWidth, border.height());
 
-    const double panelWidth = Twips::fromPixels(m_columnArea->contentsRect().width());
-    for (std::int32_t i = 0; i < PanelCount; ++i) {
-        if (placePanel)
-            placePanel(i, 0, m_defs.NextPanelTop, panelWidth, kPanelHeight);
-        m_defs.NextPanelTop += kPanelHeight;
-    }
+    if (m_view)
+        m_view->restack(Twips::fromPixels(m_columnArea->contentsRect().width()));
 }
 
 void MainWindow::setAIName(const QByteArray &caption)

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "ui/SortedList.h"
-
 #include <QMainWindow>
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,7 +9,7 @@ class Progress;
 class Questions;
 class SettingsStore;
 class SettingsDialog;
-class UnitColumn;
+class CategoryView;
 class QAction;
 class QLabel;
 class QMenu;
@@ -24,7 +20,7 @@ class QWidget;
 //   MainWindow.cpp      menus, layout, header, View/Help dialogs, close event
 //   MainWindowFile.cpp  File menu: New, Open, Save, Exit, View External, close question
 //   MainWindowEdit.cpp  Randomize and Merge
-//   MainWindowView.cpp  category view, side selection, panels, refresh
+//   MainWindowView.cpp  Type and Side menus, refresh (the column is CategoryView's)
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -60,23 +56,8 @@ public:
     QWidget *m_columnArea = nullptr;
     QScrollBar *m_columnScroll = nullptr;
 
-    // The hidden scratch list through which the category view orders units.
-    SortedList lstUnits;
-
-    // The unit panels of the column, 0-based, in stacking order; entries 0 to
-    // PanelCount - 1 are in use. The category view fills them, the layout
-    // stacks them.
-    std::vector<QWidget *> Panels;
-    std::int32_t PanelCount = 0;
-
-    // Moves panel i (0-based) to a place given in twips; relayout stacks the
-    // panels 0 to PanelCount - 1 through it. By default it moves Panels[i];
-    // a category view that keeps its panels elsewhere points it at its own.
-    std::function<void(int index, double left, double top, double width, double height)> placePanel;
-
-    // The category view's table of panel states and the widgets bound to
-    // them (MainWindowView.cpp); Panels above stays empty, placePanel points here.
-    UnitColumn &column();
+    // The column of unit panels of the checked category and side.
+    CategoryView &categoryView() { return *m_view; }
 
     // Initial folder of the file dialogs (LastDir at load).
     QString cdlMainInitDir;
@@ -145,11 +126,7 @@ private:
     Progress &m_progress;
     Questions &m_questions;
 
-    // State of the category view and its panels (MainWindowView.cpp).
-    struct ViewState;
-    ViewState *m_view = nullptr; // owned: created and deleted in MainWindowView.cpp
-    void createView();           // MainWindowView.cpp: called once by the constructor
-    void destroyView();          // MainWindowView.cpp: called by the destructor
+    std::unique_ptr<CategoryView> m_view;
 
     // State of the dialogs (MainWindow.cpp).
     struct DialogState;

@@ -6,11 +6,11 @@
 #include "core/Randomize.h"
 #include "core/SettingsStore.h"
 #include "profiles/AIProfileReader.h"
+#include "ui/BusyCursor.h"
 #include "ui/FileDialogs.h"
 #include "ui/MergeDialog.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 
 void MainWindow::mnuViewRandomize_Click()
 {
@@ -19,9 +19,10 @@ void MainWindow::mnuViewRandomize_Click()
                             Questions::Buttons::YesNo, Questions::Icon::Question,
                             QStringLiteral("Random")) != Questions::Answer::Yes)
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    randomizeUnits(m_defs);
-    QGuiApplication::restoreOverrideCursor();
+    {
+        BusyCursor busy;
+        randomizeUnits(m_defs);
+    }
     refreshView();
 }
 

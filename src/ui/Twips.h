@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 #include <cmath>
 
 // The layout keeps its arithmetic in twips and converts only where it meets
@@ -35,6 +36,17 @@ inline QRect rectInTwips(const QRect &pixels)
 {
     return QRect(fromPixels(pixels.x()), fromPixels(pixels.y()), fromPixels(pixels.width()),
                  fromPixels(pixels.height()));
+}
+
+// Moves a widget to a place given in twips. A move whose size would be
+// negative fails and is skipped as a whole (false); the layout then goes on
+// with its next step.
+inline bool place(QWidget *widget, double left, double top, double width, double height)
+{
+    if (!widget || width < 0 || height < 0)
+        return false;
+    widget->setGeometry(toPixels(left, top, width, height));
+    return true;
 }
 
 } // namespace Twips

@@ -39,15 +39,6 @@ void UnitColumn::attach(Definitions &defs, Questions &questions, QWidget *m_colu
         m_inner->installEventFilter(this);
 }
 
-void UnitColumn::setVirtualised(bool on)
-{
-    clear();
-    for (Slot &slot : m_widgets)
-        delete slot.widget;
-    m_widgets.clear();
-    m_virtualised = on;
-}
-
 UnitPanel *UnitColumn::makeWidget()
 {
     auto *w = new UnitPanel(*m_defs, *m_questions, m_screen);
@@ -60,9 +51,7 @@ UnitPanel *UnitColumn::makeWidget()
 
 void UnitColumn::placeWidget(UnitPanel *w, const UnitPanelState &s)
 {
-    if (s.width < 0 || s.height < 0)
-        return;
-    w->setGeometry(Twips::toPixels(0, s.top, s.width, s.height));
+    Twips::place(w, 0, s.top, s.width, s.height);
 }
 
 void UnitColumn::bindSlot(Slot &slot, int entry)
@@ -90,11 +79,6 @@ void UnitColumn::clear()
 {
     for (Slot &slot : m_widgets)
         releaseSlot(slot);
-    if (!m_virtualised) {
-        for (Slot &slot : m_widgets)
-            delete slot.widget;
-        m_widgets.clear();
-    }
     m_states.clear();
     m_widgetOf.clear();
     m_shownCount = 0;
@@ -107,10 +91,6 @@ UnitPanelState &UnitColumn::append()
     m_widgetOf.push_back(-1);
     UnitPanelState &s = m_states.back();
     s.Form_Load();
-    if (!m_virtualised) {
-        m_widgets.push_back(Slot{makeWidget(), -1});
-        bindSlot(m_widgets.back(), int(m_states.size()) - 1);
-    }
     return s;
 }
 
@@ -133,12 +113,6 @@ void UnitColumn::showPanels(int count)
     for (int i = 0; i < count; ++i)
         m_states[std::size_t(i)].shown = true;
     m_shownCount = count;
-    if (!m_virtualised) {
-        for (int i = 0; i < count; ++i)
-            if (UnitPanel *w = boundWidget(i))
-                w->setVisible(!m_states[std::size_t(i)].hidden);
-        return;
-    }
     bindVisible();
 }
 
@@ -199,7 +173,7 @@ int UnitColumn::activePanel() const
 
 void UnitColumn::bindVisible()
 {
-    if (!m_virtualised || !m_screen || !m_inner || m_binding)
+    if (!m_screen || !m_inner || m_binding)
         return;
     m_binding = true;
     // The part of the work area inside the window, in its own pixels, with

@@ -33,10 +33,6 @@ public:
     void attach(Definitions &defs, Questions &questions, QWidget *m_columnArea, QScrollBar *bar,
                 QWidget *innerArea);
 
-    // One widget per entry instead of the bound few (for comparison).
-    void setVirtualised(bool on);
-    bool virtualised() const { return m_virtualised; }
-
     std::size_t size() const { return m_states.size(); }
     UnitPanelState &operator[](std::size_t i) { return m_states[i]; }
     const UnitPanelState &operator[](std::size_t i) const { return m_states[i]; }
@@ -92,7 +88,6 @@ private:
     QWidget *m_screen = nullptr;
     QScrollBar *m_bar = nullptr;
     QWidget *m_inner = nullptr;
-    bool m_virtualised = true;
     bool m_binding = false;
     std::deque<UnitPanelState> m_states;
     std::vector<int> m_widgetOf; // entry -> slot, -1 none

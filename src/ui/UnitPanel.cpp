@@ -38,13 +38,6 @@ QColor buttonFace()
     return QApplication::palette().color(QPalette::Active, QPalette::Button);
 }
 
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    if (width < 0 || height < 0)
-        return; // a failing move is skipped; the layout goes on
-    w->setGeometry(Twips::toPixels(left, top, width, height));
-}
-
 void colour(QLabel *label, const QColor &back, const QColor &text)
 {
     QPalette pal = label->palette();
@@ -79,7 +72,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, dou
     l->setObjectName(QString::fromLatin1(name));
     l->setAutoFillBackground(true);
     l->setMargin(0);
-    place(l, left, top, width, height);
+    Twips::place(l, left, top, width, height);
     return l;
 }
 
@@ -90,7 +83,7 @@ QSlider *makeSlider(QWidget *parent, const char *name, const QString &tip, doubl
     s->setToolTip(tip);
     s->setTickPosition(QSlider::TicksBelow);
     s->setFocusPolicy(Qt::StrongFocus);
-    place(s, 1200, top, 2655, kSliderHeight);
+    Twips::place(s, 1200, top, 2655, kSliderHeight);
     return s;
 }
 
@@ -103,7 +96,7 @@ QLineEdit *makeTextBox(QWidget *parent, const char *name, const QString &tip, do
     t->setAcceptDrops(false);
     t->setTextMargins(0, 0, 0, 0);
     setBold(t, true);
-    place(t, 1335, top, 615, 240);
+    Twips::place(t, 1335, top, 615, 240);
     return t;
 }
 
@@ -134,12 +127,12 @@ UnitPanel::UnitPanel(Definitions &defs, Questions &questions, QWidget *parent)
     // The panel itself takes the focus when none of its controls can (an
     // excluded unit), so it can still be active and tabbed through.
     setFocusPolicy(Qt::ClickFocus);
-    place(this, 0, 0, 3855, 1365);
+    Twips::place(this, 0, 0, 3855, 1365);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
-    place(Frame1, 0, -15, 3855, 1335);
+    Twips::place(Frame1, 0, -15, 3855, 1335);
 
     lblUnitName =
         makeLabel(Frame1, "lblUnitName", QString::fromLatin1(UnitPanelState::noUnitCaption), 0, 0,
@@ -354,8 +347,9 @@ void UnitPanel::sync()
     lblExclude->setVisible(s.excludedLook);
     if (s.excludedLook) {
         const QSize inner = Twips::sizeInTwips(size());
-        place(lblExclude, (inner.width() - kImgLeft - kImgSize) / 2.0, inner.height() / 2.0,
-              Twips::fromPixels(lblExclude->width()), Twips::fromPixels(lblExclude->height()));
+        Twips::place(lblExclude, (inner.width() - kImgLeft - kImgSize) / 2.0, inner.height() / 2.0,
+                     Twips::fromPixels(lblExclude->width()),
+                     Twips::fromPixels(lblExclude->height()));
     }
     if (s.hidden && isVisible())
         hide();
@@ -367,21 +361,21 @@ void UnitPanel::Form_Resize()
     const QSize inner = Twips::sizeInTwips(size());
     const double w = inner.width();
     const double h = inner.height();
-    place(lblExclude, (w - kImgLeft - kImgSize) / 2.0, h / 2.0,
-          Twips::fromPixels(lblExclude->width()), Twips::fromPixels(lblExclude->height()));
-    place(Frame1, 0, 0, w, h);
+    Twips::place(lblExclude, (w - kImgLeft - kImgSize) / 2.0, h / 2.0,
+                 Twips::fromPixels(lblExclude->width()), Twips::fromPixels(lblExclude->height()));
+    Twips::place(Frame1, 0, 0, w, h);
     const double frameWidth = w;
-    place(lblUnitName, 0, 0, frameWidth, Twips::fromPixels(lblUnitName->height()));
+    Twips::place(lblUnitName, 0, 0, frameWidth, Twips::fromPixels(lblUnitName->height()));
     const auto keepTop = [](QWidget *widget, double left) {
-        place(widget, left, Twips::fromPixels(widget->y()), Twips::fromPixels(widget->width()),
-              Twips::fromPixels(widget->height()));
+        Twips::place(widget, left, Twips::fromPixels(widget->y()),
+                     Twips::fromPixels(widget->width()), Twips::fromPixels(widget->height()));
     };
     keepTop(lblPriority, frameWidth - Twips::fromPixels(lblPriority->width()) - kRightMargin);
     keepTop(lblNumbers, frameWidth - Twips::fromPixels(lblNumbers->width()) - kRightMargin);
     const double sliderWidth = frameWidth - (kImgLeft + kImgSize);
     for (QSlider *s : {sldPriority, sldNumbers})
-        place(s, frameWidth - sliderWidth, Twips::fromPixels(s->y()), sliderWidth,
-              Twips::fromPixels(s->height()));
+        Twips::place(s, frameWidth - sliderWidth, Twips::fromPixels(s->y()), sliderWidth,
+                     Twips::fromPixels(s->height()));
     update();
 }
 

@@ -1,0 +1,191 @@
+#include "ui/CategoryView.h"
+
+#include "core/Categories.h"
+#include "core/CategoryOrder.h"
+#include "core/Definitions.h"
+#include "core/Progress.h"
+#include "core/Questions.h"
+#include "core/TextRules.h"
+#include "imaging/PcxDecoder.h"
+#include "ui/BusyCursor.h"
+#include "ui/Twips.h"
+#include "ui/UnitPanel.h"
+
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QWidget>
+#include <new>
+
+namespace {
+
+constexpr int kHeaderHeight = 255;       // the work area's top below the header strip
+constexpr int kBuildPanelHeight = 1365;  // a panel's height as the build stacks it
+constexpr int kLayoutPanelHeight = 1350; // ... and as the layout re-stacks it
+constexpr int kFirstThreshold = 20;      // percent
+
+QString allQuestion()
+{
+    return QStringLiteral("This process may take a few minutes to complete and may cause your "
+                          "system to not respond temporarily.\r\n\r\nContinue?");
+}
+
+QString lowResourcesQuestion()
+{
+    return QStringLiteral("Not all units have been loaded due to decrease in available "
+                          "resources.\r\n\r\nYES to display currently loaded unit\r\nNO to "
+                          "attempt to finish all units\r\n\r\nDisplay currently loaded units?");
+}
+
+QString outOfMemoryMessage()
+{
+    return QStringLiteral("Not enough system resources (GDI) to finish operation.");
+}
+
+} // namespace
+
+CategoryView::CategoryView(Definitions &defs, Progress &progress, Questions &questions,
+                           QWidget *columnArea, QScrollBar *scroll, QWidget *innerArea,
+                           std::function<void()> layOut)
+    : m_defs(defs), m_progress(progress), m_questions(questions), m_area(columnArea),
+      m_scroll(scroll), m_inner(innerArea), m_layOut(std::move(layOut))
+{
+    m_column.attach(defs, questions, columnArea, scroll, innerArea);
+}
+
+void CategoryView::restack(double panelWidth)
+{
+    nextPanelTop = 0;
+    for (int i = 0; i < m_panelCount; ++i) {
+        m_column.place(std::size_t(i), 0, nextPanelTop, panelWidth, kLayoutPanelHeight);
+        nextPanelTop += kLayoutPanelHeight;
+    }
+}
+
+void CategoryView::build(const Category *category)
+{
+    nextPanelTop = 0;
+    m_area->move(m_area->x(), Twips::toPixels(kHeaderHeight));
+    BusyCursor busy;
+
+    // From here a failing step is skipped; only running out of memory stops
+    // the build, at the start of the next entry.
+    bool outOfMemory = false;
+    m_column.clear();
+    m_panelCount = 0;
+
+    const bool all = category && QLatin1String(category->menuCaption) == QLatin1String("&All");
+    if (all && m_questions.message(allQuestion(), Questions::Buttons::YesNo,
+                                   Questions::Icon::Question) == Questions::Answer::No)
+        return;
+
+    m_progress.setStatus(tr("Getting units..."));
+    m_progress.show();
+    m_progress.setMinimum(0);
+    m_progress.setMaximum(m_defs.unitCount());
+
+    const std::vector<CategoryEntry> order =
+        category ? categoryOrder(m_defs, *category, m_defs.CurrentSide)
+                 : std::vector<CategoryEntry>();
+    const UnitFileIndex pictures(m_defs.unitsDir());
+    const double panelWidth = Twips::fromPixels(m_area->contentsRect().width());
+    int threshold = kFirstThreshold;
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+    const int entries = int(order.size());
+    for (int p = 0; p < entries; ++p) {
+        int gdi = 100;
+        int system = 100;
+        int user = 100;
+        try {
+            if (m_column.freeResources) {
+                gdi = m_column.freeResources(1);
+                system = m_column.freeResources(0);
+                user = m_column.freeResources(2);
+            }
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true; // stops the build just below
+        }
+        if (!outOfMemory && !(gdi > threshold && system > threshold && user > threshold)) {
+            if (m_questions.message(lowResourcesQuestion(), Questions::Buttons::YesNo,
+                                    Questions::Icon::Information,
+                                    QStringLiteral("Quarnel")) == Questions::Answer::Yes) {
+                QCoreApplication::processEvents();
+                break;
+            }
+            threshold = int(intPart(threshold / 2.0));
+        }
+        if (outOfMemory) {
+            m_progress.close();
+            busy.restore();
+            m_questions.message(outOfMemoryMessage(), Questions::Buttons::Ok,
+                                Questions::Icon::None);
+            return;
+        }
+        try {
+            const CategoryEntry &entry = order[std::size_t(p)];
+            if (entry.onSide)
+                addPanel(entry.unit, panelWidth, pictures);
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true;
+        }
+        m_progress.setValue(m_progress.value() + 1);
+        // Repainted at most every 30 ms: thousands of entries take no longer
+        // to show than to build.
+        if (sinceRepaint.elapsed() >= 30 || p + 1 == entries) {
+            m_progress.repaint();
+            sinceRepaint.restart();
+        }
+    }
+
+    // Finish.
+    m_progress.repaint();
+    if (m_layOut)
+        m_layOut();
+    m_column.showPanels(m_panelCount);
+    if (m_panelCount > 0)
+        m_column.focusPanel(0);
+    busy.restore();
+    m_progress.close();
+
+    if (m_panelCount >= 2)
+        setUpScrolling();
+}
+
+void CategoryView::addPanel(int unit, double panelWidth, const UnitFileIndex &pictures)
+{
+    const UnitRecord &u = m_defs.Units[std::size_t(unit)];
+    UnitPanelState &panel = m_column.append();
+    m_column.place(std::size_t(m_panelCount), 0, nextPanelTop, panelWidth, kBuildPanelHeight);
+    nextPanelTop += kBuildPanelHeight;
+    panel.setUnitIndex(std::int16_t(unit));
+    // Within the sliders' design maxima only: a value above them stays in
+    // the record until the panel's activation.
+    panel.setPriorityPosition(UnitPanelState::toPosition(double(u.Weight * 100.0f)));
+    panel.setNumbersPosition(UnitPanelState::toPosition(double(u.Limit)));
+    panel.imgUnitToolTip = u.Name + " - " + u.Description;
+    panel.lblUnitName = u.Name;
+    // The file is looked at now (its missing palette is reported during the
+    // build) and decoded when the panel is shown.
+    const QString file = pictures.find(u.UnitName + ".pcx");
+    if (!file.isEmpty() && checkPCX(file, &m_questions))
+        panel.pictureFile = file;
+    panel.boldValues = false;
+    panel.boldCaptions = false;
+    if (UnitPanel *w = m_column.boundWidget(m_panelCount))
+        w->sync();
+    ++m_panelCount;
+}
+
+void CategoryView::setUpScrolling()
+{
+    QCoreApplication::processEvents();
+    m_column.focusPanel(0);
+    m_area->resize(m_area->width(), Twips::toPixels(2.0 * nextPanelTop));
+    const int innerHeight = Twips::fromPixels(m_inner->height());
+    const int column = nextPanelTop;
+    m_scroll->setMinimum(-kHeaderHeight);
+    m_scroll->setMaximum(innerHeight < column ? column - (innerHeight - kHeaderHeight) : column);
+    m_scroll->setValue(-kHeaderHeight);
+    QCoreApplication::processEvents();
+    m_scroll->setEnabled(innerHeight < column);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/UnitColumn.h"
+
+#include <QCoreApplication>
+#include <functional>
+
+struct Category;
+struct Definitions;
+class Progress;
+class Questions;
+class QScrollBar;
+class QWidget;
+class UnitFileIndex;
+
+// The main window's category view: the column of unit panels of one
+// category and side, its build (the "&All" question, the ordering, the
+// resource guard, the panels, the scroll range) and its stacking.
+class CategoryView {
+    Q_DECLARE_TR_FUNCTIONS(CategoryView)
+public:
+    // The work area the panels live in, the scroll bar that moves it, the
+    // window's inner area, and the window's layout, run once the panels of a
+    // build exist (it stacks them through restack).
+    CategoryView(Definitions &defs, Progress &progress, Questions &questions, QWidget *columnArea,
+                 QScrollBar *scroll, QWidget *innerArea, std::function<void()> layOut);
+
+    UnitColumn &column() { return m_column; }
+
+    // Panels built by the last build (entries 0 to panelCount() - 1).
+    int panelCount() const { return m_panelCount; }
+
+    // Builds the column of a category (none: an empty column) for the side
+    // on show (CurrentSide).
+    void build(const Category *category);
+
+    // Stacks the panels top down at the layout's height, as wide as given.
+    void restack(double panelWidth);
+
+    // The layout cursor: the top of the next panel, in twips.
+    int nextPanelTop = 0;
+
+private:
+    void addPanel(int unit, double panelWidth, const UnitFileIndex &pictures);
+    void setUpScrolling();
+
+    Definitions &m_defs;
+    Progress &m_progress;
+    Questions &m_questions;
+    QWidget *m_area;
+    QScrollBar *m_scroll;
+    QWidget *m_inner;
+    std::function<void()> m_layOut;
+    UnitColumn m_column;
+    int m_panelCount = 0;
+};
