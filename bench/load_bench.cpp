@@ -1,5 +1,6 @@
 // Loading the catalogue of N generated unit files next to reading the same
-// files once. Usage: load_bench [N] (default 5000)
+// files once. Usage: load_bench [N] (default 5000) [sides]; with "sides"
+// every unit names its own side (the catalogue's worst case for sides).
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "import/UnitLoader.h"
@@ -12,13 +13,16 @@
 #include <cstdio>
 
 namespace {
+bool g_ownSides = false;
+
 QByteArray unitText(int i)
 {
     static const char *classes[] = {"KBOT",   "TANK",  "VTOL",  "FORT",
                                     "ENERGY", "METAL", "PLANT", "CNSTR"};
     const QByteArray id = QByteArray("UNIT") + QByteArray::number(i);
     QByteArray t = "[UNITINFO]\r\n\t{\r\n";
-    t += "\tUnitName=" + id + ";\r\n\tVersion=1;\r\n\tSide=" + (i % 2 ? "ARM" : "CORE") +
+    t += "\tUnitName=" + id + ";\r\n\tVersion=1;\r\n\tSide=" +
+         (g_ownSides ? "SIDE" + QByteArray::number(i) : QByteArray(i % 2 ? "ARM" : "CORE")) +
          ";\r\n\tObjectname=" + id + ";\r\n\tDesignation=X-" + QByteArray::number(i) +
          ";\r\n\tName=Unit number " + QByteArray::number(i) + ";\r\n\tDescription=Generated unit " +
          QByteArray::number(i) + ";\r\n";
@@ -46,6 +50,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 5000;
+    g_ownSides = argc > 2 && qstrcmp(argv[2], "sides") == 0;
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Units"));
     const QString units = dir.path() + QStringLiteral("/Units/");
@@ -86,7 +91,8 @@ int main(int argc, char *argv[])
     };
     const qint64 readNs = best([&] { plainRead(); });
     const qint64 loadNs = best([&] { load(); });
-    std::printf("units: %d, bytes: %lld\n", n, (long long)bytes);
+    std::printf("units: %d%s, bytes: %lld\n", n, g_ownSides ? " (one side each)" : "",
+                (long long)bytes);
     std::printf("plain read of every file: %8.2f ms\n", readNs / 1e6);
     std::printf("loading the catalogue:    %8.2f ms\n", loadNs / 1e6);
     std::printf("ratio load / read:        %8.2f (goal <= 1.5)\n", double(loadNs) / double(readNs));

@@ -1,22 +1,28 @@
 // Opening the Build Set dialog on a generated catalogue (the "All" list is
 // filled at once), switching its category, and constructing the main window,
-// on the offscreen platform.
+// on the offscreen platform; then opening the Merge dialog on a catalogue of
+// one side per unit (ten traits a side) up to its first paint.
 //
-// Usage: ui_dialogs_bench            runs 1000, 5000 and 20000 units
+// Usage: ui_dialogs_bench            runs 1000, 5000 and 20000 units, then
+//                                    Merge with 1000, 10000 and 32700 sides
 //        ui_dialogs_bench N          one run
+//        ui_dialogs_bench merge N    Merge with N sides
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
 #include "ui/BuildSetDialog.h"
 #include "ui/DialogQuestions.h"
 #include "ui/MainWindow.h"
+#include "ui/MergeDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QListWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -65,17 +71,49 @@ void run(int count)
                 count, window / 1e6, rows, open / 1e6, switches / 1e6);
 }
 
+void runMerge(int sides)
+{
+    Definitions defs;
+    defs.Units.assign(1, UnitRecord());
+    defs.Races.assign(1, SideRecord());
+    for (int i = 1; i <= sides; ++i) {
+        UnitRecord u;
+        u.Side = "SIDE" + QByteArray::number(i);
+        u.UnitName = "U" + QByteArray::number(i);
+        defs.Units.push_back(u);
+        defs.Races.push_back(SideRecord{u.Side});
+    }
+    defs.MergeUnits.assign(defs.Units.size(), UnitRecord());
+    SilentProgress progress;
+
+    QElapsedTimer t;
+    t.start();
+    MergeDialog merge(defs, progress, "Bench AI");
+    merge.show();
+    QCoreApplication::processEvents();
+    const qint64 open = t.nsecsElapsed();
+    const int rows = merge.lstMain->model()->rowCount();
+    std::printf("%6d sides: Merge open and painted (%d traits) %8.2f ms\n", sides, rows,
+                open / 1e6);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "merge") == 0) {
+        runMerge(std::atoi(argv[2]));
+        return 0;
+    }
     if (argc > 1) {
         run(std::atoi(argv[1]));
         return 0;
     }
     for (int n : {1000, 5000, 20000})
         run(n);
+    for (int n : {1000, 10000, 32700})
+        runMerge(n);
     return 0;
 }

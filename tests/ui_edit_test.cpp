@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -129,12 +129,20 @@ void EditCommandsTest::mergeTwoTraits()
         QVERIFY(m->lblLoad->text().startsWith(QStringLiteral("Merging ")));
         QVERIFY(m->lblLoad->text().endsWith(
             QStringLiteral(" with Mine AI.  Please select the traits you would like to use.")));
-        QCOMPARE(m->lstMain->count(), 30);
-        QCOMPARE(m->lstMain->item(20)->text(), QStringLiteral("Gok Commanders"));
-        for (const char *t : {"Arm Kbots", "Gok Kbots"})
-            m->lstMain->findItems(QString::fromLatin1(t), Qt::MatchExactly)
-                .first()
-                ->setCheckState(Qt::Checked);
+        QAbstractItemModel *list = m->lstMain->model();
+        QCOMPARE(list->rowCount(), 30);
+        QCOMPARE(list->index(20, 0).data().toString(), QStringLiteral("Gok Commanders"));
+        QCOMPARE(m->lstMain->currentIndex().row(), 0);
+        for (int r = 0; r < 30; ++r) {
+            QCOMPARE(list->index(r, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+            QVERIFY(list->flags(list->index(r, 0)) & Qt::ItemIsUserCheckable);
+        }
+        for (const char *t : {"Arm Kbots", "Gok Kbots"}) {
+            const QModelIndexList found = list->match(list->index(0, 0), Qt::DisplayRole,
+                                                      QString::fromLatin1(t), 1, Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            QVERIFY(list->setData(found.first(), Qt::Checked, Qt::CheckStateRole));
+        }
         m->cmdOK->click();
     });
     w.mnuFileMerge_Click();
@@ -175,7 +183,12 @@ void EditCommandsTest::mergeCancelled()
 
     questions.fileAnswers = {parent};
     onModal<MergeDialog>([](MergeDialog *m) {
-        m->lstMain->item(3)->setCheckState(Qt::Checked);
+        QAbstractItemModel *list = m->lstMain->model();
+        QVERIFY(list->setData(list->index(3, 0), Qt::Checked, Qt::CheckStateRole));
+        // Space checks the current row, as in any check list.
+        m->lstMain->setFocus();
+        QTest::keyClick(m->lstMain, Qt::Key_Space);
+        QCOMPARE(list->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         m->cmdCancel->click();
     });
     w.mnuFileMerge_Click();

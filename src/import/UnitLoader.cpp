@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +59,8 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     defs.Units.assign(1, UnitRecord());
     defs.Races.assign(1, SideRecord());
     defs.Units.reserve(std::min<qsizetype>(files.size(), kMaxUnits) + 1);
+    // Sides in the order they first occur, found without a scan of the list.
+    QSet<QByteArray> sides;
     for (const QString &file : files) {
         if (defs.unitCount() >= kMaxUnits) {
             report.skipped = int(files.size()) - kMaxUnits;
@@ -81,10 +84,10 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
             progress.setValue(progress.value() + 2);
         progress.repaint();
 
-        const bool known = std::any_of(defs.Races.begin() + 1, defs.Races.end(),
-                                       [&](const SideRecord &r) { return r.Name == unit.Side; });
-        if (!known)
+        if (!sides.contains(unit.Side)) {
+            sides.insert(unit.Side);
             defs.Races.push_back(SideRecord{unit.Side});
+        }
         defs.Units.push_back(std::move(unit));
         ++report.loaded;
     }

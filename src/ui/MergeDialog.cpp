@@ -8,9 +8,56 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+MergeTraitModel::MergeTraitModel(QList<QByteArray> traits, QObject *parent)
+    : QAbstractListModel(parent), m_traits(std::move(traits)),
+      m_checked(std::size_t(m_traits.size()))
+{
+}
+
+int MergeTraitModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_traits.size());
+}
+
+QVariant MergeTraitModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_traits.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return fromCp1252(m_traits.at(index.row()));
+    if (role == Qt::CheckStateRole)
+        return m_checked[std::size_t(index.row())] ? Qt::Checked : Qt::Unchecked;
+    return {};
+}
+
+bool MergeTraitModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.row() >= m_traits.size() || role != Qt::CheckStateRole)
+        return false;
+    m_checked[std::size_t(index.row())] = value.toInt() == Qt::Checked;
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+Qt::ItemFlags MergeTraitModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+}
+
+QList<QPair<QByteArray, bool>> MergeTraitModel::checkedTraits() const
+{
+    QList<QPair<QByteArray, bool>> out;
+    out.reserve(m_traits.size());
+    for (qsizetype i = 0; i < m_traits.size(); ++i)
+        out.append({m_traits.at(i), m_checked[std::size_t(i)]});
+    return out;
+}
 
 MergeDialog::MergeDialog(Definitions &defs, Progress &progress, const QByteArray &aiNameCaption,
                          QWidget *parent)
@@ -27,16 +74,15 @@ MergeDialog::MergeDialog(Definitions &defs, Progress &progress, const QByteArray
                      QStringLiteral(" with ") + fromCp1252(aiNameCaption) +
                      QStringLiteral(".  Please select the traits you would like to use."));
 
-    lstMain = new QListWidget(this);
+    lstMain = new QListView(this);
     lstMain->setObjectName(QStringLiteral("lstMain"));
     lstMain->setToolTip(QStringLiteral("Check the side and category whose weights and limits "
                                        "come from the second profile"));
-    for (const QByteArray &trait : mergeTraits(defs)) {
-        auto *item = new QListWidgetItem(fromCp1252(trait), lstMain);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    lstMain->setCurrentRow(0);
+    // Rows of one height: the view never measures every row.
+    lstMain->setUniformItemSizes(true);
+    m_traits = new MergeTraitModel(mergeTraits(defs), this);
+    lstMain->setModel(m_traits);
+    lstMain->setCurrentIndex(m_traits->index(0));
 
     QHBoxLayout *buttons = okCancelRow(this, &cmdOK, &cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &MergeDialog::cmdOK_Click);
@@ -53,11 +99,7 @@ void MergeDialog::cmdOK_Click()
     addParentAI(m_defs);
     m_defs.DialogOK = true;
     hide();
-    QList<QPair<QByteArray, bool>> traits;
-    for (int i = 0; i < lstMain->count(); ++i) {
-        const QListWidgetItem *item = lstMain->item(i);
-        traits.append({toCp1252(item->text()), item->checkState() == Qt::Checked});
-    }
+    const QList<QPair<QByteArray, bool>> traits = m_traits->checkedTraits();
     m_progress.show();
     m_progress.setStatus(QStringLiteral("Merging Hybrid AI..."));
     m_progress.setMinimum(0);
