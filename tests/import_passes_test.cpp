@@ -2,9 +2,10 @@
 #include "TestSupport.h"
 #include "ZipFixtures.h"
 #include "core/Definitions.h"
+#include "import/ArchivePasses.h"
+#include "import/ImportRun.h"
 #include "import/UnitsFolder.h"
 #include "import/ZipPackage.h"
-#include "import/ImportRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,50 @@ struct Fixture {
     }
 };
 
+// The headers of a package entry: its local header and its central
+// directory record (offsets of their signatures), found by the entry's name.
+struct ZipHeaders {
+    qsizetype local = -1;
+    qsizetype central = -1;
+};
+
+ZipHeaders zipHeaders(const QByteArray &zip, const QByteArray &name)
+{
+    auto u16 = [&](qsizetype at) { return int(quint8(zip[at])) | (int(quint8(zip[at + 1])) << 8); };
+    ZipHeaders h;
+    for (qsizetype at = 0; at + 46 <= zip.size(); ++at) {
+        if (zip.mid(at, 4) == QByteArray("PK\x03\x04", 4) &&
+            zip.mid(at + 30, u16(at + 26)) == name && h.local < 0)
+            h.local = at;
+        if (zip.mid(at, 4) == QByteArray("PK\x01\x02", 4) && zip.mid(at + 46, u16(at + 28)) == name)
+            h.central = at;
+    }
+    return h;
+}
+
+void setU32(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+quint32 u32(const QByteArray &bytes, qsizetype at)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | quint8(bytes[at + i]);
+    return v;
+}
+
+// The package with one entry's declared size (both headers) replaced.
+QByteArray withDeclaredSize(QByteArray zip, const QByteArray &name, quint32 size)
+{
+    const ZipHeaders h = zipHeaders(zip, name);
+    setU32(zip, h.local + 22, size);
+    setU32(zip, h.central + 24, size);
+    return zip;
+}
+
 } // namespace
 
 class ImportPassesTest : public QObject {
@@ -69,6 +114,10 @@ private Q_SLOTS:
     void unzipNeverReplaces();
     void unzipFolderOnlyAndDamaged();
     void unzipSkipsEncrypted();
+    void unzipBoundsEntriesAndPackage();
+    void unzipRefusesOverlappingEntries();
+    void archiveCapsUnitFilesAndPictures();
+    void archiveSharedDataBoundedAcrossPasses();
 };
 
 void ImportPassesTest::wholeRun()
@@ -425,6 +474,151 @@ void ImportPassesTest::unzipSkipsEncrypted()
     unzip.extractAll();
     QCOMPARE(unitsFiles(dir), QStringList({"open.fbi"}));
     QCOMPARE(messages.size(), 1);
+}
+
+void ImportPassesTest::unzipBoundsEntriesAndPackage()
+{
+    TempProgramDir dir;
+    const QByteArray zeros(17 * 1024 * 1024, '\0');
+    QVERIFY(writeZipFixture(dir.path(QStringLiteral("made.zip")), {{"a.fbi", "first", {}},
+                                                                   {"huge.fbi", "claims much", {}},
+                                                                   {"bomb.fbi", zeros, {}},
+                                                                   {"z.fbi", "after", {}}}));
+    QByteArray made = fileBytes(dir.path(QStringLiteral("made.zip")));
+    QVERIFY(made.size() < 100 * 1024); // 17 MiB of zeros inflate from a few KB
+    made = withDeclaredSize(made, "huge.fbi", quint32(kMaxPackageEntry + 1));
+    const QString small = dir.path(QStringLiteral("lies.zip"));
+    // The bomb claims 1,000 bytes: only counting what it inflates stops it.
+    QVERIFY(writeBytes(small, withDeclaredSize(made, "bomb.fbi", 1000)));
+    const QString honest = dir.path(QStringLiteral("honest.zip"));
+    QVERIFY(writeBytes(honest, made));
+
+    for (const QString &package : {small, honest}) {
+        QDir(dir.unitsDir()).removeRecursively();
+        QDir().mkpath(dir.unitsDir());
+        ZipPackage unzip;
+        unzip.setUnzipFolder(dir.unitsDir());
+        unzip.setZipFile(package);
+        QVERIFY(!unzip.extractAll());
+        // The entry before is kept; the one past the package's bound is gone
+        // with its partial file, and the rest of the package is skipped.
+        QCOMPARE(unitsFiles(dir), QStringList({"a.fbi"}));
+        const QString shown = QDir::toNativeSeparators(package);
+        QCOMPARE(unzip.problems(),
+                 QStringList({"'huge.fbi' in '" + shown +
+                                  "' is larger than 256 MiB, the most a package entry may be",
+                              "'bomb.fbi' in '" + shown +
+                                  "': the package inflates to more than 100 times its size; "
+                                  "the rest of it is skipped"}));
+    }
+    QCOMPARE(packageInflateLimit(1000), kMinPackageInflateLimit);
+    QCOMPARE(packageInflateLimit(kMinPackageInflateLimit), 100 * kMinPackageInflateLimit);
+
+    // Through the import, every refused entry is a note.
+    QDir(dir.unitsDir()).removeRecursively();
+    QDir().mkpath(dir.unitsDir());
+    QFile::remove(small);
+    QFile::remove(dir.path(QStringLiteral("made.zip")));
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    QStringList notes;
+    runImport(defs, progress, questions, [&](const QString &n) { notes << n; });
+    QCOMPARE(notes.size(), 2);
+    QVERIFY(notes[0].startsWith(QStringLiteral("Skipped: 'huge.fbi' in '")));
+    QVERIFY(notes[1].startsWith(QStringLiteral("Skipped: 'bomb.fbi' in '")));
+}
+
+void ImportPassesTest::unzipRefusesOverlappingEntries()
+{
+    TempProgramDir dir;
+    QVERIFY(writeZipFixture(dir.path(QStringLiteral("two.zip")),
+                            {{"a.fbi", "same data", {}}, {"b.fbi", "same data", {}}}));
+    QByteArray zip = fileBytes(dir.path(QStringLiteral("two.zip")));
+    // b's record points at a's local header and data.
+    const ZipHeaders a = zipHeaders(zip, "a.fbi");
+    const ZipHeaders b = zipHeaders(zip, "b.fbi");
+    QVERIFY(a.local >= 0 && b.central >= 0);
+    setU32(zip, b.central + 42, quint32(a.local));
+    QVERIFY(u32(zip, b.central + 42) == quint32(a.local));
+    QVERIFY(writeBytes(dir.path(QStringLiteral("overlap.zip")), zip));
+    ZipPackage unzip;
+    unzip.setZipFile(dir.path(QStringLiteral("overlap.zip")));
+    QVERIFY(unzip.readDirectory() != 0);
+    QVERIFY(unzip.errorString().contains(QStringLiteral("overlap.zip")));
+    unzip.setUnzipFolder(dir.unitsDir());
+    QVERIFY(!unzip.extractAll());
+    QVERIFY(unitsFiles(dir).isEmpty());
+    std::vector<UnzipEntry> entries;
+    QString error;
+    QVERIFY(!listZipData(zip, &entries, &error));
+}
+
+void ImportPassesTest::archiveCapsUnitFilesAndPictures()
+{
+    Fixture fx;
+    HpiWriter w;
+    const QByteArray unitCap(int(kMaxImportedUnitFile), '\0');
+    const QByteArray pictureCap(int(kMaxImportedPicture), '\0');
+    w.addFile("units/EDGE.FBI", unitCap);
+    w.addFile("units/BIG.FBI", unitCap + 'x');
+    w.addFile("units/SMALL.FBI", "UnitName=SMALL;");
+    w.addFile("unitpics/EDGE.PCX", pictureCap);
+    w.addFile("unitpics/BIG.PCX", pictureCap + 'x');
+    fx.archive(QStringLiteral("totala1.hpi"), w);
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    QStringList notes;
+    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    QCOMPARE(unitsFiles(fx.program), QStringList({"EDGE.FBI", "EDGE.PCX", "SMALL.FBI"}));
+    QCOMPARE(QFileInfo(fx.program.path(QStringLiteral("Units/EDGE.FBI"))).size(),
+             kMaxImportedUnitFile);
+    QCOMPARE(notes, QStringList({"Skipped: 'BIG.FBI' in 'totala1.hpi' is larger than 16 MiB, "
+                                 "the most a unit file may be",
+                                 "Skipped: 'BIG.PCX' in 'totala1.hpi' is larger than 8 MiB, "
+                                 "the most a unit picture may be"}));
+}
+
+void ImportPassesTest::archiveSharedDataBoundedAcrossPasses()
+{
+    // Four unit files and a picture over one block of 4 MiB: the archive is a
+    // few KB, so its budget pays for the first file only.
+    Fixture fx;
+    HpiWriter w;
+    const QByteArray block(4 * 1024 * 1024, '\0');
+    w.addFile("units/A.FBI", block);
+    for (const char *path : {"units/B.FBI", "units/C.FBI", "units/D.FBI", "unitpics/A.PCX"})
+        w.addFile(path, "x");
+    HpiWriter::Layout lay;
+    QByteArray bytes = w.build(&lay);
+    const std::uint32_t record = lay.fileRecord["units/A.FBI"];
+    for (const char *path : {"units/B.FBI", "units/C.FBI", "units/D.FBI", "unitpics/A.PCX"}) {
+        for (std::uint32_t k = 0; k < 9; ++k)
+            HpiWriter::setPlainByte(bytes, lay.fileRecord[path] + k,
+                                    HpiWriter::plainByte(bytes, record + k));
+    }
+    QVERIFY(writeBytes(fx.game.path() + QStringLiteral("/totala1.hpi"), bytes));
+    QVERIFY(qint64(bytes.size()) * kArchiveDecodeMultiple < 2 * qint64(block.size()));
+    QVERIFY(qint64(bytes.size()) * kArchiveDecodeMultiple >= qint64(block.size()));
+    SilentProgress progress;
+    ScriptedQuestions questions;
+    QStringList notes;
+    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    QCOMPARE(unitsFiles(fx.program), QStringList({"A.FBI"}));
+    QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/A.FBI"))), block);
+    QStringList expected;
+    for (const char *name : {"B.FBI", "C.FBI", "D.FBI", "A.PCX"})
+        expected << QStringLiteral("Skipped: '%1' in 'totala1.hpi': the archive's files would "
+                                   "decode to more than 1032 times its size")
+                        .arg(QLatin1String(name));
+    QCOMPARE(notes, expected);
+
+    // Each pass alone, with a budget of its own, is bound the same way.
+    QDir(fx.program.unitsDir()).removeRecursively();
+    QDir().mkpath(fx.program.unitsDir());
+    extractArchiveFiles(fx.defs, progress, "units", "*.hpi", ".fbi", QString());
+    QCOMPARE(unitsFiles(fx.program), QStringList({"A.FBI"}));
 }
 
 QTEST_GUILESS_MAIN(ImportPassesTest)

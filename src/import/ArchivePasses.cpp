@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <vector>
 
@@ -40,6 +41,17 @@ std::vector<HpiEntry> listArchiveFolder(HpiArchive &archive, const QString &path
 }
 
 } // namespace
+
+bool ArchiveBudget::take(const QString &archive, qint64 archiveSize, qint64 bytes)
+{
+    auto it = m_left.find(archive);
+    if (it == m_left.end())
+        it = m_left.insert(archive, kArchiveDecodeMultiple * std::max<qint64>(archiveSize, 0));
+    if (bytes > it.value())
+        return false;
+    it.value() -= bytes;
+    return true;
+}
 
 QStringList listMatching(const QString &folder, const QByteArray &pattern)
 {
@@ -74,8 +86,13 @@ void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteA
 
 void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                          const QByteArray &pattern, const QByteArray &extension,
-                         const QString &status, const ImportNotes &notes)
+                         const QString &status, const ImportNotes &notes, ArchiveBudget *budget)
 {
+    ArchiveBudget ownBudget;
+    if (!budget)
+        budget = &ownBudget;
+    const bool pictures = lowerCase(extension) == ".pcx";
+    const qint64 cap = pictures ? kMaxImportedPicture : kMaxImportedUnitFile;
     progress.show();
     progress.setStatus(status);
     progress.repaint();
@@ -84,14 +101,31 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
         progress.repaint();
         progress.setStatus(status);
         HpiArchive archive;
-        const std::vector<HpiEntry> entries =
-            listArchiveFolder(archive, inFolder(defs.TADirectory, name), folder, notes);
+        const QString path = inFolder(defs.TADirectory, name);
+        const std::vector<HpiEntry> entries = listArchiveFolder(archive, path, folder, notes);
+        const qint64 archiveSize = QFileInfo(path).size();
         FolderIndex present(units);
         for (const HpiEntry &entry : entries) {
             const QByteArray entryName = stripAtNul(entry.name);
             if (!lowerCase(entryName).contains(extension))
                 continue;
-            if (isSafeEntryName(entryName) && !entry.isDirectory) {
+            if (isSafeEntryName(entryName) && !entry.isDirectory && qint64(entry.size) > cap) {
+                if (notes)
+                    notes(QStringLiteral("Skipped: '%1' in '%2' is larger than %3 MiB, the most "
+                                         "%4 may be")
+                              .arg(fromCp1252(entryName), name)
+                              .arg(cap >> 20)
+                              .arg(pictures ? QStringLiteral("a unit picture")
+                                            : QStringLiteral("a unit file")));
+            } else if (isSafeEntryName(entryName) && !entry.isDirectory &&
+                       !budget->take(path, archiveSize, entry.size)) {
+                // The reader yields exactly the declared size, so the claim is the cost.
+                if (notes)
+                    notes(QStringLiteral("Skipped: '%1' in '%2': the archive's files would "
+                                         "decode to more than %3 times its size")
+                              .arg(fromCp1252(entryName), name)
+                              .arg(kArchiveDecodeMultiple));
+            } else if (isSafeEntryName(entryName) && !entry.isDirectory) {
                 const QString fileName = fromCp1252(entryName);
                 const QString existing = present.existing(fileName);
                 const QString target =
@@ -136,7 +170,8 @@ void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &un
         unzip.setUnzipFolder(defs.unitsDir());
         unzip.setZipFile(inFolder(defs.ProgramDir, name));
         if (!unzip.extractAll() && notes)
-            notes(QStringLiteral("Skipped: %1").arg(unzip.errorString()));
+            for (const QString &problem : unzip.problems())
+                notes(QStringLiteral("Skipped: %1").arg(problem));
     }
     progress.setStatus(QStringLiteral("Processing units..."));
 }

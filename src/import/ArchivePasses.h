@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,6 +18,31 @@ using ImportNotes = std::function<void(const QString &)>;
 // file system's order (case-blind, ties by their bytes).
 QStringList listMatching(const QString &folder, const QByteArray &pattern);
 
+// Bounds of what an import takes from a game archive.
+//
+// The format's best compression is a zlib chunk, and deflate never beats
+// 1032 to 1 (a 258-byte match costs at least two bits); each chunk's header
+// and size-table slot only lower that. An archive whose files decode to
+// more than this multiple of its size must share data between entries.
+constexpr qint64 kArchiveDecodeMultiple = 1032;
+// The loader reads no more than the first 16 MiB of a unit file.
+constexpr qint64 kMaxImportedUnitFile = qint64(16) * 1024 * 1024;
+// Unit pictures are 96 x 96; 8 MiB holds a 1024 x 1024 24-bit picture even
+// at run-length coding's worst (two bytes for each).
+constexpr qint64 kMaxImportedPicture = qint64(8) * 1024 * 1024;
+
+// The decoded bytes each archive has left during one import, by its path.
+class ArchiveBudget {
+public:
+    // Takes bytes from the archive's budget (kArchiveDecodeMultiple times
+    // archiveSize at its first use); false, taking nothing, when they do not
+    // fit.
+    bool take(const QString &archive, qint64 archiveSize, qint64 bytes);
+
+private:
+    QHash<QString, qint64> m_left;
+};
+
 // Counting pass: raises the bar's maximum by every entry of the archive
 // folder (any kind) in every archive matching pattern in TADirectory.
 void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
@@ -26,10 +52,13 @@ void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteA
 // Extraction pass: copies every entry of the archive folder whose lower-cased
 // name holds extension into the Units folder under its own name, replacing
 // a file there of the same name in any case. Names that could leave the
-// folder are skipped. The bar advances per entry tried.
+// folder are skipped, as are files past the cap of their kind (pictures for
+// ".pcx", else unit files) and files the archive's budget cannot pay for
+// (a fresh budget when none is given). The bar advances per entry tried.
 void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                          const QByteArray &pattern, const QByteArray &extension,
-                         const QString &status, const ImportNotes &notes = {});
+                         const QString &status, const ImportNotes &notes = {},
+                         ArchiveBudget *budget = nullptr);
 
 // Package passes over the "*.zip" files of ProgramDir.
 void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &unzip,

@@ -29,10 +29,12 @@ void runImport(Definitions &defs, Progress &progress, Questions &, const ImportN
     };
     countPackageFiles(defs, progress, unzip, notes);
     if (haveGame) {
+        // One budget per archive across both folders' passes.
+        ArchiveBudget budget;
         for (int f = 0; f < 2; ++f)
             for (const QByteArray pattern : {"*.hpi", "*.ccx", "*.gp?"})
                 extractArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
-                                    notes);
+                                    notes, &budget);
     }
     extractPackages(defs, progress, unzip, notes);
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <zip.h>
@@ -67,6 +68,12 @@ std::vector<UnzipEntry> listEntries(zip_t *z)
 
 } // namespace
 
+qint64 packageInflateLimit(qint64 packageSize)
+{
+    return std::max(kMinPackageInflateLimit,
+                    kPackageInflateMultiple * std::max<qint64>(packageSize, 0));
+}
+
 QString plainEntryName(const QString &path)
 {
     const int cut =
@@ -89,7 +96,7 @@ bool listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries, QStri
         zip_error_fini(&err);
         return false;
     }
-    ZipPtr z(zip_open_from_source(src, ZIP_RDONLY, &err));
+    ZipPtr z(zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err));
     if (!z) {
         zip_source_free(src);
         *error = QString::fromLocal8Bit(zip_error_strerror(&err));
@@ -107,6 +114,12 @@ void ZipPackage::setZipFile(const QString &fileName)
     m_entries.clear();
 }
 
+void ZipPackage::problem(const QString &message)
+{
+    m_error = message;
+    m_problems.append(message);
+}
+
 void ZipPackage::notify(const QString &message)
 {
     if (onProgress)
@@ -118,7 +131,7 @@ int ZipPackage::readDirectory()
     m_entries.clear();
     m_error.clear();
     int code = 0;
-    ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY, &code));
+    ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!z) {
         m_error = QStringLiteral("'%1' cannot be read: %2")
                       .arg(QDir::toNativeSeparators(m_zipFile), zipErrorText(code));
@@ -131,13 +144,19 @@ int ZipPackage::readDirectory()
 bool ZipPackage::extractAll()
 {
     m_error.clear();
+    m_problems.clear();
+    const QString shown = QDir::toNativeSeparators(m_zipFile);
     int code = 0;
-    ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY, &code));
+    ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!z) {
-        m_error = QStringLiteral("'%1' cannot be read: %2")
-                      .arg(QDir::toNativeSeparators(m_zipFile), zipErrorText(code));
+        problem(QStringLiteral("'%1' cannot be read: %2").arg(shown, zipErrorText(code)));
         return false;
     }
+    qint64 inflateLeft = packageInflateLimit(QFileInfo(m_zipFile).size());
+    const QString tooLarge = QStringLiteral("'%1' in '%2' is larger than %3 MiB, the most a "
+                                            "package entry may be");
+    const QString overLimit = QStringLiteral("'%1' in '%2': the package inflates to more than %3 "
+                                             "times its size; the rest of it is skipped");
     FolderIndex present(m_unzipFolder);
     bool allWritten = true;
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
@@ -154,35 +173,57 @@ bool ZipPackage::extractAll()
             continue; // no password is asked for
         if (!present.existing(name).isEmpty())
             continue; // never replaced
+        const QString entryName = QString::fromUtf8(st.name);
+        // A declared size past a bound is refused before anything is inflated.
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(kMaxPackageEntry)) {
+            allWritten = false;
+            problem(tooLarge.arg(entryName, shown).arg(kMaxPackageEntry >> 20));
+            continue;
+        }
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(inflateLeft)) {
+            problem(overLimit.arg(entryName, shown).arg(kPackageInflateMultiple));
+            return false;
+        }
         const QString target = m_unzipFolder + QLatin1Char('/') + name;
         notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(target));
         ZipFilePtr f(zip_fopen_index(z.get(), zip_uint64_t(i), 0));
         if (!f) {
             allWritten = false;
-            m_error = QStringLiteral("'%1' in '%2' cannot be read: %3")
-                          .arg(QString::fromUtf8(st.name), QDir::toNativeSeparators(m_zipFile),
-                               QString::fromLocal8Bit(zip_strerror(z.get())));
+            problem(QStringLiteral("'%1' in '%2' cannot be read: %3")
+                        .arg(entryName, shown, QString::fromLocal8Bit(zip_strerror(z.get()))));
             continue;
         }
         QString error;
         bool kept = false;
+        bool packageSpent = false;
         const bool ok = writeThroughTemporary(
             target, ExistingFile::Keep,
             [&](QIODevice &out) {
+                // Inflating stops at the bound; the partial file goes with the temporary.
+                const qint64 limit = std::min(kMaxPackageEntry, inflateLeft);
+                qint64 written = 0;
                 char buf[65536];
                 for (;;) {
                     const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
                     if (n < 0) {
                         error = QStringLiteral("'%1' in '%2' is damaged: %3")
-                                    .arg(QString::fromUtf8(st.name),
-                                         QDir::toNativeSeparators(m_zipFile),
+                                    .arg(entryName, shown,
                                          QString::fromLocal8Bit(zip_file_strerror(f.get())));
                         return false;
                     }
                     if (n == 0)
                         return true;
+                    if (n > limit - written) {
+                        packageSpent = limit < kMaxPackageEntry;
+                        error = packageSpent
+                                    ? overLimit.arg(entryName, shown).arg(kPackageInflateMultiple)
+                                    : tooLarge.arg(entryName, shown).arg(kMaxPackageEntry >> 20);
+                        return false;
+                    }
                     if (out.write(buf, n) != n)
                         return false;
+                    written += n;
+                    inflateLeft -= n;
                 }
             },
             &error, &kept);
@@ -190,7 +231,9 @@ bool ZipPackage::extractAll()
             present.add(name);
         } else {
             allWritten = false;
-            m_error = error;
+            problem(error);
+            if (packageSpent)
+                return false;
         }
     }
     return allWritten;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -19,10 +20,28 @@ struct UnzipEntry {
     bool encrypted = false;
 };
 
-// The ZIP package wrapper (on libzip). Unzip puts every file of the package,
-// without its folder, into UnzipFolder; it never replaces a file that is
-// there already (under any case), skips encrypted entries (no password is
-// asked for) and announces each file it writes with "  inflating: PATH".
+// Bounds of what one package may write. An entry larger than the cap (by
+// its declared size or by the bytes it inflates to) is refused and its
+// partial file removed; once a package has inflated its limit, the rest of
+// it is skipped.
+//
+// No file the program takes from a package comes near 256 MiB, the largest
+// file the archive reader decodes: unit files are read up to 16 MiB,
+// pictures are small, unit archives a few MiB.
+constexpr qint64 kMaxPackageEntry = qint64(256) * 1024 * 1024;
+// Packages of unit files, pictures and archives shrink to between a third
+// and a tenth; 100 times is the ratio past which zip-bomb guards commonly
+// refuse. The floor keeps a small package of padded text readable.
+constexpr qint64 kPackageInflateMultiple = 100;
+constexpr qint64 kMinPackageInflateLimit = qint64(16) * 1024 * 1024;
+// What one package of packageSize bytes may inflate to in all.
+qint64 packageInflateLimit(qint64 packageSize);
+
+// The ZIP package wrapper (on libzip). Packages are opened with libzip's
+// consistency check, so entries whose data overlap are refused. Unzip puts every file of the
+// package, without its folder, into UnzipFolder; it never replaces a file that is there already
+// (under any case), skips encrypted entries (no password is asked for) and announces each file it
+// writes with "  inflating: PATH".
 class ZipPackage {
 public:
     void setZipFile(const QString &fileName); // also empties the entry list
@@ -40,18 +59,23 @@ public:
     // Extracts the package; false when it cannot be read or a file failed.
     bool extractAll();
 
+    // The last failure; problems() holds every one of the last extraction,
+    // each naming the package and the entry.
     QString errorString() const { return m_error; }
+    const QStringList &problems() const { return m_problems; }
 
     // The Progress notification: a count (always 1) and a message.
     std::function<void(int, const QString &)> onProgress;
 
 private:
     void notify(const QString &message);
+    void problem(const QString &message);
 
     QString m_zipFile;
     QString m_unzipFolder;
     std::vector<UnzipEntry> m_entries;
     QString m_error;
+    QStringList m_problems;
 };
 
 // Lists a package held in memory as Directory does. False with an error text
