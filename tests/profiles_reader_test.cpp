@@ -104,7 +104,7 @@ struct Snapshot {
 };
 Snapshot snapshot(const Definitions &d)
 {
-    return {d.Units, d.txtAIname, d.txtAuthor, d.lblAIName, d.FileAIName};
+    return {d.Units, d.identity.name, d.identity.author, d.identity.caption, d.FileAIName};
 }
 bool sameUnits(const std::vector<UnitRecord> &a, const std::vector<UnitRecord> &b)
 {
@@ -287,16 +287,16 @@ void ProfilesReaderTest::header()
     QVERIFY(dir.writeFile(file, text));
     Definitions defs;
     addUnits(defs, {{"A", "KBOT", 1, 1}});
-    defs.txtAuthor = "old";
+    defs.identity.author = "old";
     RecordingProgress progress;
     QVERIFY(loadAiProfile(defs, dir.path(file), true, progress).ok);
     QCOMPARE(defs.FileAIName, mergeName);
-    QCOMPARE(defs.txtAuthor, QByteArray("old"));
-    QCOMPARE(defs.lblAIName, QByteArray("New AI"));
+    QCOMPARE(defs.identity.author, QByteArray("old"));
+    QCOMPARE(defs.identity.caption, QByteArray("New AI"));
     QVERIFY(loadAiProfile(defs, dir.path(file), false, progress).ok);
-    QCOMPARE(defs.txtAuthor, author);
-    QCOMPARE(defs.txtAIname, aiName);
-    QCOMPARE(defs.lblAIName, label);
+    QCOMPARE(defs.identity.author, author);
+    QCOMPARE(defs.identity.name, aiName);
+    QCOMPARE(defs.identity.caption, label);
 }
 
 void ProfilesReaderTest::oracleOnGeneratedProfiles_data()
@@ -362,8 +362,8 @@ void ProfilesReaderTest::roundTrip()
                         {"corsolar", "ENERGY", 9.75f, 12},
                         {"ARMPW", "kbot", 3, 4},
                         {"CORSUB", "SHIP", 10, 50, true, "CORE"}});
-        defs.txtAuthor = "Me";
-        defs.lblAIName = "Trip AI";
+        defs.identity.author = "Me";
+        defs.identity.caption = "Trip AI";
         TempProgramDir dir;
         RecordingProgress progress;
         QVERIFY(saveAiProfile(defs, dir.path("trip.txt"), progress, QDate(2001, 2, 3)).ok);
@@ -384,8 +384,8 @@ void ProfilesReaderTest::roundTrip()
         QCOMPARE(back.Units[3].Weight, 0.0f); // excluded: no lines
         QCOMPARE(back.Units[2].Weight, 0.25f);
         QCOMPARE(back.Units[4].Limit, 12.0f);
-        QCOMPARE(back.txtAuthor, QByteArray("Me"));
-        QCOMPARE(back.lblAIName, QByteArray("Trip AI"));
+        QCOMPARE(back.identity.author, QByteArray("Me"));
+        QCOMPARE(back.identity.caption, QByteArray("Trip AI"));
         // The unit of a class without section has no lines either; give it
         // its values back as the user would, then the second save is equal.
         back.Units[3].Weight = 1;
@@ -421,7 +421,7 @@ void ProfilesReaderTest::mergeMode()
     QVERIFY(dir.writeFile("other.set", "[A]\r\nSet=Don't Build;\r\n"));
     Definitions defs;
     addUnits(defs, {{"A", "KBOT", 1, 2}, {"B", "TANK", 3, 4, false}});
-    defs.txtAIname = "Mine";
+    defs.identity.name = "Mine";
     const std::vector<UnitRecord> before = defs.Units;
     RecordingProgress progress;
     QVERIFY(loadAiProfile(defs, dir.path("other.txt"), true, progress).ok);
@@ -435,7 +435,7 @@ void ProfilesReaderTest::mergeMode()
     QCOMPARE(defs.MergeUnits[2].TEDClass, QByteArray("TANK"));
     QCOMPARE(defs.MergeUnits[2].Include, false);
     QCOMPARE(defs.FileAIName, QByteArray("Second AI"));
-    QCOMPARE(defs.txtAIname, QByteArray("Mine"));
+    QCOMPARE(defs.identity.name, QByteArray("Mine"));
 }
 
 void ProfilesReaderTest::progressPoints()
@@ -477,7 +477,7 @@ void ProfilesReaderTest::corpusProfiles()
             QCOMPARE(u.Weight, std::min(oracleWeight(u.UnitName, text), 10.0f));
             QCOMPARE(u.Limit, std::min(oracleLimit(u.UnitName, text), 50.0f));
         }
-        QCOMPARE(defs.txtAuthor, QByteArray("N/A"));
+        QCOMPARE(defs.identity.author, QByteArray("N/A"));
         QCOMPARE(defs.FileAIName, baseNameOf(QLatin1String(file)).toLatin1());
     }
     // DEFAULT.TXT read as its lines say.
@@ -496,7 +496,7 @@ void ProfilesReaderTest::corpusProfiles()
     QCOMPARE(unit("ARMPW").Limit, 10.0f);
     QCOMPARE(unit("CORAK").Limit, 10.0f);
     QCOMPARE(unit("ARMCK").Limit, 1.0f); // "Limit ARMCKFUS 1" comes first
-    QCOMPARE(defs.lblAIName, QByteArray("DEFAULT AI"));
+    QCOMPARE(defs.identity.caption, QByteArray("DEFAULT AI"));
 }
 
 void ProfilesReaderTest::failures_data()
@@ -535,9 +535,9 @@ void ProfilesReaderTest::failures()
             QVERIFY2(r.error.contains(QDir::toNativeSeparators(named)), qPrintable(r.error));
             QVERIFY2(r.error.size() > named.size() + 16, qPrintable(r.error)); // and a reason
             QVERIFY(sameUnits(defs.Units, before.units));
-            QCOMPARE(defs.txtAIname, before.name);
-            QCOMPARE(defs.txtAuthor, before.author);
-            QCOMPARE(defs.lblAIName, before.label);
+            QCOMPARE(defs.identity.name, before.name);
+            QCOMPARE(defs.identity.author, before.author);
+            QCOMPARE(defs.identity.caption, before.label);
             QCOMPARE(defs.FileAIName, before.file);
         }
     }
@@ -568,7 +568,7 @@ void ProfilesReaderTest::fromDevice()
     RecordingProgress progress;
     QVERIFY(loadAiProfile(defs, buffer, QStringLiteral("/nowhere/b.txt"), false, progress).ok);
     QCOMPARE(defs.Units[1].Weight, 4.0f);
-    QCOMPARE(defs.lblAIName, QByteArray("Buf AI"));
+    QCOMPARE(defs.identity.caption, QByteArray("Buf AI"));
     FailingDevice broken(0);
     QVERIFY(broken.open(QIODevice::ReadOnly));
     const Result r =
@@ -640,9 +640,9 @@ void ProfilesReaderTest::tessaryHeaderAndMerge()
     QCOMPARE(defs.MergeUnits[2].Weight, 0.0f);
     QCOMPARE(defs.Units[2].Include, true);
     QVERIFY(loadTessaryProfile(defs, dir.path("t.tsy"), false, progress).ok);
-    QCOMPARE(defs.txtAuthor, QByteArray("SomeOne"));
-    QCOMPARE(defs.txtAIname, QByteArray("TwoLines"));
-    QCOMPARE(defs.lblAIName, QByteArray("TwoLines AI"));
+    QCOMPARE(defs.identity.author, QByteArray("SomeOne"));
+    QCOMPARE(defs.identity.name, QByteArray("TwoLines"));
+    QCOMPARE(defs.identity.caption, QByteArray("TwoLines AI"));
     QCOMPARE(defs.Units[1].Limit, 3.0f);
     QCOMPARE(defs.Units[1].Include, true);
     QCOMPARE(defs.Units[2].Include, false);

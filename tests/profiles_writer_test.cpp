@@ -63,7 +63,7 @@ void ProfilesWriterTest::expectedFiles()
     else if (name == QLatin1String("mixed"))
         mixedCatalogue(defs);
     else
-        defs.lblAIName = "Empty AI";
+        defs.identity.caption = "Empty AI";
     const QByteArray expected = testData(QStringLiteral("profiles/%1.txt").arg(name));
     const QByteArray expectedSet = testData(QStringLiteral("profiles/%1.set").arg(name));
     QVERIFY(!expected.isEmpty() && !expectedSet.isEmpty());

@@ -203,9 +203,9 @@ void DialogsTest::settingsOkNamesTheAI()
     win.w.mnuViewSettings_Click();
     QVERIFY(!d.isVisible());
     QCOMPARE(win.w.lblAIName->text(), QStringLiteral("Foo AI"));
-    QCOMPARE(win.defs.lblAIName, QByteArray("Foo AI"));
-    QCOMPARE(win.defs.txtAIname, QByteArray("Foo"));
-    QCOMPARE(win.defs.txtAuthor, QByteArray("Me"));
+    QCOMPARE(win.defs.identity.caption, QByteArray("Foo AI"));
+    QCOMPARE(win.defs.identity.name, QByteArray("Foo"));
+    QCOMPARE(win.defs.identity.author, QByteArray("Me"));
     // Not in the New mode: no unit changes.
     for (int i = 1; i <= win.defs.unitCount(); ++i) {
         QCOMPARE(win.defs.Units[std::size_t(i)].Weight, 2.5f);
@@ -221,7 +221,7 @@ void DialogsTest::settingsNewModeClearsEveryUnit()
     SettingsDialog &d = win.w.settingsDialog();
 
     // Cancel in the New mode clears nothing and ends the mode.
-    win.defs.txtAIname = "New";
+    win.defs.identity.name = "New";
     d.setNewMode(true);
     whenModal([&](QWidget *) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
     win.w.mnuViewSettings_Click();
@@ -246,7 +246,7 @@ void DialogsTest::settingsNewModeClearsEveryUnit()
         QVERIFY(u.Include);
     }
     // The author stays as it was.
-    QCOMPARE(win.defs.txtAuthor, QByteArray("N/A"));
+    QCOMPARE(win.defs.identity.author, QByteArray("N/A"));
 }
 
 void DialogsTest::settingsCancelKeepsTypedTexts()
@@ -262,9 +262,9 @@ void DialogsTest::settingsCancelKeepsTypedTexts()
     });
     win.w.mnuViewSettings_Click();
     QCOMPARE(win.w.lblAIName->text(), QStringLiteral("New AI"));
-    QCOMPARE(win.defs.lblAIName, QByteArray("New AI"));
-    QCOMPARE(win.defs.txtAuthor, QByteArray("Someone")); // a save writes it
-    QCOMPARE(win.defs.txtAIname, QByteArray("Typed"));
+    QCOMPARE(win.defs.identity.caption, QByteArray("New AI"));
+    QCOMPARE(win.defs.identity.author, QByteArray("Someone")); // a save writes it
+    QCOMPARE(win.defs.identity.name, QByteArray("Typed"));
 
     // Closing by Escape acts as Cancel; the dialog is only hidden.
     whenModal([&](QWidget *) {
@@ -276,7 +276,7 @@ void DialogsTest::settingsCancelKeepsTypedTexts()
     win.w.mnuViewSettings_Click();
     QCOMPARE(&win.w.settingsDialog(), before);
     QCOMPARE(d.txtAuthor->text(), QStringLiteral("Someone!"));
-    QCOMPARE(win.defs.txtAuthor, QByteArray("Someone!"));
+    QCOMPARE(win.defs.identity.author, QByteArray("Someone!"));
     QCOMPARE(win.w.lblAIName->text(), QStringLiteral("New AI"));
 }
 
@@ -286,16 +286,16 @@ void DialogsTest::settingsShowsTextsFromReaders()
     SettingsDialog &d = win.w.settingsDialog();
     // A reader puts texts in while the dialog is hidden, one longer than
     // the typing limit and with a code page letter.
-    win.defs.txtAIname = "Caf\xe9";
-    win.defs.txtAuthor = QByteArray(40, 'a');
+    win.defs.identity.name = "Caf\xe9";
+    win.defs.identity.author = QByteArray(40, 'a');
     d.show();
     QCOMPARE(d.txtAIname->text(), QString::fromUtf8("Caf\u00e9"));
     QCOMPARE(d.txtAuthor->text().size(), 40);
     QTest::keyClicks(d.txtAuthor, QStringLiteral("b"));
     QCOMPARE(d.txtAuthor->text().size(), 40);
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
-    QCOMPARE(win.defs.lblAIName, QByteArray("Caf\xe9 AI"));
-    QCOMPARE(win.defs.txtAuthor, QByteArray(40, 'a'));
+    QCOMPARE(win.defs.identity.caption, QByteArray("Caf\xe9 AI"));
+    QCOMPARE(win.defs.identity.author, QByteArray(40, 'a'));
 }
 
 void DialogsTest::aboutVersionAndLinks()
@@ -391,7 +391,6 @@ void DialogsTest::optionsOkStoresAllSeven()
 {
     Window win;
     win.defs.OptionValues = {{0, 50, 75, 100, 10, 50, -1, 0}};
-    win.defs.DialogOK = false;
     OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
     QCOMPARE(d.windowTitle(), QStringLiteral("Options"));
     QCOMPARE(d.txtEasy->text(), QStringLiteral("50"));
@@ -404,7 +403,6 @@ void DialogsTest::optionsOkStoresAllSeven()
     QTest::mouseClick(d.chkRandom, Qt::LeftButton);
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QVERIFY(win.defs.DialogOK);
 
     const std::array<std::int32_t, 8> expected{{0, 50, 75, 100, 5, 50, 1, 1}};
     QCOMPARE(win.defs.OptionValues, expected);
@@ -420,14 +418,14 @@ void DialogsTest::optionsOkStoresAllSeven()
 void DialogsTest::optionsCancelChangesNothing()
 {
     Window win;
-    win.defs.DialogOK = true;
     const auto before = win.defs.OptionValues;
     OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
+    d.setResult(QDialog::Accepted);
     d.show();
     retype(d.txtEasy, QStringLiteral("9"));
     QTest::mouseClick(d.chkLoad, Qt::LeftButton);
     QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
-    QVERIFY(!win.defs.DialogOK);
+    QCOMPARE(d.result(), int(QDialog::Rejected));
     QCOMPARE(win.defs.OptionValues, before);
     QCOMPARE(win.settings.read(QStringLiteral("EasyLimit"), QStringLiteral("unset")),
              QStringLiteral("unset"));
@@ -465,20 +463,25 @@ void DialogsTest::optionsFromMenu()
     // A value stored by hand beyond three digits is shown and kept whole.
     win.defs.OptionValues[optLimitMax] = 1000;
     QString limitText;
+    int outcome = -1;
     whenModal([&](QWidget *modal) {
         auto *d = qobject_cast<OptionsDialog *>(modal);
         QVERIFY(d);
         limitText = d->txtLimitMax->text();
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        outcome = d->result();
     });
     win.w.mnuViewOptions->trigger();
     QCOMPARE(limitText, QStringLiteral("1000"));
-    QVERIFY(win.defs.DialogOK);
+    QCOMPARE(outcome, int(QDialog::Accepted));
     QCOMPARE(win.settings.read(QStringLiteral("LimitMax"), QString()), QStringLiteral("1000"));
 
-    whenModal([&](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    whenModal([&](QWidget *modal) {
+        static_cast<QDialog *>(modal)->reject();
+        outcome = static_cast<QDialog *>(modal)->result();
+    });
     win.w.mnuViewOptions->trigger();
-    QVERIFY(!win.defs.DialogOK);
+    QCOMPARE(outcome, int(QDialog::Rejected));
 }
 
 void DialogsTest::buildRowsPerCategory_data()
@@ -548,9 +551,9 @@ void DialogsTest::buildIncludeChangedAtOnce()
     d.cboType->setCurrentIndex(0);
     QCOMPARE(d.lstMain->item(0)->checkState(), Qt::Unchecked);
     // Cancel undoes nothing; it only tells the caller not to refresh.
-    win.defs.DialogOK = true;
+    d.setResult(QDialog::Accepted);
     QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
-    QVERIFY(!win.defs.DialogOK);
+    QCOMPARE(d.result(), int(QDialog::Rejected));
     QVERIFY(!win.defs.Units[1].Include);
     QVERIFY(win.defs.Units[3].Include);
     QVERIFY(!win.defs.Modified);
@@ -561,24 +564,27 @@ void DialogsTest::buildFromMenu()
     Window win;
     addUnits(win.defs);
     int firstCount = -1;
+    int outcome = -1;
     whenModal([&](QWidget *modal) {
         auto *d = qobject_cast<BuildSetDialog *>(modal);
         QVERIFY(d);
         d->cboType->setCurrentIndex(3);
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        outcome = d->result();
     });
     win.w.mnuViewIncludes->trigger();
-    QVERIFY(win.defs.DialogOK);
+    QCOMPARE(outcome, int(QDialog::Accepted));
     // Each opening starts again at All.
     whenModal([&](QWidget *modal) {
         auto *d = qobject_cast<BuildSetDialog *>(modal);
         QCOMPARE(d->cboType->currentText(), QStringLiteral("All"));
         firstCount = d->lstMain->count();
         d->close();
+        outcome = d->result();
     });
     win.w.mnuViewIncludes->trigger();
     QCOMPARE(firstCount, 6);
-    QVERIFY(!win.defs.DialogOK);
+    QCOMPARE(outcome, int(QDialog::Rejected));
 }
 
 void DialogsTest::refreshAfterOkOnly()

@@ -82,9 +82,9 @@ QString EditCommandsTest::writeParent(const QByteArray &aiName, float weight, fl
         other.Units[i].Weight = weight + float(i);
         other.Units[i].Limit = limit + float(i);
     }
-    other.txtAIname = aiName;
-    other.lblAIName = aiName + " AI";
-    other.txtAuthor = "Tester";
+    other.identity.name = aiName;
+    other.identity.caption = aiName + " AI";
+    other.identity.author = "Tester";
     const QString path = m_files.filePath(QString::fromLatin1(aiName) + ".txt");
     SilentProgress progress;
     const Result r = saveAiProfile(other, path, progress, QDate(2026, 12, 18));
@@ -117,14 +117,15 @@ void EditCommandsTest::mergeTwoTraits()
 {
     const QString parent = writeParent("Acid", 2, 3);
     Definitions defs = catalogue();
-    defs.lblAIName = "Mine AI";
+    defs.identity.caption = "Mine AI";
     SettingsStore settings(QStringLiteral("edit-test"));
     RecordingProgress progress;
     ScriptedQuestions questions;
     questions.fileAnswers = {parent};
     questions.filterAnswers = {0};
     MainWindow w(defs, settings, progress, questions);
-    onModal<MergeDialog>([](MergeDialog *m) {
+    int outcome = -1;
+    onModal<MergeDialog>([&outcome](MergeDialog *m) {
         QCOMPARE(m->windowTitle(), QStringLiteral("Merge"));
         QVERIFY(m->lblLoad->text().startsWith(QStringLiteral("Merging ")));
         QVERIFY(m->lblLoad->text().endsWith(
@@ -144,10 +145,11 @@ void EditCommandsTest::mergeTwoTraits()
             QVERIFY(list->setData(found.first(), Qt::Checked, Qt::CheckStateRole));
         }
         m->cmdOK->click();
+        outcome = m->result();
     });
     w.mnuFileMerge_Click();
     QVERIFY(defs.Modified);
-    QVERIFY(defs.DialogOK);
+    QCOMPARE(outcome, int(QDialog::Accepted));
     QCOMPARE(defs.Units[1].Weight, 3.0f); // Arm Kbots taken
     QCOMPARE(defs.Units[1].Limit, 4.0f);
     QCOMPARE(defs.Units[2].Weight, 1.0f); // Arm Resources not checked
@@ -182,18 +184,21 @@ void EditCommandsTest::mergeCancelled()
     QCOMPARE(questions.count("message"), 0);
 
     questions.fileAnswers = {parent};
-    onModal<MergeDialog>([](MergeDialog *m) {
+    int outcome = -1;
+    onModal<MergeDialog>([&outcome](MergeDialog *m) {
         QAbstractItemModel *list = m->lstMain->model();
         QVERIFY(list->setData(list->index(3, 0), Qt::Checked, Qt::CheckStateRole));
         // Space checks the current row, as in any check list.
         m->lstMain->setFocus();
         QTest::keyClick(m->lstMain, Qt::Key_Space);
         QCOMPARE(list->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        m->setResult(QDialog::Accepted);
         m->cmdCancel->click();
+        outcome = m->result();
     });
     w.mnuFileMerge_Click();
     QVERIFY(defs.Modified);
-    QVERIFY(!defs.DialogOK);
+    QCOMPARE(outcome, int(QDialog::Rejected));
     QCOMPARE(defs.Units[1].Weight, 1.0f);
     QVERIFY(defs.ParentAIs.isEmpty());
     QCOMPARE(questions.count("message"), 0);

@@ -40,7 +40,7 @@ struct Window {
         settings.write(QStringLiteral("LastDir"), QStringLiteral("unchanged"));
         w = std::make_unique<MainWindow>(defs, settings, progress, questions);
         w->cdlMainInitDir = defs.LastDir;
-        w->setAIName(defs.lblAIName);
+        w->setAIName(defs.identity.caption);
     }
     QString lastDir() const { return settings.read(QStringLiteral("LastDir"), QString()); }
     QString folder(const QString &relative) const
@@ -103,9 +103,9 @@ void UiFileMenuTest::openByFilter()
              (QStringList{"AI Text File (*.txt)", "Tessary 1.x (*.tsy)"}));
     QCOMPARE(win.defs.Units[1].Weight, weight);
     QCOMPARE(win.defs.Units[2].Include, false);
-    QCOMPARE(win.defs.lblAIName, QByteArray("Both AI"));
+    QCOMPARE(win.defs.identity.caption, QByteArray("Both AI"));
     QCOMPARE(win.w->lblAIName->text(), QStringLiteral("Both AI"));
-    QCOMPARE(win.defs.txtAuthor, QByteArray("N/A"));
+    QCOMPARE(win.defs.identity.author, QByteArray("N/A"));
     QVERIFY(win.defs.Modified);
     QVERIFY(win.w->isEnabled());
     QCOMPARE(win.progress.calls.first(), QStringLiteral("show"));
@@ -135,7 +135,7 @@ void UiFileMenuTest::openFailureKeepsCatalogue()
     QVERIFY2(win.last("message").contains(QDir::toNativeSeparators(path)),
              qPrintable(win.last("message")));
     QCOMPARE(win.defs.Units[1].Weight, 2.5f);
-    QCOMPARE(win.defs.lblAIName, QByteArray("Example AI"));
+    QCOMPARE(win.defs.identity.caption, QByteArray("Example AI"));
     QVERIFY(win.w->isEnabled());
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
 }
@@ -162,7 +162,7 @@ void UiFileMenuTest::dialogFolders()
 void UiFileMenuTest::saveWritesAsTyped()
 {
     Window win;
-    win.defs.txtAIname = "Example";
+    win.defs.identity.name = "Example";
     win.questions.fileAnswers << win.dir.path("hard");
     win.w->mnuFileSave_Click();
     const ScriptedQuestions::Asked &save = win.questions.asked.first();
@@ -288,7 +288,7 @@ void UiFileMenuTest::newAsksAndNames()
     Window win;
     win.defs.Modified = true;
     win.defs.ParentAIs = "Alpha AI, ";
-    win.defs.txtAIname = "Example";
+    win.defs.identity.name = "Example";
     win.questions.messageAnswers << Questions::Answer(answer);
     win.questions.fileAnswers << (saveTo.isEmpty() ? QString() : win.dir.path(saveTo));
     QString shownName;
@@ -306,7 +306,7 @@ void UiFileMenuTest::newAsksAndNames()
         QTest::qWait(10); // let the pending OK run out unused
         QVERIFY(shownName.isEmpty());
         QCOMPARE(win.defs.ParentAIs, QByteArray("Alpha AI, "));
-        QCOMPARE(win.defs.txtAIname, QByteArray("Example"));
+        QCOMPARE(win.defs.identity.name, QByteArray("Example"));
         QVERIFY(win.defs.Modified); // unsaved changes are never dropped silently
         QCOMPARE(win.defs.Units[1].Weight, 2.5f);
         return;
@@ -314,8 +314,8 @@ void UiFileMenuTest::newAsksAndNames()
     QCOMPARE(shownName, QStringLiteral("New"));
     QVERIFY(newMode);
     QVERIFY(win.defs.ParentAIs.isEmpty());
-    QCOMPARE(win.defs.lblAIName, QByteArray("New AI"));
-    QCOMPARE(win.defs.txtAuthor, QByteArray("Tester"));
+    QCOMPARE(win.defs.identity.caption, QByteArray("New AI"));
+    QCOMPARE(win.defs.identity.author, QByteArray("Tester"));
     for (int i = 1; i <= win.defs.unitCount(); ++i) {
         QCOMPARE(win.defs.Units[i].Weight, 0.0f);
         QCOMPARE(win.defs.Units[i].Limit, 0.0f);

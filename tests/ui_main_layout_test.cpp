@@ -252,7 +252,7 @@ void MainLayoutTest::headerCentredAfterRenameAndResize()
     QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(w.lblAIName->text(), QStringLiteral("Foo AI"));
-    QCOMPARE(w.defs().lblAIName, QByteArray("Foo AI"));
+    QCOMPARE(w.defs().identity.caption, QByteArray("Foo AI"));
     // The label sizes itself to its caption.
     QCOMPARE(w.lblAIName->size(), w.lblAIName->sizeHint());
     QVERIFY(centred(w));

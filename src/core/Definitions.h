@@ -37,6 +37,14 @@ private:
     std::mt19937 m_engine;
 };
 
+// The profile's identity. The name and the caption are kept apart: typing
+// in the Settings dialog changes the name at once, the caption only on OK.
+struct ProfileIdentity {
+    QByteArray name;               // as typed in the Settings dialog
+    QByteArray caption = "New AI"; // the header's caption, saved as the profile's "Name:"
+    QByteArray author;
+};
+
 // The program's state: the catalogue, the options and the program-wide
 // values. main() owns one and hands it to whoever needs it.
 struct Definitions {
@@ -54,16 +62,10 @@ struct Definitions {
     QByteArray CurrentSide;
     std::int16_t CurrentSideIndex = 0;
     bool Modified = false;
-    bool DialogOK = false;
     QByteArray FileAIName;
     QByteArray ParentAIs;
 
-    // The profile's identity: the Settings dialog's name and author boxes and
-    // the header label's caption, kept apart (a cancelled dialog changes only
-    // the box).
-    QByteArray txtAIname;
-    QByteArray txtAuthor;
-    QByteArray lblAIName = "New AI";
+    ProfileIdentity identity;
 
     RandomSource Random;
 

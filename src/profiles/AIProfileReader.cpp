@@ -320,9 +320,9 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
                             : trimmedBlanks(authField.left(lineEndAt(authField, 0)));
     if (author.isEmpty())
         author = "N/A";
-    defs.txtAIname = trimmedBlanks(QByteArray(defs.FileAIName).replace("AI", ""));
-    defs.lblAIName = defs.txtAIname + " AI";
-    defs.txtAuthor = author;
+    defs.identity.name = trimmedBlanks(QByteArray(defs.FileAIName).replace("AI", ""));
+    defs.identity.caption = defs.identity.name + " AI";
+    defs.identity.author = author;
     return Result::success();
 }
 

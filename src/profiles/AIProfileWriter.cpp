@@ -75,8 +75,8 @@ QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *p
 {
     QByteArray text = "/ " + QByteArray(53, '-') + kCrLf;
     text += "Date: " + date.toString(QStringLiteral("MM-dd-yyyy")).toLatin1() + kCrLf;
-    text += "Auth: " + defs.txtAuthor + kCrLf;
-    text += "Name: " + defs.lblAIName + kCrLf;
+    text += "Auth: " + defs.identity.author + kCrLf;
+    text += "Name: " + defs.identity.caption + kCrLf;
     text += "Used: Quarnel Build " + QByteArray::number(QUARNEL_VERSION_MAJOR) + '.' +
             QByteArray::number(QUARNEL_VERSION_MINOR) + '.' +
             QByteArray::number(QUARNEL_VERSION_PATCH) + kCrLf;

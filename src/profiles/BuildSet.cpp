@@ -23,7 +23,7 @@ QString buildSetPath(const QString &profilePath)
 
 QByteArray buildSetText(const Definitions &defs)
 {
-    QByteArray text = "[BUILD SET]\r\nAiName=" + defs.lblAIName + ";\r\n";
+    QByteArray text = "[BUILD SET]\r\nAiName=" + defs.identity.caption + ";\r\n";
     for (int i = 1; i <= defs.unitCount(); ++i) {
         const UnitRecord &u = defs.Units[i];
         text += '[' + upperCase(u.UnitName) + "]\r\n";

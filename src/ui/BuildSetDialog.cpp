@@ -102,17 +102,10 @@ void BuildSetDialog::lstMain_ItemCheck(QListWidgetItem *item)
 
 void BuildSetDialog::cmdOK_Click()
 {
-    m_defs.DialogOK = true;
     QDialog::accept();
 }
 
 void BuildSetDialog::cmdCancel_Click()
 {
     reject();
-}
-
-void BuildSetDialog::reject()
-{
-    m_defs.DialogOK = false;
-    QDialog::reject();
 }

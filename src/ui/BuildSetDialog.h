@@ -30,7 +30,6 @@ public:
     void cboType_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
-    void reject() override;
 
 private:
     void lstMain_ItemCheck(QListWidgetItem *item);

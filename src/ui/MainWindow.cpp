@@ -236,7 +236,7 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
     lblAIName->setPalette(labelPalette);
     Twips::place(lblAIName, kLabelLeft, 0, kLabelWidth, kLabelHeight);
     strip->label = lblAIName;
-    setAIName(m_defs.lblAIName.isEmpty() ? QByteArray("New AI") : m_defs.lblAIName);
+    setAIName(m_defs.identity.caption.isEmpty() ? QByteArray("New AI") : m_defs.identity.caption);
 
     m_columnScroll = new QScrollBar(Qt::Vertical, central);
     m_columnScroll->setObjectName(QStringLiteral("Vscroll1"));
@@ -330,7 +330,7 @@ void MainWindow::relayout()
 
 void MainWindow::setAIName(const QByteArray &caption)
 {
-    m_defs.lblAIName = caption;
+    m_defs.identity.caption = caption;
     lblAIName->setText(fromCp1252(caption));
     lblAIName->adjustSize();
     centreHeader(m_header, lblAIName);
@@ -344,16 +344,14 @@ void MainWindow::Vscroll1_Change(int value)
 void MainWindow::mnuViewOptions_Click()
 {
     OptionsDialog dialog(m_defs, m_settings, m_questions, this);
-    dialog.exec();
-    if (m_defs.DialogOK)
+    if (dialog.exec() == QDialog::Accepted)
         refreshView();
 }
 
 void MainWindow::mnuViewIncludes_Click()
 {
     BuildSetDialog dialog(m_defs, this);
-    dialog.exec();
-    if (m_defs.DialogOK)
+    if (dialog.exec() == QDialog::Accepted)
         refreshView();
 }
 

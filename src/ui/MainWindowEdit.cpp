@@ -48,14 +48,14 @@ void MainWindow::mnuFileMerge_Click()
         return;
     }
 
-    MergeDialog dialog(m_defs, m_progress, m_defs.lblAIName, this);
-    dialog.exec();
+    MergeDialog dialog(m_defs, m_progress, m_defs.identity.caption, this);
+    const bool merged = dialog.exec() == QDialog::Accepted;
     refreshView();
     setEnabled(true);
     activateWindow();
 
     storeLastDir(m_settings, path);
-    if (m_defs.DialogOK)
+    if (merged)
         m_questions.message(QStringLiteral("Merge complete"), Questions::Buttons::Ok,
                             Questions::Icon::Information, QStringLiteral("Merge"));
 }

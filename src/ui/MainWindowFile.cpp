@@ -36,7 +36,7 @@ SaveOutcome saveCommand(MainWindow &main)
     Definitions &defs = main.defs();
     int filter = 0;
     const QString path = main.questions().saveFileName(
-        QStringLiteral("Save"), main.cdlMainInitDir, fromCp1252(defs.txtAIname),
+        QStringLiteral("Save"), main.cdlMainInitDir, fromCp1252(defs.identity.name),
         {QStringLiteral("AI Text Files (*.txt)")}, &filter);
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
@@ -60,7 +60,8 @@ bool offerToSave(MainWindow &main)
         return true;
     defs.Modified = false;
     const Questions::Answer answer = main.questions().message(
-        QStringLiteral("Save Changes to ") + fromCp1252(defs.lblAIName) + QStringLiteral(" now?"),
+        QStringLiteral("Save Changes to ") + fromCp1252(defs.identity.caption) +
+            QStringLiteral(" now?"),
         Questions::Buttons::YesNoCancel, Questions::Icon::Question, QStringLiteral("Save"));
     if (answer == Questions::Answer::Cancel) {
         defs.Modified = true;
@@ -80,7 +81,7 @@ void MainWindow::mnuFileNew_Click()
     if (!offerToSave(*this))
         return;
     m_defs.ParentAIs.clear();
-    m_defs.txtAIname = "New";
+    m_defs.identity.name = "New";
     settingsDialog().setNewMode(true);
     mnuViewSettings_Click();
     refreshView();
@@ -101,7 +102,7 @@ void MainWindow::mnuFileOpen_Click()
     m_progress.show();
     const Result read = readProfile(m_defs, path, filter, false, m_progress);
     if (read) {
-        setAIName(m_defs.lblAIName);
+        setAIName(m_defs.identity.caption);
         refreshView();
     }
     m_progress.close();

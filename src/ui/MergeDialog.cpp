@@ -97,7 +97,6 @@ MergeDialog::MergeDialog(Definitions &defs, Progress &progress, const QByteArray
 void MergeDialog::cmdOK_Click()
 {
     addParentAI(m_defs);
-    m_defs.DialogOK = true;
     hide();
     const QList<QPair<QByteArray, bool>> traits = m_traits->checkedTraits();
     m_progress.show();
@@ -113,10 +112,4 @@ void MergeDialog::cmdOK_Click()
 void MergeDialog::cmdCancel_Click()
 {
     reject();
-}
-
-void MergeDialog::reject()
-{
-    m_defs.DialogOK = false;
-    QDialog::reject();
 }

@@ -49,9 +49,6 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-protected:
-    void reject() override;
-
 private:
     Definitions &m_defs;
     Progress &m_progress;

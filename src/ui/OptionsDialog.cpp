@@ -123,7 +123,6 @@ void OptionsDialog::cmdOK_Click()
     values[5] = chkLoad->isChecked() ? 1 : 0;
     values[6] = chkRandom->isChecked() ? 1 : 0;
 
-    m_defs.DialogOK = true;
     bool stored = true;
     for (int i = 0; i < 7; ++i) {
         m_defs.OptionValues[std::size_t(i + 1)] = values[i];
@@ -141,10 +140,4 @@ void OptionsDialog::cmdOK_Click()
 void OptionsDialog::cmdCancel_Click()
 {
     reject();
-}
-
-void OptionsDialog::reject()
-{
-    m_defs.DialogOK = false;
-    QDialog::reject();
 }

@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 
 // The seven numeric options. OK stores them in memory and in the settings
-// store at once and sets DialogOK; Cancel changes nothing.
+// store at once and accepts; Cancel changes nothing.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,7 +31,6 @@ public:
 
     void cmdOK_Click();
     void cmdCancel_Click();
-    void reject() override;
 
 private:
     QLineEdit *numberBox(const char *name, int option);

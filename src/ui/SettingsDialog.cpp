@@ -46,10 +46,10 @@ SettingsDialog::SettingsDialog(Definitions &defs, MainWindow &main)
     setModal(true);
 
     // The boxes' first texts, unless something put texts in already.
-    if (m_defs.txtAIname.isEmpty())
-        m_defs.txtAIname = "New";
-    if (m_defs.txtAuthor.isEmpty())
-        m_defs.txtAuthor = "N/A";
+    if (m_defs.identity.name.isEmpty())
+        m_defs.identity.name = "New";
+    if (m_defs.identity.author.isEmpty())
+        m_defs.identity.author = "N/A";
 
     txtAIname = new QLineEdit(this);
     txtAIname->setObjectName(QStringLiteral("txtAIname"));
@@ -76,9 +76,9 @@ SettingsDialog::SettingsDialog(Definitions &defs, MainWindow &main)
 
     connect(txtAIname, &QLineEdit::textChanged, this, &SettingsDialog::txtAIname_Change);
     connect(txtAIname, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_defs.txtAIname = toCp1252(text); });
+            [this](const QString &text) { m_defs.identity.name = toCp1252(text); });
     connect(txtAuthor, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_defs.txtAuthor = toCp1252(text); });
+            [this](const QString &text) { m_defs.identity.author = toCp1252(text); });
     connect(cmdOK, &QPushButton::clicked, this, &SettingsDialog::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &SettingsDialog::cmdCancel_Click);
 
@@ -87,8 +87,8 @@ SettingsDialog::SettingsDialog(Definitions &defs, MainWindow &main)
 
 void SettingsDialog::loadTexts()
 {
-    setLimitedText(txtAIname, fromCp1252(m_defs.txtAIname), TextLimit);
-    setLimitedText(txtAuthor, fromCp1252(m_defs.txtAuthor), TextLimit);
+    setLimitedText(txtAIname, fromCp1252(m_defs.identity.name), TextLimit);
+    setLimitedText(txtAuthor, fromCp1252(m_defs.identity.author), TextLimit);
     txtAIname_Change();
 }
 
@@ -110,9 +110,9 @@ void SettingsDialog::cmdOK_Click()
 {
     if (!cmdOK->isEnabled())
         return;
-    m_defs.txtAIname = toCp1252(txtAIname->text());
-    m_defs.txtAuthor = toCp1252(txtAuthor->text());
-    m_main.setAIName(m_defs.txtAIname + " AI");
+    m_defs.identity.name = toCp1252(txtAIname->text());
+    m_defs.identity.author = toCp1252(txtAuthor->text());
+    m_main.setAIName(m_defs.identity.name + " AI");
     if (m_newMode) {
         for (int i = 1; i <= m_defs.unitCount(); ++i) {
             UnitRecord &unit = m_defs.Units[std::size_t(i)];

@@ -9,7 +9,7 @@ class QPushButton;
 
 // The AI name and author. Created once by the main window and only hidden
 // between uses, so the boxes keep what was typed. The texts themselves live
-// in Definitions (txtAIname, txtAuthor); the boxes show and edit them.
+// in Definitions (identity.name, identity.author); the boxes show and edit them.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -19,7 +19,7 @@ public:
 
     // The "New" mode (the tag "New"): OK then also clears every unit's
     // Weight and Limit and includes it. OK and Cancel end the mode. File >
-    // New sets Definitions::txtAIname to "New", switches the mode on and
+    // New sets Definitions::identity.name to "New", switches the mode on and
     // shows the dialog through MainWindow::mnuViewSettings_Click.
     void setNewMode(bool on) { m_newMode = on; }
     bool newMode() const { return m_newMode; }

@@ -22,9 +22,9 @@ void addUnits(Definitions &defs, const std::vector<UnitSpec> &units)
 void exampleCatalogue(Definitions &defs)
 {
     addUnits(defs, {{"ARMCK", "CNSTR", 2.5f, 3}, {"ARMCOM", "COMMANDER", 10, 1}});
-    defs.txtAuthor = "Tester";
-    defs.txtAIname = "Example";
-    defs.lblAIName = "Example AI";
+    defs.identity.author = "Tester";
+    defs.identity.name = "Example";
+    defs.identity.caption = "Example AI";
 }
 
 void mixedCatalogue(Definitions &defs)
@@ -39,9 +39,9 @@ void mixedCatalogue(Definitions &defs)
                        {"ARMWIN", "WATER", 0.05f, 0},
                        {"Big-BERTHA_x,y", "FORT", 100, 1},
                    });
-    defs.txtAuthor = "Mixer";
-    defs.txtAIname = "Hybrid";
-    defs.lblAIName = "Hybrid AI";
+    defs.identity.author = "Mixer";
+    defs.identity.name = "Hybrid";
+    defs.identity.caption = "Hybrid AI";
     defs.ParentAIs = "Alpha AI, Beta AI, ";
 }
 
