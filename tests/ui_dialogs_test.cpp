@@ -471,7 +471,7 @@ void DialogsTest::optionsFromMenu()
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
         outcome = d->result();
     });
-    win.w.mnuViewOptions->trigger();
+    childNamed<QAction>(win.w, "mnuViewOptions")->trigger();
     QCOMPARE(limitText, QStringLiteral("1000"));
     QCOMPARE(outcome, int(QDialog::Accepted));
     QCOMPARE(win.settings.read(QStringLiteral("LimitMax"), QString()), QStringLiteral("1000"));
@@ -480,7 +480,7 @@ void DialogsTest::optionsFromMenu()
         static_cast<QDialog *>(modal)->reject();
         outcome = static_cast<QDialog *>(modal)->result();
     });
-    win.w.mnuViewOptions->trigger();
+    childNamed<QAction>(win.w, "mnuViewOptions")->trigger();
     QCOMPARE(outcome, int(QDialog::Rejected));
 }
 
@@ -572,7 +572,7 @@ void DialogsTest::buildFromMenu()
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
         outcome = d->result();
     });
-    win.w.mnuViewIncludes->trigger();
+    childNamed<QAction>(win.w, "mnuViewIncludes")->trigger();
     QCOMPARE(outcome, int(QDialog::Accepted));
     // Each opening starts again at All.
     whenModal([&](QWidget *modal) {
@@ -582,7 +582,7 @@ void DialogsTest::buildFromMenu()
         d->close();
         outcome = d->result();
     });
-    win.w.mnuViewIncludes->trigger();
+    childNamed<QAction>(win.w, "mnuViewIncludes")->trigger();
     QCOMPARE(firstCount, 6);
     QCOMPARE(outcome, int(QDialog::Rejected));
 }
@@ -612,15 +612,15 @@ void DialogsTest::refreshAfterOkOnly()
     // The Include change is made at once, but Cancel rebuilds nothing.
     win.defs.Units[3].Include = false;
     answer(false);
-    w.mnuViewIncludes->trigger();
+    childNamed<QAction>(w, "mnuViewIncludes")->trigger();
     QVERIFY(!w.categoryView().column()[0].excludedLook);
     answer(false);
-    w.mnuViewOptions->trigger();
+    childNamed<QAction>(w, "mnuViewOptions")->trigger();
     QVERIFY(!w.categoryView().column()[0].excludedLook);
 
     // OK rebuilds the Kbots column of CORE.
     answer(true);
-    w.mnuViewOptions->trigger();
+    childNamed<QAction>(w, "mnuViewOptions")->trigger();
     QCOMPARE(w.categoryView().panelCount(), 1);
     QVERIFY(w.categoryView().column()[0].excludedLook);
     QVERIFY(w.mnuTypes[5]->isChecked());
@@ -628,15 +628,15 @@ void DialogsTest::refreshAfterOkOnly()
 
     win.defs.Units[3].Include = true;
     answer(true);
-    w.mnuViewIncludes->trigger();
+    childNamed<QAction>(w, "mnuViewIncludes")->trigger();
     QVERIFY(!w.categoryView().column()[0].excludedLook);
 
     // Settings and About refresh nothing.
     win.defs.Units[3].Include = false;
     answer(true);
-    w.mnuViewSettings->trigger();
+    childNamed<QAction>(w, "mnuViewSettings")->trigger();
     answer(true);
-    w.mnuHelpAbout->trigger();
+    childNamed<QAction>(w, "mnuHelpAbout")->trigger();
     QVERIFY(!w.categoryView().column()[0].excludedLook);
 }
 
@@ -648,14 +648,14 @@ void DialogsTest::helpContents()
     {
         // No page beside the program: a clear message naming it.
         Window win;
-        win.w.mnuHelpContents->trigger();
+        childNamed<QAction>(win.w, "mnuHelpContents")->trigger();
         QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
         QVERIFY(win.questions.asked.at(0).text.contains(QStringLiteral("quarnel-help.html")));
     }
     QVERIFY(QFile::copy(QStringLiteral(QUARNEL_SOURCE_DIR "/data/help/quarnel-help.html"), beside));
     {
         Window win;
-        win.w.mnuHelpContents->trigger();
+        childNamed<QAction>(win.w, "mnuHelpContents")->trigger();
         QVERIFY(win.questions.asked.isEmpty());
         auto *browser = win.w.findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
         QVERIFY(browser);

@@ -106,7 +106,9 @@ void MainMenusTest::menuTree()
     QVERIFY(m);
     QCOMPARE(bar.at(menu)->text(), caption);
     QCOMPARE(menuText(m), items);
-    const QMenu *named[] = {w.mnuFile, w.mnuView, w.mnuSide, w.mnuType, w.mnuHelp};
+    const QMenu *named[] = {childNamed<QMenu>(w, "mnuFile"), childNamed<QMenu>(w, "mnuView"),
+                            w.mnuSide, childNamed<QMenu>(w, "mnuType"),
+                            childNamed<QMenu>(w, "mnuHelp")};
     QCOMPARE(named[menu], m);
 }
 
@@ -118,11 +120,11 @@ void MainMenusTest::itemArrays()
     ScriptedQuestions questions;
     MainWindow w(defs, settings, progress, questions);
 
-    QCOMPARE(w.mnuFileNew->text(), QStringLiteral("&New"));
-    QCOMPARE(w.mnuFileMerge->text(), QStringLiteral("&Merge..."));
-    QCOMPARE(w.mnuViewIncludes->text(), QStringLiteral("&Build Set..."));
-    QCOMPARE(w.mnuViewRandomize->text(), QStringLiteral("&Randomize..."));
-    QCOMPARE(w.mnuHelpContents->text(), QStringLiteral("&Contents..."));
+    QCOMPARE(childNamed<QAction>(w, "mnuFileNew")->text(), QStringLiteral("&New"));
+    QCOMPARE(childNamed<QAction>(w, "mnuFileMerge")->text(), QStringLiteral("&Merge..."));
+    QCOMPARE(childNamed<QAction>(w, "mnuViewIncludes")->text(), QStringLiteral("&Build Set..."));
+    QCOMPARE(childNamed<QAction>(w, "mnuViewRandomize")->text(), QStringLiteral("&Randomize..."));
+    QCOMPARE(childNamed<QAction>(w, "mnuHelpContents")->text(), QStringLiteral("&Contents..."));
 
     QCOMPARE(int(w.mnuSideOptionA.size()), 4);
     QCOMPARE(w.mnuSideOptionA[1]->text(), QStringLiteral("Arm"));
@@ -159,7 +161,8 @@ void MainMenusTest::everyItemConnectedNoShortcuts()
     ScriptedQuestions questions;
     MainWindow w(defs, settings, progress, questions);
 
-    for (QMenu *m : {w.mnuFile, w.mnuView, w.mnuSide, w.mnuType, w.mnuHelp}) {
+    for (QMenu *m : {childNamed<QMenu>(w, "mnuFile"), childNamed<QMenu>(w, "mnuView"), w.mnuSide,
+                     childNamed<QMenu>(w, "mnuType"), childNamed<QMenu>(w, "mnuHelp")}) {
         for (QAction *a : m->actions()) {
             QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
             if (a->isSeparator())

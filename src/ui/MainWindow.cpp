@@ -142,30 +142,34 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
 
     // Menus. No item has a shortcut key; "&" marks the access letter.
     QMenuBar *bar = menuBar();
-    auto item = [this](QMenu *menu, const QString &caption, void (MainWindow::*handler)()) {
+    auto menu = [bar](const char *name, const QString &caption) {
+        QMenu *m = bar->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto item = [this](QMenu *menu, const char *name, const QString &caption,
+                       void (MainWindow::*handler)()) {
         QAction *a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return a;
     };
 
-    mnuFile = bar->addMenu(tr("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileNew = item(mnuFile, tr("&New"), &MainWindow::mnuFileNew_Click);
-    mnuFileOpen = item(mnuFile, tr("&Open..."), &MainWindow::mnuFileOpen_Click);
-    mnuFileSave = item(mnuFile, tr("&Save..."), &MainWindow::mnuFileSave_Click);
-    mnuFile->addSeparator();
-    mnuFileMerge = item(mnuFile, tr("&Merge..."), &MainWindow::mnuFileMerge_Click);
-    mnuFile->addSeparator();
-    mnuFileExit = item(mnuFile, tr("&Exit"), &MainWindow::mnuFileExit_Click);
+    QMenu *file = menu("mnuFile", tr("&File"));
+    item(file, "mnuFileNew", tr("&New"), &MainWindow::mnuFileNew_Click);
+    item(file, "mnuFileOpen", tr("&Open..."), &MainWindow::mnuFileOpen_Click);
+    item(file, "mnuFileSave", tr("&Save..."), &MainWindow::mnuFileSave_Click);
+    file->addSeparator();
+    item(file, "mnuFileMerge", tr("&Merge..."), &MainWindow::mnuFileMerge_Click);
+    file->addSeparator();
+    item(file, "mnuFileExit", tr("&Exit"), &MainWindow::mnuFileExit_Click);
 
-    mnuView = bar->addMenu(tr("&View"));
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuViewOptions = item(mnuView, tr("&Options..."), &MainWindow::mnuViewOptions_Click);
-    mnuView->addSeparator();
-    mnuViewIncludes = item(mnuView, tr("&Build Set..."), &MainWindow::mnuViewIncludes_Click);
-    mnuViewSettings = item(mnuView, tr("&Settings..."), &MainWindow::mnuViewSettings_Click);
-    mnuViewExternal = item(mnuView, tr("&External..."), &MainWindow::mnuViewExternal_Click);
-    mnuViewRandomize = item(mnuView, tr("&Randomize..."), &MainWindow::mnuViewRandomize_Click);
+    QMenu *view = menu("mnuView", tr("&View"));
+    item(view, "mnuViewOptions", tr("&Options..."), &MainWindow::mnuViewOptions_Click);
+    view->addSeparator();
+    item(view, "mnuViewIncludes", tr("&Build Set..."), &MainWindow::mnuViewIncludes_Click);
+    item(view, "mnuViewSettings", tr("&Settings..."), &MainWindow::mnuViewSettings_Click);
+    item(view, "mnuViewExternal", tr("&External..."), &MainWindow::mnuViewExternal_Click);
+    item(view, "mnuViewRandomize", tr("&Randomize..."), &MainWindow::mnuViewRandomize_Click);
 
     // Side and Type items carry check marks as state; a click leaves the
     // mark to the handler, which decides.
@@ -180,8 +184,7 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
         return a;
     };
 
-    mnuSide = bar->addMenu(tr("&Side"));
-    mnuSide->setObjectName(QStringLiteral("mnuSide"));
+    mnuSide = menu("mnuSide", tr("&Side"));
     mnuSideOptionA.assign(4, nullptr);
     mnuSideOptionA[1] = arrayItem(mnuSide, tr("Arm"), 1, &MainWindow::mnuSideOptionA_Click);
     mnuSideOptionA[2] = arrayItem(mnuSide, tr("Core"), 2, &MainWindow::mnuSideOptionA_Click);
@@ -192,22 +195,20 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
     mnuSideOption[0]->setVisible(false);
     connectSideOption(0);
 
-    mnuType = bar->addMenu(tr("&Type"));
-    mnuType->setObjectName(QStringLiteral("mnuType"));
+    QMenu *type = menu("mnuType", tr("&Type"));
     const std::vector<QString> &types = typeMenuCaptions();
     mnuTypes.assign(types.size(), nullptr);
     for (std::size_t i = 0; i < types.size(); ++i) {
         if (types[i].isEmpty())
-            mnuTypes[i] = mnuType->addSeparator();
+            mnuTypes[i] = type->addSeparator();
         else
-            mnuTypes[i] = arrayItem(mnuType, tr(types[i].toLatin1().constData()), int(i),
+            mnuTypes[i] = arrayItem(type, tr(types[i].toLatin1().constData()), int(i),
                                     &MainWindow::mnuTypes_Click);
     }
 
-    mnuHelp = bar->addMenu(tr("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpContents = item(mnuHelp, tr("&Contents..."), &MainWindow::mnuHelpContents_Click);
-    mnuHelpAbout = item(mnuHelp, tr("&About..."), &MainWindow::mnuHelpAbout_Click);
+    QMenu *help = menu("mnuHelp", tr("&Help"));
+    item(help, "mnuHelpContents", tr("&Contents..."), &MainWindow::mnuHelpContents_Click);
+    item(help, "mnuHelpAbout", tr("&About..."), &MainWindow::mnuHelpAbout_Click);
 
     // The inner area: header strip, work area, scroll bar.
     auto *central = new QWidget(this);

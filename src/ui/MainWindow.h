@@ -28,27 +28,13 @@ public:
                QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Menus and items (names as the menus are known by).
-    QMenu *mnuFile = nullptr;
-    QMenu *mnuView = nullptr;
+    // The menus and their items carry the design's names as object names
+    // (mnuFile, mnuFileNew, ...). The Side menu and the item arrays are kept
+    // here: the program adds side items and walks the arrays.
     QMenu *mnuSide = nullptr;
-    QMenu *mnuType = nullptr;
-    QMenu *mnuHelp = nullptr;
-    QAction *mnuFileNew = nullptr;
-    QAction *mnuFileOpen = nullptr;
-    QAction *mnuFileSave = nullptr;
-    QAction *mnuFileMerge = nullptr;
-    QAction *mnuFileExit = nullptr;
-    QAction *mnuViewOptions = nullptr;
-    QAction *mnuViewIncludes = nullptr;
-    QAction *mnuViewSettings = nullptr;
-    QAction *mnuViewExternal = nullptr;
-    QAction *mnuViewRandomize = nullptr;
     std::vector<QAction *> mnuSideOptionA; // 1 "Arm", 2 "Core", 3 separator; 0 unused
     std::vector<QAction *> mnuSideOption;  // 0 the hidden template, then one per further side
     std::vector<QAction *> mnuTypes;       // 0 "&All", 1 separator, 2..11 the categories
-    QAction *mnuHelpContents = nullptr;
-    QAction *mnuHelpAbout = nullptr;
 
     // The header strip, the work area and its scroll bar.
     QWidget *m_header = nullptr;

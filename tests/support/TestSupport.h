@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -113,3 +114,13 @@ public:
 
 // Where the shared corpus of real game files is, or "" when it is absent.
 QString corpusDir();
+
+// A window's child by its object name, such as a menu item ("mnuFileNew");
+// stops the run when there is none.
+template <typename T> T *childNamed(const QObject &parent, const char *name)
+{
+    T *child = parent.findChild<T *>(QLatin1String(name));
+    if (!child)
+        qFatal("No child named %s", name);
+    return child;
+}
