@@ -121,7 +121,7 @@ int runOne(int n)
     ProgressWindow progress;
     YesQuestions questions;
     MainWindow w(defs, settings, progress, questions);
-    w.categoryView().column().freeResources = [](int) { return 100; };
+    w.categoryView().freeResources = [](int) { return 100; };
     // The window's load opens the Settings dialog; the bench closes it.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {

@@ -61,7 +61,7 @@ struct Window {
             u.TEDClass = "KBOT";
             defs.Units.push_back(u);
         }
-        column().freeResources = [](int) { return 100; };
+        w.categoryView().freeResources = [](int) { return 100; };
         w.mnuTypes_Click(5);
         QCOMPARE(w.categoryView().panelCount(), count);
         for (int i = 0; i < count; ++i)

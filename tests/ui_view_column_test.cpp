@@ -305,7 +305,7 @@ void ViewColumnTest::resourceGuardYesShowsWhatIsBuilt()
     // Plenty for the first ten entries, then the memory runs low.
     int calls = 0;
     QList<int> pools;
-    win.column().freeResources = [&](int pool) {
+    win.w->categoryView().freeResources = [&](int pool) {
         pools << pool;
         return ++calls <= 30 ? 80 : 20;
     };
@@ -335,7 +335,7 @@ void ViewColumnTest::resourceGuardNoHalvesThreshold()
         win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
     win.show();
     // 3 % free: asked at 20, 10 and 5; above 2 the build goes on.
-    win.column().freeResources = [](int) { return 3; };
+    win.w->categoryView().freeResources = [](int) { return 3; };
     win.questions.messageAnswers << Questions::Answer::No << Questions::Answer::No
                                  << Questions::Answer::No;
     win.w->mnuTypes_Click(kKbots);
@@ -345,7 +345,7 @@ void ViewColumnTest::resourceGuardNoHalvesThreshold()
     // At 0 % every entry asks once, even at the threshold 0 (20, 10, 5, 2,
     // 1, 0 for the six entries).
     win.questions.asked.clear();
-    win.column().freeResources = [](int) { return 0; };
+    win.w->categoryView().freeResources = [](int) { return 0; };
     for (int i = 0; i < 6; ++i)
         win.questions.messageAnswers << Questions::Answer::No;
     win.w->mnuTypes_Click(kAircraft); // no entry at all: nothing asked
@@ -364,7 +364,7 @@ void ViewColumnTest::outOfMemoryStops()
     win.w->mnuTypes_Click(kAircraft);
     // Memory runs out while the fourth entry is begun.
     int calls = 0;
-    win.column().freeResources = [&](int) {
+    win.w->categoryView().freeResources = [&](int) {
         if (++calls > 9)
             throw std::bad_alloc();
         return 90;

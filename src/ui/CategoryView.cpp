@@ -46,8 +46,9 @@ QString outOfMemoryMessage()
 CategoryView::CategoryView(Definitions &defs, Progress &progress, Questions &questions,
                            QWidget *columnArea, QScrollBar *scroll, QWidget *innerArea,
                            std::function<void()> layOut)
-    : m_defs(defs), m_progress(progress), m_questions(questions), m_area(columnArea),
-      m_scroll(scroll), m_inner(innerArea), m_layOut(std::move(layOut))
+    : freeResources(systemFreeResources()), m_defs(defs), m_progress(progress),
+      m_questions(questions), m_area(columnArea), m_scroll(scroll), m_inner(innerArea),
+      m_layOut(std::move(layOut))
 {
     m_column.attach(defs, questions, columnArea, scroll, innerArea);
 }
@@ -97,10 +98,10 @@ void CategoryView::build(const Category *category)
         int system = 100;
         int user = 100;
         try {
-            if (m_column.freeResources) {
-                gdi = m_column.freeResources(1);
-                system = m_column.freeResources(0);
-                user = m_column.freeResources(2);
+            if (freeResources) {
+                gdi = freeResources(1);
+                system = freeResources(0);
+                user = freeResources(2);
             }
         } catch (const std::bad_alloc &) {
             outOfMemory = true; // stops the build just below

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FreeResources.h"
 #include "ui/UnitColumn.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,9 @@ public:
 
     // Stacks the panels top down at the layout's height, as wide as given.
     void restack(double panelWidth);
+
+    // The free-resource figure the build's guard asks; tests inject theirs.
+    FreeResourceQuery freeResources;
 
     // The layout cursor: the top of the next panel, in twips.
     int nextPanelTop = 0;

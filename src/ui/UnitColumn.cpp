@@ -10,7 +10,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-UnitColumn::UnitColumn() : freeResources(systemFreeResources()) {}
+UnitColumn::UnitColumn() = default;
 
 UnitColumn::~UnitColumn()
 {

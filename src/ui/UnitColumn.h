@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/FreeResources.h"
 #include "ui/UnitPanelState.h"
 
 #include <QObject>
@@ -62,9 +61,6 @@ public:
     int widgetCount() const { return int(m_widgets.size()); }
     // Binds widgets to the shown entries around the visible part.
     void bindVisible();
-
-    // The free-resource figure of the category view; tests inject theirs.
-    FreeResourceQuery freeResources;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
