@@ -25,12 +25,12 @@ UnitColumn::~UnitColumn()
     }
 }
 
-void UnitColumn::attach(Definitions &defs, Questions &questions, QWidget *m_columnArea,
+void UnitColumn::attach(Definitions &defs, Questions &questions, QWidget *columnArea,
                         QScrollBar *bar, QWidget *innerArea)
 {
     m_defs = &defs;
     m_questions = &questions;
-    m_screen = m_columnArea;
+    m_screen = columnArea;
     m_bar = bar;
     m_inner = innerArea;
     if (m_screen)

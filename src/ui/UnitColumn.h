@@ -29,7 +29,7 @@ public:
 
     // The work area the panels live in, the scroll bar that moves it and the
     // window's inner area (the part of the work area that can be seen).
-    void attach(Definitions &defs, Questions &questions, QWidget *m_columnArea, QScrollBar *bar,
+    void attach(Definitions &defs, Questions &questions, QWidget *columnArea, QScrollBar *bar,
                 QWidget *innerArea);
 
     std::size_t size() const { return m_states.size(); }
@@ -50,8 +50,6 @@ public:
     void focusPanel(int i, bool fromEnd = false);
     // The panel that has the focus (the active one), or -1.
     int activePanel() const;
-    // Scrolls the column so that panel i can be seen whole.
-    void ensureVisible(int i);
 
     // The widget showing panel i, binding one when the entry has none.
     UnitPanel *widget(int i);
@@ -59,8 +57,6 @@ public:
     UnitPanel *boundWidget(int i) const;
     // Every panel widget in existence (bound or spare).
     int widgetCount() const { return int(m_widgets.size()); }
-    // Binds widgets to the shown entries around the visible part.
-    void bindVisible();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,6 +66,10 @@ private:
         UnitPanel *widget = nullptr;
         int entry = -1; // bound entry, -1 spare
     };
+    // Scrolls the column so that panel i can be seen whole.
+    void ensureVisible(int i);
+    // Binds widgets to the shown entries around the visible part.
+    void bindVisible();
     UnitPanel *makeWidget();
     void bindSlot(Slot &slot, int entry);
     void releaseSlot(Slot &slot);
