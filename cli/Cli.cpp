@@ -148,3 +148,58 @@ int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser, De
     }
     return -1;
 }
+
+CliOutput::CliOutput(const CliContext &ctx, const QString &path)
+    : m_ctx(ctx), m_path(path), m_file(path)
+{
+}
+
+bool CliOutput::open()
+{
+    if (m_path == QLatin1String("-")) {
+        m_ctx.out.flush();
+        m_stdout = m_ctx.out.device();
+        if (!m_stdout) {
+            m_text.open(QIODevice::WriteOnly);
+            m_stdout = &m_text;
+        }
+        return true;
+    }
+    const Result r = m_file.open();
+    if (!r)
+        fail(r.error);
+    return r.ok;
+}
+
+QIODevice &CliOutput::device()
+{
+    return m_stdout ? *m_stdout : m_file.device();
+}
+
+bool CliOutput::commit()
+{
+    if (m_stdout == &m_text) {
+        m_ctx.out << QString::fromLatin1(m_text.data());
+        return true;
+    }
+    if (m_stdout) {
+        auto *file = qobject_cast<QFileDevice *>(m_stdout);
+        if (file && (!file->flush() || file->error() != QFileDevice::NoError)) {
+            fail(
+                QStringLiteral("Could not write to standard output: %1.").arg(file->errorString()));
+            return false;
+        }
+        return true;
+    }
+    const Result r = m_file.commit();
+    if (!r)
+        fail(r.error);
+    return r.ok;
+}
+
+void CliOutput::fail(const QString &message)
+{
+    if (!m_stdout)
+        m_file.cancel();
+    m_ctx.err << "quarnel-cli " << m_ctx.arguments.value(0) << ": " << message << "\n";
+}

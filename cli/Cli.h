@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/FileWriter.h"
+
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -34,6 +37,27 @@ QCommandLineOption dataDirOption();
 // Loads the catalogue of DIR as start-up does (no import, Random off, the
 // default options). Returns -1 on success, else the exit code.
 int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser, Definitions &defs);
+
+// One output file of a command: written whole through the writer (a failure
+// keeps the old file), or standard output when the name is "-".
+class CliOutput {
+public:
+    CliOutput(const CliContext &ctx, const QString &path);
+    // Checks the target; false after printing why.
+    bool open();
+    QIODevice &device();
+    // Replaces the target (or flushes standard output); false after printing why.
+    bool commit();
+    // Prints a failure of the data's source; the target stays as it was.
+    void fail(const QString &message);
+
+private:
+    const CliContext &m_ctx;
+    QString m_path;
+    FileWriter m_file;
+    QBuffer m_text; // standard output when the command's stream has no device (tests)
+    QIODevice *m_stdout = nullptr;
+};
 
 // The commands. Each returns its exit code.
 int cliUnits(const CliContext &ctx);

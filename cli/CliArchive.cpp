@@ -4,7 +4,6 @@
 #include "import/HpiArchive.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <functional>
 
 namespace {
@@ -45,29 +44,25 @@ int extractFromArchive(const CliContext &ctx, HpiArchive &archive, const QString
         ctx.err << "No file '" << path << "' in '" << archive.fileName() << "'\n";
         return cliFailed;
     }
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly)) {
-        ctx.err << "Cannot write '" << QDir::toNativeSeparators(dest) << "': " << out.errorString()
-                << "\n";
+    CliOutput out(ctx, dest);
+    if (!out.open())
+        return cliFailed;
+    QIODevice &device = out.device();
+    bool written = true;
+    const bool read = archive.read(entry, [&](const char *data, qint64 len) {
+        written = device.write(data, len) == len;
+        return written;
+    });
+    if (!written) {
+        out.fail(QStringLiteral("Could not save '%1': %2.")
+                     .arg(QDir::toNativeSeparators(dest), device.errorString()));
         return cliFailed;
     }
-    const bool read = archive.read(
-        entry, [&](const char *data, qint64 len) { return out.write(data, len) == len; });
     if (!read) {
-        const QString why = out.error() != QFileDevice::NoError
-                                ? QStringLiteral("Cannot write '%1': %2")
-                                      .arg(QDir::toNativeSeparators(dest), out.errorString())
-                                : archive.errorString();
-        out.cancelWriting();
-        ctx.err << why << "\n";
+        out.fail(archive.errorString());
         return cliFailed;
     }
-    if (!out.commit()) {
-        ctx.err << "Cannot write '" << QDir::toNativeSeparators(dest) << "': " << out.errorString()
-                << "\n";
-        return cliFailed;
-    }
-    return cliOk;
+    return out.commit() ? cliOk : cliFailed;
 }
 
 } // namespace
@@ -81,7 +76,8 @@ int cliArchive(const CliContext &ctx)
                                  QStringLiteral("list|extract"));
     parser.addPositionalArgument(QStringLiteral("extract"),
                                  QStringLiteral("extract ARCHIVE PATH-IN-ARCHIVE DEST-FILE: writes "
-                                                "one file (replacing DEST-FILE)."),
+                                                "one file (replacing DEST-FILE; \"-\" for "
+                                                "standard output)."),
                                  QStringLiteral("ARGUMENTS"));
     const int parsed = parseCommand(
         parser, ctx,

@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 int cliPicture(const CliContext &ctx)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("FILE.pcx"), QStringLiteral("The PCX picture."));
-    parser.addPositionalArgument(QStringLiteral("OUT.png"), QStringLiteral("The PNG to write."));
+    parser.addPositionalArgument(QStringLiteral("OUT.png"),
+                                 QStringLiteral("The PNG to write (\"-\" for standard output)."));
     const int parsed = parseCommand(
         parser, ctx,
         QStringLiteral("Decode a unit picture as the program does (8 bits per pixel, one plane "
@@ -33,23 +33,19 @@ int cliPicture(const CliContext &ctx)
         return cliFailed;
     }
 
-    QSaveFile out(args[1]);
-    if (!out.open(QIODevice::WriteOnly)) {
-        ctx.err << "Cannot write '" << QDir::toNativeSeparators(args[1])
-                << "': " << out.errorString() << "\n";
+    CliOutput out(ctx, args[1]);
+    if (!out.open())
         return cliFailed;
-    }
-    QImageWriter writer(&out, "png");
+    QImageWriter writer(&out.device(), "png");
     if (!writer.write(picture.image)) {
-        ctx.err << "Cannot write '" << QDir::toNativeSeparators(args[1])
-                << "': " << writer.errorString() << "\n";
-        out.cancelWriting();
+        // A failing file shows its own cause; the encoder's is the fallback.
+        const QString why = out.device().errorString().isEmpty() ||
+                                    out.device().errorString() == QLatin1String("Unknown error")
+                                ? writer.errorString()
+                                : out.device().errorString();
+        out.fail(
+            QStringLiteral("Could not save '%1': %2.").arg(QDir::toNativeSeparators(args[1]), why));
         return cliFailed;
     }
-    if (!out.commit()) {
-        ctx.err << "Cannot write '" << QDir::toNativeSeparators(args[1])
-                << "': " << out.errorString() << "\n";
-        return cliFailed;
-    }
-    return cliOk;
+    return out.commit() ? cliOk : cliFailed;
 }

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "ProfileFixtures.h"
 #include "TestSupport.h"
 
@@ -530,7 +531,7 @@ void ProfilesReaderTest::failures()
                 continue; // merging reads no build set
             RecordingProgress progress;
             const Result r = tessary ? loadTessaryProfile(defs, path, merge, progress)
-                                         : loadAiProfile(defs, path, merge, progress);
+                                     : loadAiProfile(defs, path, merge, progress);
             QVERIFY(!r.ok);
             QVERIFY2(r.error.contains(QDir::toNativeSeparators(named)), qPrintable(r.error));
             QVERIFY2(r.error.size() > named.size() + 16, qPrintable(r.error)); // and a reason
@@ -543,10 +544,8 @@ void ProfilesReaderTest::failures()
     }
 }
 
-void ProfilesReaderTest::unreadableFile()
+static void unreadableFileBody()
 {
-    if (geteuid() == 0)
-        QSKIP("root reads unreadable files");
     TempProgramDir dir;
     QVERIFY(dir.writeFile("p.txt", "Weight ARMCK 3\r\n"));
     QFile::setPermissions(dir.path("p.txt"), QFile::WriteOwner);
@@ -557,6 +556,19 @@ void ProfilesReaderTest::unreadableFile()
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains(QStringLiteral("p.txt")));
     QCOMPARE(defs.Units[1].Weight, 2.5f);
+}
+
+void ProfilesReaderTest::unreadableFile()
+{
+    if (geteuid() != 0) {
+        unreadableFileBody();
+        return;
+    }
+    // Root reads unreadable files: the case runs as nobody.
+    const ChildRun run = runAsNobody(unreadableFileBody);
+    if (!run.started)
+        QUARNEL_SKIP_OUTSIDE_CI(qPrintable(run.why));
+    QCOMPARE(run.exitCode, 0);
 }
 
 void ProfilesReaderTest::fromDevice()
@@ -571,8 +583,7 @@ void ProfilesReaderTest::fromDevice()
     QCOMPARE(defs.identity.caption, QByteArray("Buf AI"));
     FailingDevice broken(0);
     QVERIFY(broken.open(QIODevice::ReadOnly));
-    const Result r =
-        loadAiProfile(defs, broken, QStringLiteral("/nowhere/c.txt"), false, progress);
+    const Result r = loadAiProfile(defs, broken, QStringLiteral("/nowhere/c.txt"), false, progress);
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains(QDir::toNativeSeparators(QStringLiteral("/nowhere/c.txt"))));
     QCOMPARE(defs.Units[1].Weight, 4.0f);
@@ -688,7 +699,7 @@ void ProfilesReaderTest::decimalCommaCLibrary()
         if ((found = std::setlocale(LC_NUMERIC, name)))
             break;
     if (!found)
-        QSKIP("no decimal comma locale installed");
+        QUARNEL_SKIP_OUTSIDE_CI("no decimal comma locale installed (tools/bootstrap.sh makes one)");
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     TempProgramDir dir;
     QVERIFY(dir.writeFile("p.txt", "Weight ARMCOM 0,123456789012345678\r\nLimit ARMCOM 2,5\r\n"));

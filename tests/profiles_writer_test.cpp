@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "ProfileFixtures.h"
 #include "TestSupport.h"
 
@@ -243,10 +244,8 @@ void ProfilesWriterTest::partWayFailureKeepsOldFiles()
     QCOMPARE(QDir(dir.path(".")).entryList(QDir::Files).size(), 2); // no temporary left
 }
 
-void ProfilesWriterTest::readOnlyFileKeepsOld()
+static void readOnlyFileKeepsOldBody()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes read-only files and folders");
     Definitions defs;
     exampleCatalogue(defs);
     TempProgramDir dir;
@@ -270,6 +269,19 @@ void ProfilesWriterTest::readOnlyFileKeepsOld()
     QCOMPARE(fileBytes(dir.path("y.txt")), QByteArray("old"));
 }
 
+void ProfilesWriterTest::readOnlyFileKeepsOld()
+{
+    if (geteuid() != 0) {
+        readOnlyFileKeepsOldBody();
+        return;
+    }
+    // Root writes read-only files and folders: the case runs as nobody.
+    const ChildRun run = runAsNobody(readOnlyFileKeepsOldBody);
+    if (!run.started)
+        QUARNEL_SKIP_OUTSIDE_CI(qPrintable(run.why));
+    QCOMPARE(run.exitCode, 0);
+}
+
 void ProfilesWriterTest::failingDevice()
 {
     Definitions defs;
@@ -280,7 +292,7 @@ void ProfilesWriterTest::failingDevice()
     QVERIFY(buildSet.open(QIODevice::WriteOnly));
     RecordingProgress progress;
     const Result saved = saveAiProfile(defs, profile, buildSet, QStringLiteral("/p/x.txt"),
-                                           progress, QDate(2000, 1, 1));
+                                       progress, QDate(2000, 1, 1));
     QVERIFY(!saved.ok);
     QVERIFY2(saved.error.startsWith(
                  QStringLiteral("Could not save '%1'").arg(QDir::toNativeSeparators("/p/x.txt"))),

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
+#include "core/FileWriter.h"
 #include "core/SettingsStore.h"
 #include "profiles/BuildSet.h"
 #include "ui/MainWindow.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 QByteArray fileBytes(const QString &path)
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void dialogFolders();
     void saveWritesAsTyped();
     void saveFailureReports();
+    void saveRefusalsName_data();
+    void saveRefusalsName();
     void closeQuestion_data();
     void closeQuestion();
     void closeAsksAgainAfterSave();
@@ -190,6 +194,40 @@ void UiFileMenuTest::saveFailureReports()
     QCOMPARE(fileBytes(win.dir.path("x.txt")), QByteArray("old"));
     QVERIFY(win.w->isEnabled());
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
+}
+
+void UiFileMenuTest::saveRefusalsName_data()
+{
+    QTest::addColumn<QString>("target"); // "full" disk, or a "pipe" where the profile goes
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("full disk") << "full"
+                               << "No space left on device";
+    QTest::newRow("pipe") << "pipe"
+                          << "it is a pipe, not a file";
+}
+
+void UiFileMenuTest::saveRefusalsName()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, cause);
+    Window win;
+    const QString path = win.dir.path("x.txt");
+    if (target == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QVERIFY(win.dir.writeFile("x.txt", "old"));
+        FileWriter::failWritesAfter(10);
+    }
+    win.questions.fileAnswers << path;
+    win.w->mnuFileSave_Click();
+    FileWriter::failWritesAfter(-1);
+    QCOMPARE(win.questions.count("message"), 1);
+    QCOMPARE(win.last("message"),
+             QStringLiteral("Could not save '%1': %2.").arg(QDir::toNativeSeparators(path), cause));
+    if (target == "full")
+        QCOMPARE(fileBytes(path), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(win.dir.path("x.set")));
+    QVERIFY(win.w->isEnabled());
 }
 
 void UiFileMenuTest::closeQuestion_data()

@@ -1,16 +1,11 @@
 #include "import/UnitsFolder.h"
 
+#include "core/FileWriter.h"
 #include "core/TextRules.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 QByteArray fileNameKey(const QString &name)
 {
@@ -58,54 +53,29 @@ bool writeThroughTemporary(const QString &target, ExistingFile mode,
 {
     if (kept)
         *kept = false;
-    const QFileInfo info(target);
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.quarnel-XXXXXX"));
-    if (!temp.open()) {
-        *error = QStringLiteral("cannot write into '%1': %2")
-                     .arg(QDir::toNativeSeparators(info.absolutePath()), temp.errorString());
+    FileWriter file(target, FileWriter::Kind::CacheFile);
+    file.setExisting(mode == ExistingFile::Keep ? FileWriter::Existing::Keep
+                                                : FileWriter::Existing::Replace);
+    if (!file.open()) {
+        *error =
+            QStringLiteral("cannot write into '%1': %2")
+                .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), file.reason());
         return false;
     }
-    if (!write(temp) || !temp.flush()) {
+    if (!write(file.device())) {
         if (error->isEmpty())
             *error = QStringLiteral("cannot write '%1': %2")
-                         .arg(QDir::toNativeSeparators(target), temp.errorString());
+                         .arg(QDir::toNativeSeparators(target), file.device().errorString());
         return false;
     }
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    temp.close();
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(target);
-    int rc;
-    bool renamed = false;
-    if (mode == ExistingFile::Replace) {
-        rc = std::rename(from.constData(), to.constData());
-        renamed = rc == 0;
-    } else {
-        // A hard link never replaces what is there.
-        rc = ::link(from.constData(), to.constData());
-        if (rc != 0 && errno != EEXIST) {
-            // No hard links on this file system: rename when nothing is there.
-            if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-                errno = EEXIST;
-            } else {
-                rc = std::rename(from.constData(), to.constData());
-                renamed = rc == 0;
-            }
-        }
-    }
-    if (rc != 0) {
-        const int e = errno;
-        if (e == EEXIST && kept) {
+    if (!file.commit()) {
+        if (file.kept() && kept) {
             *kept = true;
             return false;
         }
-        *error =
-            QStringLiteral("cannot write '%1': %2")
-                .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(e)));
+        *error = QStringLiteral("cannot write '%1': %2")
+                     .arg(QDir::toNativeSeparators(target), file.reason());
         return false;
     }
-    if (renamed)
-        temp.setAutoRemove(false);
     return true;
 }

@@ -6,8 +6,6 @@
 #include "import/TextLookups.h"
 #include "profiles/BuildSet.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 #include <cmath>
 
@@ -126,7 +124,7 @@ QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *p
 }
 
 Result saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
-                         const QString &fileName, Progress &progress, const QDate &date)
+                     const QString &fileName, Progress &progress, const QDate &date)
 {
     progress.show();
     progress.setValue(0);
@@ -141,54 +139,30 @@ Result saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &bui
 }
 
 Result saveAiProfile(const Definitions &defs, const QString &path, Progress &progress,
-                         const QDate &date)
+                     const QDate &date, FileWriter::Sync sync)
 {
-    const QString setPath = buildSetPath(path);
-    QSaveFile profile(path);
-    QSaveFile buildSet(setPath);
-    auto openFailure = [&](QSaveFile &file, const QString &name) {
-        progress.close();
-        return Result::failure(
-            QStringLiteral("Could not save '%1': %2.").arg(displayPath(name), file.errorString()));
-    };
-    // QSaveFile would rename over a read-only file; the user protected it.
-    for (const QString &name : {path, setPath}) {
-        const QFileInfo info(name);
-        if (info.exists() && info.isFile() && !info.isWritable()) {
-            progress.close();
-            return Result::failure(QStringLiteral("Could not save '%1': the file is read-only.")
-                                           .arg(displayPath(name)));
-        }
-    }
-    if (!profile.open(QIODevice::WriteOnly))
-        return openFailure(profile, path);
-    if (!buildSet.open(QIODevice::WriteOnly))
-        return openFailure(buildSet, setPath);
-    Result result = saveAiProfile(defs, profile, buildSet, path, progress, date);
+    FileWriter profile(path);
+    FileWriter buildSet(buildSetPath(path));
+    profile.setSync(sync);
+    buildSet.setSync(sync);
+    // Both targets are checked before anything is written: a device or a
+    // pipe given as the profile gets no build set beside it either.
+    Result result = profile.open();
+    if (result)
+        result = buildSet.open();
     if (!result) {
-        profile.cancelWriting();
-        buildSet.cancelWriting();
+        progress.close();
         return result;
     }
-    // QSaveFile::commit() does not see a write that fails while its buffer is
-    // flushed (a full disk): flush first and check.
-    for (QSaveFile *file : {&profile, &buildSet}) {
-        if (!file->flush()) {
-            const QString reason = file->errorString();
-            profile.cancelWriting();
-            buildSet.cancelWriting();
-            return Result::failure(QStringLiteral("Could not save '%1': %2.")
-                                           .arg(displayPath(file->fileName()), reason));
-        }
-    }
-    // Both are complete in their temporary files; only now replace the old ones.
-    if (!profile.commit()) {
-        buildSet.cancelWriting();
-        return Result::failure(QStringLiteral("Could not save '%1': %2.")
-                                       .arg(displayPath(path), profile.errorString()));
-    }
-    if (!buildSet.commit())
-        return Result::failure(QStringLiteral("Could not save '%1': %2.")
-                                       .arg(displayPath(setPath), buildSet.errorString()));
-    return Result::success();
+    result = saveAiProfile(defs, profile.device(), buildSet.device(), path, progress, date);
+    // Both complete in their temporary files before either replaces the old one.
+    if (result)
+        result = profile.finish();
+    if (result)
+        result = buildSet.finish();
+    if (result)
+        result = profile.commit();
+    if (result)
+        result = buildSet.commit();
+    return result;
 }

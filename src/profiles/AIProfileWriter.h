@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileWriter.h"
 #include "profiles/ProfileFiles.h"
 
 #include <QByteArray>
@@ -30,14 +31,15 @@ double planCount(int percent, float limit);
 // writer does (values 20, 40, 60, 80, 100) when progress is given.
 QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *progress = nullptr);
 
-// Writes the profile and then its build-set file (buildSetPath) through
-// QSaveFile: on any failure neither file is replaced. Shows the progress
-// window, and closes it at the end whatever happens.
+// Writes the profile and then its build-set file (buildSetPath) as user
+// files: on any failure neither file is replaced. Shows the progress window,
+// and closes it at the end whatever happens.
 Result saveAiProfile(const Definitions &defs, const QString &path, Progress &progress,
-                         const QDate &date = QDate::currentDate());
+                     const QDate &date = QDate::currentDate(),
+                     FileWriter::Sync sync = FileWriter::Sync::ToDisk);
 
 // The same onto devices that are open for writing; fileName names the
 // profile in the status text and in messages.
 Result saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
-                         const QString &fileName, Progress &progress,
-                         const QDate &date = QDate::currentDate());
+                     const QString &fileName, Progress &progress,
+                     const QDate &date = QDate::currentDate());

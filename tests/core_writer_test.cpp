@@ -1,0 +1,287 @@
+#include "ChildProcess.h"
+#include "TestSupport.h"
+
+#include "core/FileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every name in a folder, hidden ones too: a temporary file left is a fault.
+QStringList allNames(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Turns the writer's failing-device seam off again whatever a test does.
+struct FailAfter {
+    explicit FailAfter(qint64 bytes, int error = ENOSPC)
+    {
+        FileWriter::failWritesAfter(bytes, error);
+    }
+    ~FailAfter() { FileWriter::failWritesAfter(-1); }
+};
+} // namespace
+
+class CoreWriterTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void userFileTargets_data();
+    void userFileTargets();
+    void cacheFileReplacesLink();
+    void keepExisting();
+    void permissionsKept();
+    void failurePartWayKeepsOld_data();
+    void failurePartWayKeepsOld();
+    void missingFolderNamed();
+    void finishBeforeCommit();
+    void readOnlyTargets();
+};
+
+void CoreWriterTest::userFileTargets_data()
+{
+    QTest::addColumn<QString>("setup");   // what stands at out.bin before the write
+    QTest::addColumn<QString>("refusal"); // "" when the write succeeds
+    QTest::newRow("absent") << "absent"
+                            << "";
+    QTest::newRow("regular file") << "file"
+                                  << "";
+    QTest::newRow("link to a file") << "link"
+                                    << "";
+    QTest::newRow("link to a link to a file") << "link2"
+                                              << "";
+    QTest::newRow("link to nothing") << "dangling"
+                                     << "";
+    QTest::newRow("pipe") << "fifo"
+                          << "it is a pipe, not a file";
+    QTest::newRow("folder") << "folder"
+                            << "it is a folder, not a file";
+    QTest::newRow("link to a device") << "device"
+                                      << "it is a device, not a file";
+    QTest::newRow("link to a pipe") << "linkfifo"
+                                    << "it is a pipe, not a file";
+}
+
+void CoreWriterTest::userFileTargets()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, refusal);
+    TempProgramDir dir;
+    const QString out = dir.path("out.bin");
+    const QString real = dir.path("real.bin");
+    if (setup == "file") {
+        QVERIFY(dir.writeFile("out.bin", "old"));
+    } else if (setup == "link" || setup == "link2") {
+        QVERIFY(dir.writeFile("real.bin", "old"));
+        if (setup == "link2") {
+            QVERIFY(QFile::link("real.bin", dir.path("middle.bin")));
+            QVERIFY(QFile::link("middle.bin", out));
+        } else {
+            QVERIFY(QFile::link("real.bin", out));
+        }
+    } else if (setup == "dangling") {
+        QVERIFY(QFile::link("real.bin", out));
+    } else if (setup == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
+    } else if (setup == "linkfifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(real).constData(), 0600), 0);
+        QVERIFY(QFile::link(real, out));
+    } else if (setup == "folder") {
+        QVERIFY(QDir().mkpath(out));
+    } else if (setup == "device") {
+        QVERIFY(QFile::link("/dev/null", out));
+    }
+    const QStringList before = allNames(dir.path("."));
+
+    const Result r = FileWriter::writeFile(out, "new bytes");
+    if (!refusal.isEmpty()) {
+        QVERIFY(!r.ok);
+        QCOMPARE(
+            r.error,
+            QStringLiteral("Could not save '%1': %2.").arg(QDir::toNativeSeparators(out), refusal));
+        QCOMPARE(allNames(dir.path(".")), before); // nothing beside it either
+        return;
+    }
+    QVERIFY2(r.ok, qPrintable(r.error));
+    if (setup.startsWith("link") || setup == "dangling") {
+        // Followed: the link stays, the file it names holds the bytes.
+        QVERIFY(QFileInfo(out).isSymLink());
+        QCOMPARE(fileBytes(real), QByteArray("new bytes"));
+    } else {
+        QVERIFY(!QFileInfo(out).isSymLink());
+        QCOMPARE(fileBytes(out), QByteArray("new bytes"));
+    }
+    QVERIFY(!allNames(dir.path(".")).join(' ').contains(FileWriter::temporaryPrefix()));
+}
+
+void CoreWriterTest::cacheFileReplacesLink()
+{
+    // A link in Units to a file elsewhere: the import's file replaces the
+    // link and the file elsewhere stays as it was.
+    TempProgramDir dir;
+    QVERIFY(dir.writeFile("outside.txt", "keep me"));
+    QVERIFY(QFile::link(dir.path("outside.txt"), dir.path("Units/ARMCOM.FBI")));
+    QVERIFY(QFile::link("/dev/null", dir.path("Units/ARMCK.FBI")));
+    for (const char *name : {"Units/ARMCOM.FBI", "Units/ARMCK.FBI"}) {
+        const Result r = FileWriter::writeFile(dir.path(name), "unit", FileWriter::Kind::CacheFile);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(!QFileInfo(dir.path(name)).isSymLink());
+        QCOMPARE(fileBytes(dir.path(name)), QByteArray("unit"));
+    }
+    QCOMPARE(fileBytes(dir.path("outside.txt")), QByteArray("keep me"));
+    QCOMPARE(allNames(dir.unitsDir()), (QStringList{"ARMCK.FBI", "ARMCOM.FBI"}));
+}
+
+void CoreWriterTest::keepExisting()
+{
+    TempProgramDir dir;
+    QVERIFY(dir.writeFile("Units/a.fbi", "old"));
+    for (const char *name : {"Units/a.fbi", "Units/b.fbi"}) {
+        FileWriter file(dir.path(name), FileWriter::Kind::CacheFile);
+        file.setExisting(FileWriter::Existing::Keep);
+        QVERIFY(file.open());
+        QVERIFY(file.write("new"));
+        const bool created = file.commit().ok;
+        QCOMPARE(created, !file.kept());
+        QCOMPARE(created, QByteArray(name).endsWith("b.fbi"));
+    }
+    QCOMPARE(fileBytes(dir.path("Units/a.fbi")), QByteArray("old"));
+    QCOMPARE(fileBytes(dir.path("Units/b.fbi")), QByteArray("new"));
+    QCOMPARE(allNames(dir.unitsDir()), (QStringList{"a.fbi", "b.fbi"}));
+}
+
+void CoreWriterTest::permissionsKept()
+{
+    TempProgramDir dir;
+    QVERIFY(dir.writeFile("p.txt", "old"));
+    QCOMPARE(::chmod(QFile::encodeName(dir.path("p.txt")).constData(), 0640), 0);
+    QVERIFY(FileWriter::writeFile(dir.path("p.txt"), "new"));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(dir.path("p.txt")).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+}
+
+void CoreWriterTest::failurePartWayKeepsOld_data()
+{
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("cause");
+    // A small file fails only at the final flush; a large one while writing.
+    QTest::newRow("nothing fits") << qint64(0) << ENOSPC << "No space left on device";
+    QTest::newRow("final flush") << qint64(1000) << ENOSPC << "No space left on device";
+    QTest::newRow("past the first buffer") << qint64(200000) << ENOSPC << "No space left on device";
+    QTest::newRow("quota") << qint64(10) << EDQUOT << "Disk quota exceeded";
+}
+
+void CoreWriterTest::failurePartWayKeepsOld()
+{
+    QFETCH(qint64, budget);
+    QFETCH(int, error);
+    QFETCH(QString, cause);
+    TempProgramDir dir;
+    QVERIFY(dir.writeFile("p.txt", "old profile"));
+    const QString path = dir.path("p.txt");
+    QByteArray big(300000, 'x');
+    Result r;
+    {
+        FailAfter seam(budget, error);
+        FileWriter file(path);
+        QVERIFY(file.open());
+        // Small writes, as the picture encoder and the archive reader do.
+        for (qsizetype at = 0; r && at < big.size(); at += 1000)
+            r = file.write(big.mid(at, 1000));
+        if (r)
+            r = file.commit();
+    }
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error,
+             QStringLiteral("Could not save '%1': %2.").arg(QDir::toNativeSeparators(path), cause));
+    QCOMPARE(fileBytes(path), QByteArray("old profile"));
+    QCOMPARE(allNames(dir.path(".")), (QStringList{"Units", "p.txt"}));
+}
+
+void CoreWriterTest::missingFolderNamed()
+{
+    TempProgramDir dir;
+    const QString path = dir.path("no/such/p.txt");
+    const Result r = FileWriter::writeFile(path, "x");
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.startsWith(
+                 QStringLiteral("Could not save '%1': ").arg(QDir::toNativeSeparators(path))),
+             qPrintable(r.error));
+    QVERIFY2(r.error.contains(QStringLiteral("does not exist")), qPrintable(r.error));
+}
+
+void CoreWriterTest::finishBeforeCommit()
+{
+    // Two files finished, then committed: the pair's old files stay until
+    // both are complete.
+    TempProgramDir dir;
+    QVERIFY(dir.writeFile("a.txt", "old a"));
+    FileWriter a(dir.path("a.txt"));
+    QVERIFY(a.open());
+    QVERIFY(a.write("new a"));
+    QVERIFY(a.finish());
+    QCOMPARE(fileBytes(dir.path("a.txt")), QByteArray("old a"));
+    QVERIFY(a.commit());
+    QCOMPARE(fileBytes(dir.path("a.txt")), QByteArray("new a"));
+
+    // Dropped without commit: nothing changes, nothing is left.
+    {
+        FileWriter b(dir.path("a.txt"));
+        QVERIFY(b.open());
+        QVERIFY(b.write("never"));
+        QVERIFY(b.finish());
+    }
+    QCOMPARE(fileBytes(dir.path("a.txt")), QByteArray("new a"));
+    QCOMPARE(allNames(dir.path(".")), (QStringList{"Units", "a.txt"}));
+}
+
+void CoreWriterTest::readOnlyTargets()
+{
+    auto body = [] {
+        TempProgramDir dir;
+        QVERIFY(dir.writeFile("ro.txt", "old"));
+        QVERIFY(QFile::setPermissions(dir.path("ro.txt"), QFile::ReadOwner));
+        const Result file = FileWriter::writeFile(dir.path("ro.txt"), "new");
+        QVERIFY(!file.ok);
+        QVERIFY2(file.error.endsWith(QStringLiteral("the file is read-only.")),
+                 qPrintable(file.error));
+        QCOMPARE(fileBytes(dir.path("ro.txt")), QByteArray("old"));
+
+        QVERIFY(QDir().mkpath(dir.path("ro")));
+        QVERIFY(dir.writeFile("ro/x.txt", "old"));
+        QVERIFY(QFile::setPermissions(dir.path("ro"), QFile::ReadOwner | QFile::ExeOwner));
+        const Result folder = FileWriter::writeFile(dir.path("ro/x.txt"), "new");
+        QVERIFY(QFile::setPermissions(dir.path("ro"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(!folder.ok);
+        QVERIFY2(folder.error.endsWith(QStringLiteral(": Permission denied.")),
+                 qPrintable(folder.error));
+        QCOMPARE(fileBytes(dir.path("ro/x.txt")), QByteArray("old"));
+    };
+    if (geteuid() != 0) {
+        body();
+        return;
+    }
+    // Root writes read-only files and folders: the case runs as nobody.
+    const ChildRun run = runAsNobody(body);
+    if (!run.started)
+        QUARNEL_SKIP_OUTSIDE_CI(qPrintable(run.why));
+    QCOMPARE(run.exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(CoreWriterTest)
+#include "core_writer_test.moc"
