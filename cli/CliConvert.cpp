@@ -75,7 +75,7 @@ int openProfile(const CliContext &ctx, Definitions &defs, const QString &path, b
     SilentProgress progress;
     const QString full = QFileInfo(path).absoluteFilePath();
     const Result r = tessary ? loadTessaryProfile(defs, full, merge, progress)
-                                 : loadAiProfile(defs, full, merge, progress);
+                             : loadAiProfile(defs, full, merge, progress);
     if (r)
         return -1;
     ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << r.error << "\n";

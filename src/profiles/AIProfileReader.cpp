@@ -248,8 +248,8 @@ void tessaryValues(const QByteArray &content, const std::vector<QByteArray> &nam
     }
 }
 
-Result loadProfile(Definitions &defs, const QByteArray &content, const QString &path,
-                       bool merge, Kind kind, Progress &progress)
+Result loadProfile(Definitions &defs, const QByteArray &content, const QString &path, bool merge,
+                   Kind kind, Progress &progress)
 {
     // The build-set file is read before anything changes, so a failure
     // leaves the catalogue as it was.
@@ -334,12 +334,12 @@ void startStatus(Progress &progress, const QString &path)
 }
 
 Result loadFromDevice(Definitions &defs, QIODevice &device, const QString &path, bool merge,
-                          Kind kind, Progress &progress)
+                      Kind kind, Progress &progress)
 {
     startStatus(progress, path);
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
         return Result::failure(QStringLiteral("Could not open '%1': %2.")
-                                       .arg(displayPath(path), device.errorString()));
+                                   .arg(displayPath(path), device.errorString()));
     QByteArray content;
     QString reason;
     if (!readWhole(device, &content, &reason))
@@ -349,7 +349,7 @@ Result loadFromDevice(Definitions &defs, QIODevice &device, const QString &path,
 }
 
 Result loadFromFile(Definitions &defs, const QString &path, bool merge, Kind kind,
-                        Progress &progress)
+                    Progress &progress)
 {
     startStatus(progress, path);
     QByteArray content;
@@ -498,19 +498,18 @@ Result loadAiProfile(Definitions &defs, const QString &path, bool merge, Progres
 }
 
 Result loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
-                         Progress &progress)
+                     Progress &progress)
 {
     return loadFromDevice(defs, device, path, merge, Kind::AIText, progress);
 }
 
-Result loadTessaryProfile(Definitions &defs, const QString &path, bool merge,
-                              Progress &progress)
+Result loadTessaryProfile(Definitions &defs, const QString &path, bool merge, Progress &progress)
 {
     return loadFromFile(defs, path, merge, Kind::Tessary, progress);
 }
 
 Result loadTessaryProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
-                              Progress &progress)
+                          Progress &progress)
 {
     return loadFromDevice(defs, device, path, merge, Kind::Tessary, progress);
 }

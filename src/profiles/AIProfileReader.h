@@ -59,11 +59,10 @@ Result loadAiProfile(Definitions &defs, const QString &path, bool merge, Progres
 // The same with the profile's text from a device; path names it and locates
 // its build-set file.
 Result loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
-                         Progress &progress);
+                     Progress &progress);
 
 // The other tool's profile: one section "<UNITNAME>;" per unit with the keys
 // Weight and Limit.
-Result loadTessaryProfile(Definitions &defs, const QString &path, bool merge,
-                              Progress &progress);
+Result loadTessaryProfile(Definitions &defs, const QString &path, bool merge, Progress &progress);
 Result loadTessaryProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
-                              Progress &progress);
+                          Progress &progress);
