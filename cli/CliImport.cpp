@@ -70,8 +70,13 @@ int cliImport(const CliContext &ctx)
     parser.addOption(gameDir);
     const int parsed = parseCommand(
         parser, ctx,
-        QStringLiteral("Bring DIR/Units up to date from the game's archives and the ZIP packages "
-                       "in DIR, as start-up does with Extract on, then load the units."));
+        QStringLiteral("Bring DIR/Units up to date, as start-up does with Extract on, then load "
+                       "the units. From the game folder: the units and unitpics folders of the "
+                       "downloaded unit archives (*.ufo), then of the game's own archives "
+                       "(*.hpi, *.ccx, *.gp?), which win over them. From DIR: every file of "
+                       "the ZIP packages (*.zip), never replacing a file in Units; a game "
+                       "archive inside a package (.ufo, .hpi, .ccx, .gp?) gives its units and "
+                       "pictures instead of landing itself."));
     if (parsed >= 0)
         return parsed;
     if (!parser.positionalArguments().isEmpty())

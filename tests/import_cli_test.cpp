@@ -59,6 +59,7 @@ private Q_SLOTS:
     void usage();
     void importWithGameFolder();
     void importWithoutGameFolder();
+    void importUnitArchives();
     void importNothingFound();
     void commandsLeaveSettingsAlone();
 };
@@ -212,6 +213,43 @@ void ImportCliTest::importWithoutGameFolder()
     QVERIFY(!e.contains(QStringLiteral("Reading Total Annihilation Directory...")));
     QCOMPARE(o,
              QStringLiteral("1 units in '%1'\n").arg(QDir::toNativeSeparators(program.unitsDir())));
+}
+
+void ImportCliTest::importUnitArchives()
+{
+    // A unit archive in the game folder and one wrapped in a package.
+    TempProgramDir program;
+    QTemporaryDir game;
+    HpiWriter gameUfo(0x7D);
+    gameUfo.addFile("Units/ARMNEW.FBI", fbiText({"ARMNEW", "New", "ARM", "KBOT", "n"}));
+    gameUfo.addFile("UnitPics/ARMNEW.PCX", "pcx");
+    QVERIFY(writeBytes(game.path() + QStringLiteral("/armnew.ufo"), gameUfo.build()));
+    HpiWriter packUfo;
+    packUfo.addFile("units/CORNEW.FBI", fbiText({"CORNEW", "Newer", "CORE", "TANK", "c"}),
+                    HpiWriter::Lz77);
+    QVERIFY(writeZipFixture(program.path(QStringLiteral("cornew.zip")),
+                            {{"CorNew/ReadMe.txt", "read me", {}},
+                             {"CorNew/cornew.ufo", packUfo.build(), {}},
+                             {"CorNew/broken.hpi", "HAPI", {}}}));
+    QString o, e;
+    QCOMPARE(run({"import", "--data-dir", program.programDir(), "--game-dir", game.path()}, &o, &e),
+             0);
+    QCOMPARE(o,
+             QStringLiteral("2 units in '%1'\n").arg(QDir::toNativeSeparators(program.unitsDir())));
+    QCOMPARE(QDir(program.unitsDir()).entryList(QDir::Files, QDir::Name),
+             QStringList({"ARMNEW.FBI", "ARMNEW.PCX", "CORNEW.FBI", "ReadMe.txt"}));
+    QVERIFY(e.contains(QStringLiteral("Unpacking 'Cornew.fbi' from '")));
+    QVERIFY2(e.contains(QStringLiteral("'CorNew/broken.hpi' in '%1' cannot be opened")
+                            .arg(QDir::toNativeSeparators(program.path("cornew.zip")))),
+             qPrintable(e));
+    o.clear();
+    QCOMPARE(run({"units", "--data-dir", program.programDir()}, &o, &e), 0);
+    QCOMPARE(o, QStringLiteral("1\tARMNEW\tNew\tARM\tKBOT\tn\n2\tCORNEW\tNewer\tCORE\tTANK\tc\n"));
+
+    o.clear();
+    QCOMPARE(run({"import", "--help"}, &o, &e), 0);
+    QVERIFY(o.contains(QStringLiteral("*.ufo")));
+    QVERIFY(o.contains(QStringLiteral("inside a package")));
 }
 
 void ImportCliTest::importNothingFound()

@@ -99,7 +99,15 @@ class ImportPassesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void wholeRun();
-    void corpusArchiveRenamed();
+    void corpusUnitArchive_data();
+    void corpusUnitArchive();
+    void unitArchiveOrder();
+    void unitArchiveInPackage();
+    void damagedUnitArchiveInPackage_data();
+    void damagedUnitArchiveInPackage();
+    void unitArchiveInPackageBounded();
+    void innerArchiveNames_data();
+    void innerArchiveNames();
     void laterArchiveWins_data();
     void laterArchiveWins();
     void noGameFolderStillTakesPackages();
@@ -169,13 +177,14 @@ void ImportPassesTest::wholeRun()
     QStringList notes;
     runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
 
-    // Counted: units 5 + 1 + 1 + 2 (swx), unitpics 1 + 1 (swx); packages 4.
-    QCOMPARE(progress.maximum(), 11 + 4);
-    // Tried: 3 + 1 + 1 definitions, 1 picture, 3 package files written.
-    QCOMPARE(progress.value(), 9);
+    // Counted: units 1 (ufo) + 5 + 1 + 1 + 2 (swx), unitpics 1 + 1 (swx);
+    // packages 4.
+    QCOMPARE(progress.maximum(), 12 + 4);
+    // Tried: 1 + 3 + 1 + 1 definitions, 1 picture, 3 package files written.
+    QCOMPARE(progress.value(), 10);
     QCOMPARE(unitsFiles(fx.program),
-             QStringList({"ARMCOM.FBI", "ARMCOM.FBI.OLD", "ARMCOM.PCX", "ARMPW.FBI", "armnew.fbi",
-                          "armnew.pcx", "corak.fbi", "evil.fbi"}));
+             QStringList({"ARMCOM.FBI", "ARMCOM.FBI.OLD", "ARMCOM.PCX", "ARMPW.FBI", "UFO.FBI",
+                          "armnew.fbi", "armnew.pcx", "corak.fbi", "evil.fbi"}));
     QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMCOM.FBI"))),
              QByteArray("patched armcom"));
     QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/corak.fbi"))), QByteArray("cc corak"));
@@ -208,24 +217,46 @@ void ImportPassesTest::wholeRun()
     QVERIFY(notes.filter(QStringLiteral("kingdoms.hpi' cannot be opened")).size() >= 1);
 }
 
-void ImportPassesTest::corpusArchiveRenamed()
+void ImportPassesTest::corpusUnitArchive_data()
 {
+    // The real downloaded unit archive, in the game folder or in a package
+    // (in a sub-folder, beside a ReadMe, its name in other case).
+    QTest::addColumn<bool>("inPackage");
+    QTest::newRow("game folder") << false;
+    QTest::newRow("package") << true;
+}
+
+void ImportPassesTest::corpusUnitArchive()
+{
+    QFETCH(bool, inPackage);
     const QString source = corpusDir() + QStringLiteral("/archives/deployablebridgev6.ufo");
-    if (corpusDir().isEmpty() || !QFileInfo::exists(source))
+    const QString encrypted = corpusDir() + QStringLiteral("/archives/ArmImp.ufo");
+    if (corpusDir().isEmpty() || !QFileInfo::exists(source) || !QFileInfo::exists(encrypted))
         QSKIP("no corpus");
     Fixture fx;
-    // As a .ufo it is not imported; renamed to a patch archive it is.
-    QVERIFY(QFile::copy(source, fx.game.path() + QStringLiteral("/bridge.ufo")));
+    if (inPackage) {
+        QVERIFY(writeZipFixture(fx.program.path(QStringLiteral("bridge.zip")),
+                                {{"Bridge/ReadMe.txt", "Read me", {}},
+                                 {"Bridge/DeployableBridgeV6.UFO", fileBytes(source), {}},
+                                 {"Bridge/ArmImp.ufo", fileBytes(encrypted), {}}}));
+    } else {
+        QVERIFY(QFile::copy(source, fx.game.path() + QStringLiteral("/bridge.ufo")));
+        QVERIFY(QFile::copy(encrypted, fx.game.path() + QStringLiteral("/ArmImp.UFO")));
+    }
     RecordingProgress progress;
+    progress.setMaximum(0);
     ScriptedQuestions questions;
-    runImport(fx.defs, progress, questions);
-    QVERIFY(unitsFiles(fx.program).isEmpty());
-    QVERIFY(QFile::copy(source, fx.game.path() + QStringLiteral("/bridge.GP3")));
-    runImport(fx.defs, progress, questions);
-    QCOMPARE(unitsFiles(fx.program), QStringList({"DeployableBridge.fbi", "DeployableBridge.pcx"}));
+    QStringList notes;
+    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    QVERIFY2(notes.isEmpty(), qPrintable(notes.join(QLatin1Char('\n'))));
+    QStringList expected{"DeployableBridge.fbi", "DeployableBridge.pcx"};
+    if (inPackage)
+        expected.append(QStringLiteral("ReadMe.txt"));
+    QCOMPARE(unitsFiles(fx.program), expected);
     QVERIFY(fileBytes(fx.program.path(QStringLiteral("Units/DeployableBridge.fbi")))
                 .toLower()
                 .contains("unitname=deployablebridge"));
+    QVERIFY(progress.value() <= progress.maximum());
 }
 
 void ImportPassesTest::laterArchiveWins_data()
@@ -238,8 +269,9 @@ void ImportPassesTest::laterArchiveWins_data()
     QTest::newRow("ccx over hpi") << QStringList{"b.CCX", "z.hpi"} << "b.CCX";
     QTest::newRow("names without case") << QStringList{"B.hpi", "a.hpi", "C.hpi"} << "C.hpi";
     QTest::newRow("gpf counts as gp?") << QStringList{"x.gpf", "y.ccx"} << "x.gpf";
-    QTest::newRow("swx and ufo are not extracted")
+    QTest::newRow("hpi over ufo, swx not extracted")
         << QStringList{"a.hpi", "z.swx", "z.ufo"} << "a.hpi";
+    QTest::newRow("ufo alone") << QStringList{"Z.UFO", "y.swx"} << "Z.UFO";
 }
 
 void ImportPassesTest::laterArchiveWins()
@@ -257,6 +289,189 @@ void ImportPassesTest::laterArchiveWins()
     runImport(fx.defs, progress, questions);
     QCOMPARE(unitsFiles(fx.program), QStringList({"ARMCOM.FBI"}));
     QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMCOM.FBI"))), winner.toLatin1());
+}
+
+void ImportPassesTest::unitArchiveOrder()
+{
+    // A unit archive in the game folder comes after nothing and before the
+    // game's own: the game's archives replace its files, packages do not.
+    Fixture fx;
+    HpiWriter ufo;
+    ufo.addFile("units/ARMCOM.FBI", "ufo armcom");
+    ufo.addFile("units/ARMNEW.FBI", "ufo armnew");
+    ufo.addFile("unitpics/ARMNEW.PCX", "ufo picture");
+    fx.archive(QStringLiteral("armnew.ufo"), ufo);
+    HpiWriter game;
+    game.addFile("units/armcom.fbi", "game armcom");
+    fx.archive(QStringLiteral("totala1.hpi"), game);
+    QVERIFY(writeZipFixture(fx.program.path(QStringLiteral("pack.zip")),
+                            {{"armnew.fbi", "zip armnew", {}},
+                             {"pics/armnew.pcx", "zip picture", {}},
+                             {"cornew.fbi", "zip cornew", {}}}));
+    RecordingProgress progress;
+    progress.setMaximum(0);
+    ScriptedQuestions questions;
+    runImport(fx.defs, progress, questions);
+    QCOMPARE(unitsFiles(fx.program),
+             QStringList({"ARMCOM.FBI", "ARMNEW.FBI", "ARMNEW.PCX", "cornew.fbi"}));
+    QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMCOM.FBI"))),
+             QByteArray("game armcom"));
+    QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMNEW.FBI"))),
+             QByteArray("ufo armnew"));
+    QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMNEW.PCX"))),
+             QByteArray("ufo picture"));
+    // Counted: 2 + 1 units, 1 picture, 3 package files.
+    QCOMPARE(progress.maximum(), 7);
+}
+
+void ImportPassesTest::unitArchiveInPackage()
+{
+    // A downloaded package: a ReadMe, the unit archive, a loose file after it.
+    Fixture fx;
+    fx.defs.TADirectory.clear();
+    HpiWriter ufo(0x7D);
+    ufo.addFile("Units/NEWUNIT.FBI", "ufo newunit", HpiWriter::Lz77);
+    ufo.addFile("Units/NEWUNIT.FBI.BAK", "ufo backup");
+    ufo.addFile("Units/notes.txt", "not a unit");
+    ufo.addFile("UnitPics/NEWUNIT.PCX", "ufo picture");
+    ufo.addFile("UnitPics/KEPT.PCX", "ufo kept");
+    ufo.addFile("anims/NEWUNIT.GAF", "not imported");
+    QVERIFY(fx.program.writeFile(QStringLiteral("Units/kept.pcx"), "mine"));
+    QVERIFY(writeZipFixture(fx.program.path(QStringLiteral("newunit.zip")),
+                            {{"NewUnit/", {}, {}},
+                             {"NewUnit/ReadMe.txt", "read me", {}},
+                             {"NewUnit/NewUnit.ufo", ufo.build(), {}},
+                             {"NewUnit/newunit.fbi", "loose newunit", {}},
+                             {"NewUnit/other.fbi", "loose other", {}}}));
+    RecordingProgress progress;
+    progress.setMaximum(0);
+    ScriptedQuestions questions;
+    QStringList notes;
+    QStringList announced;
+    ZipPackage unzip;
+    unzip.onProgress = [&](int count, const QString &message) {
+        announced << message;
+        unzipProgress(progress, unzip, count, message);
+    };
+    countPackageFiles(fx.defs, progress, unzip);
+    QCOMPARE(progress.maximum(), 4);
+    extractPackages(fx.defs, progress, unzip, [&](const QString &n) { notes << n; });
+    QVERIFY2(notes.isEmpty(), qPrintable(notes.join(QLatin1Char('\n'))));
+
+    // The archive's files land in its place; it does not land itself, and
+    // nothing replaces a file that is there.
+    QCOMPARE(unitsFiles(fx.program), QStringList({"NEWUNIT.FBI", "NEWUNIT.FBI.BAK", "NEWUNIT.PCX",
+                                                  "ReadMe.txt", "kept.pcx", "other.fbi"}));
+    QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/NEWUNIT.FBI"))),
+             QByteArray("ufo newunit"));
+    QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/kept.pcx"))), QByteArray("mine"));
+    const QString zipPath =
+        QDir::toNativeSeparators(fx.program.path(QStringLiteral("newunit.zip")));
+    QStringList unpacking = progress.statuses;
+    unpacking.removeLast();
+    QCOMPARE(unpacking, QStringList({"Unpacking 'Readme.txt' from '" + zipPath + "' ...",
+                                     "Unpacking 'Newunit.ufo' from '" + zipPath + "' ...",
+                                     "Unpacking 'Newunit.fbi' from '" + zipPath + "' ...",
+                                     "Unpacking 'Newunit.fbi.bak' from '" + zipPath + "' ...",
+                                     "Unpacking 'Newunit.pcx' from '" + zipPath + "' ...",
+                                     "Unpacking 'Other.fbi' from '" + zipPath + "' ..."}));
+    // Raised by the archive's 5 entries in units and unitpics.
+    QCOMPARE(progress.maximum(), 4 + 5);
+    QCOMPARE(progress.value(), 6);
+    // The copy was read outside Units and is gone.
+    const QString copy = announced.at(1).mid(QStringLiteral("  inflating: ").size());
+    QVERIFY(copy.endsWith(QStringLiteral("NewUnit.ufo")));
+    QVERIFY(!copy.startsWith(QDir::toNativeSeparators(fx.program.unitsDir())));
+    QVERIFY(!QFileInfo::exists(copy));
+}
+
+void ImportPassesTest::damagedUnitArchiveInPackage_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("cause");
+    HpiWriter good;
+    good.addFile("units/GOOD.FBI", "good");
+    HpiWriter::Layout layout;
+    QByteArray damagedFile = good.build(&layout);
+    HpiWriter::setPlainU32(damagedFile, layout.fileRecord.value("units/GOOD.FBI") + 4, 0xFFFFFFFF);
+    QByteArray cutShort = good.build();
+    cutShort.chop(8);
+    QTest::newRow("not an archive") << QByteArray("HAPI junk") << "cannot be opened";
+    QTest::newRow("directory past the end") << good.build().left(30) << "cannot be opened";
+    QTest::newRow("file past the unit file cap") << damagedFile << "is larger than 16 MiB";
+    QTest::newRow("file cut short") << cutShort << "cannot be read";
+}
+
+void ImportPassesTest::damagedUnitArchiveInPackage()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, cause);
+    Fixture fx;
+    fx.defs.TADirectory.clear();
+    QVERIFY(writeZipFixture(
+        fx.program.path(QStringLiteral("pack.zip")),
+        {{"ReadMe.txt", "read me", {}}, {"sub/Bad.ufo", archive, {}}, {"after.fbi", "after", {}}}));
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+    QStringList notes;
+    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    QCOMPARE(unitsFiles(fx.program), QStringList({"ReadMe.txt", "after.fbi"}));
+    QCOMPARE(notes.size(), 1);
+    const QString zipPath = QDir::toNativeSeparators(fx.program.path(QStringLiteral("pack.zip")));
+    QVERIFY2(notes[0].contains(QStringLiteral("'sub/Bad.ufo' in '") + zipPath + "'"),
+             qPrintable(notes[0]));
+    QVERIFY2(notes[0].contains(cause), qPrintable(notes[0]));
+    // Never the temporary copy's path.
+    QCOMPARE(notes[0].count(QStringLiteral("Bad.ufo")), 1);
+}
+
+void ImportPassesTest::unitArchiveInPackageBounded()
+{
+    // What a unit archive decodes counts towards its package's bound: a small
+    // package cannot write more through an archive than it could itself.
+    Fixture fx;
+    fx.defs.TADirectory.clear();
+    const QByteArray zeros(12 * 1024 * 1024, '\0');
+    HpiWriter ufo;
+    ufo.addFile("units/A.FBI", zeros);
+    ufo.addFile("units/B.FBI", zeros);
+    const QString package = fx.program.path(QStringLiteral("bomb.zip"));
+    QVERIFY(writeZipFixture(package, {{"bomb.ufo", ufo.build(), {}}, {"later.fbi", "later", {}}}));
+    QVERIFY(packageInflateLimit(QFileInfo(package).size()) < qint64(2) * zeros.size());
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+    QStringList notes;
+    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    QCOMPARE(unitsFiles(fx.program), QStringList({"A.FBI"}));
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes[0].contains(QStringLiteral("'B.FBI' in 'bomb.ufo' in '")), qPrintable(notes[0]));
+    QVERIFY2(notes[0].contains(QStringLiteral("the package inflates to more than")),
+             qPrintable(notes[0]));
+}
+
+void ImportPassesTest::innerArchiveNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("archive");
+    QTest::newRow("ufo") << "NewUnit.ufo" << true;
+    QTest::newRow("UFO") << "NEWUNIT.UFO" << true;
+    QTest::newRow("hpi") << "totala1.Hpi" << true;
+    QTest::newRow("ccx") << "ccdata.CCX" << true;
+    QTest::newRow("gp3") << "rev31.gp3" << true;
+    QTest::newRow("gpf") << "x.GPF" << true;
+    QTest::newRow("gp alone") << "x.gp" << false;
+    QTest::newRow("gp and two") << "x.gp31" << false;
+    QTest::newRow("swx") << "x.swx" << false;
+    QTest::newRow("zip") << "inner.zip" << false;
+    QTest::newRow("ufo inside") << "x.ufo.txt" << false;
+    QTest::newRow("bare ufo") << ".ufo" << true;
+}
+
+void ImportPassesTest::innerArchiveNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, archive);
+    QCOMPARE(isInnerArchiveName(name), archive);
 }
 
 void ImportPassesTest::noGameFolderStillTakesPackages()

@@ -166,6 +166,10 @@ void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &un
 {
     progress.show();
     progress.repaint();
+    unzip.onArchiveOpened = [&](int entries) {
+        if (entries > 0)
+            progress.setMaximum(progress.maximum() + entries);
+    };
     for (const QString &name : listMatching(defs.ProgramDir, "*.zip")) {
         unzip.setUnzipFolder(defs.unitsDir());
         unzip.setZipFile(inFolder(defs.ProgramDir, name));
@@ -173,6 +177,7 @@ void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &un
             for (const QString &problem : unzip.problems())
                 notes(QStringLiteral("Skipped: %1").arg(problem));
     }
+    unzip.onArchiveOpened = nullptr;
     progress.setStatus(QStringLiteral("Processing units..."));
 }
 

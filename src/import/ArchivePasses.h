@@ -60,7 +60,9 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                          const QString &status, const ImportNotes &notes = {},
                          ArchiveBudget *budget = nullptr);
 
-// Package passes over the "*.zip" files of ProgramDir.
+// Package passes over the "*.zip" files of ProgramDir. The extraction pass
+// also takes the units and pictures of the game archives inside a package
+// and raises the bar's maximum by their entries when it opens one.
 void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &unzip,
                        const ImportNotes &notes = {});
 void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &unzip,

@@ -115,8 +115,12 @@ HpiArchive::~HpiArchive() = default;
 
 bool HpiArchive::open(const QString &fileName)
 {
+    return open(fileName, QDir::toNativeSeparators(fileName));
+}
+
+bool HpiArchive::open(const QString &fileName, const QString &shown)
+{
     auto file = std::make_unique<QFile>(fileName);
-    const QString shown = QDir::toNativeSeparators(fileName);
     if (!file->open(QIODevice::ReadOnly)) {
         close();
         m_name = shown;
@@ -505,15 +509,20 @@ bool HpiArchive::readAll(const QByteArray &path, QByteArray *out)
 
 bool HpiArchive::extract(const HpiEntry &file, const QString &target)
 {
+    return extract(file, target, ExistingFile::Replace, nullptr);
+}
+
+bool HpiArchive::extract(const HpiEntry &file, const QString &target, ExistingFile mode, bool *kept)
+{
     QString error;
     m_error.clear();
     const bool ok = writeThroughTemporary(
-        target, ExistingFile::Replace,
+        target, mode,
         [&](QIODevice &out) {
             return read(file,
                         [&](const char *data, qint64 len) { return out.write(data, len) == len; });
         },
-        &error);
+        &error, kept);
     if (!ok && m_error.isEmpty())
         m_error = error;
     return ok;

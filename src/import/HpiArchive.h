@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/UnitsFolder.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -33,6 +35,9 @@ public:
     // naming the archive (its path as given) and the cause ("'...' cannot be
     // opened: ...").
     bool open(const QString &fileName);
+    // The same, with messages naming the archive as displayName instead of
+    // its path (a copy in a temporary folder is named after its origin).
+    bool open(const QString &fileName, const QString &displayName);
     bool openData(const QByteArray &data, const QString &displayName = QStringLiteral("archive"));
     void close();
     bool isOpen() const;
@@ -58,6 +63,8 @@ public:
     // failure leaves an old target whole and a link there is replaced, never
     // written through.
     bool extract(const HpiEntry &file, const QString &target);
+    // With Keep, a file already at target stays and *kept is set instead.
+    bool extract(const HpiEntry &file, const QString &target, ExistingFile mode, bool *kept);
     bool extract(const QByteArray &path, const QString &target);
 
     // Largest file the reader decodes; larger claims count as damage.

@@ -19,7 +19,7 @@ void runImport(Definitions &defs, Progress &progress, Questions &, const ImportN
     const QByteArray extensions[] = {".fbi", ".pcx"};
     if (haveGame) {
         for (int f = 0; f < 2; ++f)
-            for (const QByteArray pattern : {"*.hpi", "*.ccx", "*.gp?", "*.swx"})
+            for (const QByteArray pattern : {"*.ufo", "*.hpi", "*.ccx", "*.gp?", "*.swx"})
                 countArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
                                   notes);
     }
@@ -32,7 +32,7 @@ void runImport(Definitions &defs, Progress &progress, Questions &, const ImportN
         // One budget per archive across both folders' passes.
         ArchiveBudget budget;
         for (int f = 0; f < 2; ++f)
-            for (const QByteArray pattern : {"*.hpi", "*.ccx", "*.gp?"})
+            for (const QByteArray pattern : {"*.ufo", "*.hpi", "*.ccx", "*.gp?"})
                 extractArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
                                     notes, &budget);
     }

@@ -1,10 +1,14 @@
 #include "import/ZipPackage.h"
 
+#include "core/TextRules.h"
+#include "import/ArchivePasses.h"
+#include "import/HpiArchive.h"
 #include "import/UnitsFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <zip.h>
@@ -67,6 +71,15 @@ std::vector<UnzipEntry> listEntries(zip_t *z)
 }
 
 } // namespace
+
+bool isInnerArchiveName(const QString &name)
+{
+    const QByteArray raw = toCp1252(name);
+    for (const char *pattern : {"*.ufo", "*.hpi", "*.ccx", "*.gp?"})
+        if (wildcardMatch(pattern, raw))
+            return true;
+    return false;
+}
 
 qint64 packageInflateLimit(qint64 packageSize)
 {
@@ -141,6 +154,152 @@ int ZipPackage::readDirectory()
     return 0;
 }
 
+namespace {
+QString tooLargeText(const QString &entry, const QString &package)
+{
+    return QStringLiteral("'%1' in '%2' is larger than %3 MiB, the most a package entry may be")
+        .arg(entry, package)
+        .arg(kMaxPackageEntry >> 20);
+}
+QString overLimitText(const QString &entry, const QString &package)
+{
+    return QStringLiteral("'%1' in '%2': the package inflates to more than %3 times its size; "
+                          "the rest of it is skipped")
+        .arg(entry, package)
+        .arg(kPackageInflateMultiple);
+}
+} // namespace
+
+ZipPackage::Copied ZipPackage::copyEntry(zip_t *z, quint64 index, const QString &entryPath,
+                                         QIODevice &out, qint64 &inflateLeft, QString *error)
+{
+    const QString shown = QDir::toNativeSeparators(m_zipFile);
+    ZipFilePtr f(zip_fopen_index(z, index, 0));
+    if (!f) {
+        *error = QStringLiteral("'%1' in '%2' cannot be read: %3")
+                     .arg(entryPath, shown, QString::fromLocal8Bit(zip_strerror(z)));
+        return Copied::Failed;
+    }
+    // Inflating stops at the bound; the caller drops the partial file.
+    const qint64 limit = std::min(kMaxPackageEntry, inflateLeft);
+    qint64 written = 0;
+    char buf[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
+        if (n < 0) {
+            *error = QStringLiteral("'%1' in '%2' is damaged: %3")
+                         .arg(entryPath, shown, QString::fromLocal8Bit(zip_file_strerror(f.get())));
+            return Copied::Failed;
+        }
+        if (n == 0)
+            return Copied::Done;
+        if (n > limit - written) {
+            const bool spent = limit < kMaxPackageEntry;
+            *error = spent ? overLimitText(entryPath, shown) : tooLargeText(entryPath, shown);
+            return spent ? Copied::PackageSpent : Copied::Failed;
+        }
+        if (out.write(buf, n) != n)
+            return Copied::Failed;
+        written += n;
+        inflateLeft -= n;
+    }
+}
+
+bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &entryPath,
+                                     const QString &name, FolderIndex &present, qint64 &inflateLeft)
+{
+    // Messages read "'a.fbi' in 'X.ufo' in 'pack.zip' ...", never naming the
+    // temporary copy.
+    const QString shown =
+        QStringLiteral("%1' in '%2").arg(entryPath, QDir::toNativeSeparators(m_zipFile));
+    QTemporaryDir temp;
+    if (!temp.isValid()) {
+        problem(QStringLiteral("'%1' cannot be read: no temporary folder: %2")
+                    .arg(shown, temp.errorString()));
+        return true;
+    }
+    const QString copy = temp.filePath(name);
+    notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(copy));
+    {
+        QFile out(copy);
+        QString error;
+        Copied copied = Copied::Failed;
+        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            copied = copyEntry(z, index, entryPath, out, inflateLeft, &error);
+        if (copied == Copied::Done && !out.flush())
+            copied = Copied::Failed;
+        if (copied != Copied::Done) {
+            if (error.isEmpty())
+                error = QStringLiteral("'%1' cannot be copied to '%2': %3")
+                            .arg(shown, QDir::toNativeSeparators(copy), out.errorString());
+            problem(error);
+            return copied != Copied::PackageSpent;
+        }
+    }
+    HpiArchive archive;
+    if (!archive.open(copy, shown)) {
+        problem(archive.errorString());
+        return true;
+    }
+    std::vector<HpiEntry> units, pictures;
+    archive.list("units", &units);
+    archive.list("unitpics", &pictures);
+    if (onArchiveOpened)
+        onArchiveOpened(int(units.size() + pictures.size()));
+    // The bounds of the game folder's archives, and what it decodes counts
+    // towards the package's own bound too.
+    ArchiveBudget budget;
+    const qint64 archiveSize = QFileInfo(copy).size();
+    struct Folder {
+        const std::vector<HpiEntry> *entries;
+        QByteArray extension;
+        qint64 cap;
+    };
+    for (const Folder &folder : {Folder{&units, ".fbi", kMaxImportedUnitFile},
+                                 Folder{&pictures, ".pcx", kMaxImportedPicture}}) {
+        for (const HpiEntry &entry : *folder.entries) {
+            const QByteArray entryName = stripAtNul(entry.name);
+            if (entry.isDirectory || !lowerCase(entryName).contains(folder.extension))
+                continue;
+            const QString fileName = fromCp1252(entryName);
+            if (!isSafeEntryName(entryName)) {
+                problem(
+                    QStringLiteral("'%1' in '%2' is not a plain file name").arg(fileName, shown));
+                continue;
+            }
+            if (!present.existing(fileName).isEmpty())
+                continue; // never replaced
+            if (qint64(entry.size) > folder.cap) {
+                problem(QStringLiteral("'%1' in '%2' is larger than %3 MiB")
+                            .arg(fileName, shown)
+                            .arg(folder.cap >> 20));
+                continue;
+            }
+            if (qint64(entry.size) > inflateLeft) {
+                problem(overLimitText(fileName, shown));
+                return false;
+            }
+            if (!budget.take(copy, archiveSize, entry.size)) {
+                problem(QStringLiteral("'%1' in '%2': the archive's files would decode to more "
+                                       "than %3 times its size")
+                            .arg(fileName, shown)
+                            .arg(kArchiveDecodeMultiple));
+                continue;
+            }
+            const QString target = m_unzipFolder + QLatin1Char('/') + fileName;
+            notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(target));
+            bool kept = false;
+            // The reader yields exactly the declared size.
+            inflateLeft -= qint64(entry.size);
+            if (archive.extract(entry, target, ExistingFile::Keep, &kept) || kept)
+                present.add(fileName);
+            else
+                problem(archive.errorString());
+        }
+    }
+    return true;
+}
+
 bool ZipPackage::extractAll()
 {
     m_error.clear();
@@ -153,12 +312,7 @@ bool ZipPackage::extractAll()
         return false;
     }
     qint64 inflateLeft = packageInflateLimit(QFileInfo(m_zipFile).size());
-    const QString tooLarge = QStringLiteral("'%1' in '%2' is larger than %3 MiB, the most a "
-                                            "package entry may be");
-    const QString overLimit = QStringLiteral("'%1' in '%2': the package inflates to more than %3 "
-                                             "times its size; the rest of it is skipped");
     FolderIndex present(m_unzipFolder);
-    bool allWritten = true;
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -171,70 +325,44 @@ bool ZipPackage::extractAll()
             continue; // a folder entry, or a name that could leave the folder
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             continue; // no password is asked for
-        if (!present.existing(name).isEmpty())
+        const bool innerArchive = isInnerArchiveName(name);
+        if (!innerArchive && !present.existing(name).isEmpty())
             continue; // never replaced
         const QString entryName = QString::fromUtf8(st.name);
         // A declared size past a bound is refused before anything is inflated.
         if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(kMaxPackageEntry)) {
-            allWritten = false;
-            problem(tooLarge.arg(entryName, shown).arg(kMaxPackageEntry >> 20));
+            problem(tooLargeText(entryName, shown));
             continue;
         }
         if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(inflateLeft)) {
-            problem(overLimit.arg(entryName, shown).arg(kPackageInflateMultiple));
+            problem(overLimitText(entryName, shown));
             return false;
+        }
+        if (innerArchive) {
+            if (!extractInnerArchive(z.get(), zip_uint64_t(i), entryName, name, present,
+                                     inflateLeft))
+                return false;
+            continue;
         }
         const QString target = m_unzipFolder + QLatin1Char('/') + name;
         notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(target));
-        ZipFilePtr f(zip_fopen_index(z.get(), zip_uint64_t(i), 0));
-        if (!f) {
-            allWritten = false;
-            problem(QStringLiteral("'%1' in '%2' cannot be read: %3")
-                        .arg(entryName, shown, QString::fromLocal8Bit(zip_strerror(z.get()))));
-            continue;
-        }
         QString error;
         bool kept = false;
-        bool packageSpent = false;
+        Copied copied = Copied::Failed;
         const bool ok = writeThroughTemporary(
             target, ExistingFile::Keep,
             [&](QIODevice &out) {
-                // Inflating stops at the bound; the partial file goes with the temporary.
-                const qint64 limit = std::min(kMaxPackageEntry, inflateLeft);
-                qint64 written = 0;
-                char buf[65536];
-                for (;;) {
-                    const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
-                    if (n < 0) {
-                        error = QStringLiteral("'%1' in '%2' is damaged: %3")
-                                    .arg(entryName, shown,
-                                         QString::fromLocal8Bit(zip_file_strerror(f.get())));
-                        return false;
-                    }
-                    if (n == 0)
-                        return true;
-                    if (n > limit - written) {
-                        packageSpent = limit < kMaxPackageEntry;
-                        error = packageSpent
-                                    ? overLimit.arg(entryName, shown).arg(kPackageInflateMultiple)
-                                    : tooLarge.arg(entryName, shown).arg(kMaxPackageEntry >> 20);
-                        return false;
-                    }
-                    if (out.write(buf, n) != n)
-                        return false;
-                    written += n;
-                    inflateLeft -= n;
-                }
+                copied = copyEntry(z.get(), zip_uint64_t(i), entryName, out, inflateLeft, &error);
+                return copied == Copied::Done;
             },
             &error, &kept);
         if (ok || kept) {
             present.add(name);
         } else {
-            allWritten = false;
             problem(error);
-            if (packageSpent)
+            if (copied == Copied::PackageSpent)
                 return false;
         }
     }
-    return allWritten;
+    return m_problems.isEmpty();
 }

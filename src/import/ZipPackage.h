@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+class FolderIndex;
+struct zip;
+
 // One entry of a package as Directory lists it.
 struct UnzipEntry {
     QString fileName; // after the last "/" or "\"; empty for a folder entry
@@ -41,7 +44,9 @@ qint64 packageInflateLimit(qint64 packageSize);
 // consistency check, so entries whose data overlap are refused. Unzip puts every file of the
 // package, without its folder, into UnzipFolder; it never replaces a file that is there already
 // (under any case), skips encrypted entries (no password is asked for) and announces each file it
-// writes with "  inflating: PATH".
+// writes with "  inflating: PATH". A game archive in the package (see isInnerArchiveName) is not
+// put there: it is copied to a temporary folder and its "units" and "unitpics" files are unpacked
+// instead, at the archive's place in the package's order, within the same bounds.
 class ZipPackage {
 public:
     void setZipFile(const QString &fileName); // also empties the entry list
@@ -57,6 +62,7 @@ public:
     const std::vector<UnzipEntry> &entries() const { return m_entries; }
 
     // Extracts the package; false when it cannot be read or a file failed.
+    // A damaged game archive inside is one problem: the rest still lands.
     bool extractAll();
 
     // The last failure; problems() holds every one of the last extraction,
@@ -66,8 +72,17 @@ public:
 
     // The Progress notification: a count (always 1) and a message.
     std::function<void(int, const QString &)> onProgress;
+    // A game archive inside the package was opened; entries is the number
+    // of entries in its "units" and "unitpics" folders.
+    std::function<void(int entries)> onArchiveOpened;
 
 private:
+    enum class Copied { Done, Failed, PackageSpent };
+    Copied copyEntry(zip *z, quint64 index, const QString &entryPath, QIODevice &out,
+                     qint64 &inflateLeft, QString *error);
+    // False when the package's bound is spent.
+    bool extractInnerArchive(zip *z, quint64 index, const QString &entryPath, const QString &name,
+                             FolderIndex &present, qint64 &inflateLeft);
     void notify(const QString &message);
     void problem(const QString &message);
 
@@ -81,6 +96,10 @@ private:
 // Lists a package held in memory as Directory does. False with an error text
 // when libzip cannot read it.
 bool listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries, QString *error);
+
+// True for a package entry read as a game archive: a name ending in ".ufo",
+// ".hpi", ".ccx" or ".gp" and one more character, in any case.
+bool isInnerArchiveName(const QString &name);
 
 // The plain file name of a package entry's path: the text after the last "/"
 // or "\"; empty for "", "." and "..", which are never written.
