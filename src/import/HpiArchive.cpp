@@ -1,6 +1,7 @@
 #include "import/HpiArchive.h"
 
 #include "core/TextRules.h"
+#include "core/WorkerPool.h"
 #include "import/UnitsFolder.h"
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <libdeflate.h>
 #include <unordered_set>
 #include <zlib.h>
 
@@ -56,6 +58,70 @@ struct InflateDeleter {
     }
 };
 
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+};
+
+// Chunks between reading and the sink: enough to keep every worker busy,
+// few enough that a file of any size needs a few MB.
+std::size_t chunkWindow()
+{
+    return std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 2, 32));
+}
+
+} // namespace
+
+// One chunk on its way from the archive to the sink.
+struct HpiArchive::ChunkJob {
+    enum Result { Decoded, BadChecksum, Undecodable };
+    std::vector<unsigned char> payload;
+    std::vector<unsigned char> output;
+    qint64 base = 0; // the payload's position in the archive
+    std::uint32_t compSize = 0, decompSize = 0, checksum = 0;
+    unsigned method = 0;
+    bool inner = false;
+    Result result = Undecodable;
+
+    void decode(std::uint8_t key, HpiInflater inflater)
+    {
+        // Archive key, checksum of what that leaves, then the chunk's own key.
+        unsigned char *u = payload.data();
+        std::uint32_t sum = 0;
+        if (key != 0) {
+            for (std::uint32_t k = 0; k < compSize; ++k) {
+                u[k] ^= std::uint8_t(key ^ std::uint8_t(base + k));
+                sum += u[k];
+            }
+        } else {
+            for (std::uint32_t k = 0; k < compSize; ++k)
+                sum += u[k];
+        }
+        // Some archive writers leave the checksum 0.
+        if (checksum != 0 && sum != checksum) {
+            result = BadChecksum;
+            return;
+        }
+        if (inner) {
+            for (std::uint32_t k = 0; k < compSize; ++k)
+                u[k] = std::uint8_t(std::uint8_t(u[k] - std::uint8_t(k)) ^ std::uint8_t(k));
+        }
+        if (output.size() < decompSize)
+            output.resize(kChunkSize);
+        bool ok = false;
+        if (method == 0) {
+            std::memcpy(output.data(), u, compSize);
+            ok = true;
+        } else if (method == 1) {
+            ok = hpiDecodeLz77(u, compSize, output.data(), decompSize);
+        } else {
+            ok = inflater(u, compSize, output.data(), decompSize);
+        }
+        result = ok ? Decoded : Undecodable;
+    }
+};
+
+namespace {
+
 } // namespace
 
 std::uint8_t hpiKey(std::uint32_t headerKey)
@@ -71,6 +137,40 @@ void hpiDecrypt(char *data, qint64 len, qint64 pos, std::uint8_t key)
     auto *d = reinterpret_cast<unsigned char *>(data);
     for (qint64 i = 0; i < len; ++i)
         d[i] ^= std::uint8_t(key ^ std::uint8_t(pos + i));
+}
+
+bool hpiInflate(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)
+{
+    // One decompressor per thread: the pool's workers decode at once.
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> d(
+        libdeflate_alloc_decompressor());
+    if (!d || inLen < 0 || outLen < 0)
+        return false;
+    // Without an actual-size result the output must fill outLen exactly.
+    return libdeflate_zlib_decompress(d.get(), in, size_t(inLen), out, size_t(outLen), nullptr) ==
+           LIBDEFLATE_SUCCESS;
+}
+
+bool hpiInflateReference(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)
+{
+    thread_local std::unique_ptr<z_stream, InflateDeleter> zs;
+    if (inLen < 0 || outLen < 0 || inLen > qint64(UINT32_MAX) || outLen > qint64(UINT32_MAX))
+        return false;
+    if (!zs) {
+        zs.reset(new z_stream());
+        if (inflateInit(zs.get()) != Z_OK) {
+            delete zs.release();
+            return false;
+        }
+    } else {
+        inflateReset(zs.get());
+    }
+    zs->next_in = const_cast<unsigned char *>(in);
+    zs->avail_in = uInt(inLen);
+    zs->next_out = out;
+    zs->avail_out = uInt(outLen);
+    const int rc = inflate(zs.get(), Z_FINISH);
+    return rc == Z_STREAM_END && qint64(zs->total_out) == outLen;
 }
 
 bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)
@@ -110,7 +210,7 @@ bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qi
     }
 }
 
-HpiArchive::HpiArchive() = default;
+HpiArchive::HpiArchive() : m_inflater(hpiInflate) {}
 HpiArchive::~HpiArchive() = default;
 
 bool HpiArchive::open(const QString &fileName)
@@ -402,85 +502,73 @@ bool HpiArchive::read(const HpiEntry &file, const std::function<bool(const char 
         return failRead(file, damaged.arg(QStringLiteral("chunk table outside the archive")));
     const auto *t = reinterpret_cast<const unsigned char *>(table.constData());
 
-    std::unique_ptr<z_stream, InflateDeleter> zs;
-    QByteArray payload;
-    QByteArray output(qsizetype(kChunkSize), '\0');
+    // Chunks are read here in order, decoded on the pool, and handed to the
+    // sink in order; a chunk's damage is reported when its turn comes, so
+    // the sink sees exactly what a chunk-by-chunk reader would give it.
+    std::vector<ChunkJob> window(std::min<std::size_t>(chunks, chunkWindow()));
     qint64 pos = qint64(n.dataOffset) + table.size();
     std::uint32_t left = n.size;
-    for (std::uint32_t i = 0; i < chunks; ++i) {
+    QString damage;
+    const std::uint8_t key = m_key;
+    const HpiInflater inflater = m_inflater;
+    auto prepare = [&](ChunkJob &job, std::size_t i) {
         const std::uint32_t expected = std::min(left, kChunkSize);
         const std::uint32_t stored = u32At(t + 4 * i);
         unsigned char h[kChunkHeader];
-        if (!readDecrypted(pos, reinterpret_cast<char *>(h), kChunkHeader))
-            return failRead(file, damaged.arg(QStringLiteral("chunk outside the archive")));
-        const unsigned method = h[5];
-        const bool inner = h[6] != 0;
-        const std::uint32_t compSize = u32At(h + 7), decompSize = u32At(h + 11),
-                            checksum = u32At(h + 15);
-        if (u32At(h) != kChunkMarker || method > 2)
-            return failRead(file, damaged.arg(QStringLiteral("bad chunk header")));
-        if (compSize == 0 || compSize > kMaxChunkPayload ||
-            qint64(stored) != qint64(compSize) + kChunkHeader)
-            return failRead(file, damaged.arg(QStringLiteral("bad chunk size")));
-        if (decompSize != expected || (method == 0 && compSize != decompSize))
-            return failRead(file, damaged.arg(QStringLiteral("chunk of the wrong size")));
-        if (payload.size() < qsizetype(compSize))
-            payload.resize(qsizetype(compSize));
-        char *p = payload.data();
-        if (!readAt(pos + kChunkHeader, p, compSize))
-            return failRead(file, damaged.arg(QStringLiteral("chunk outside the archive")));
-        // Archive key, checksum of what that leaves, then the chunk's own key.
-        auto *u = reinterpret_cast<unsigned char *>(p);
-        const qint64 base = pos + kChunkHeader;
-        std::uint32_t sum = 0;
-        if (m_key != 0) {
-            for (std::uint32_t k = 0; k < compSize; ++k) {
-                u[k] ^= std::uint8_t(m_key ^ std::uint8_t(base + k));
-                sum += u[k];
-            }
-        } else {
-            for (std::uint32_t k = 0; k < compSize; ++k)
-                sum += u[k];
+        if (!readDecrypted(pos, reinterpret_cast<char *>(h), kChunkHeader)) {
+            damage = QStringLiteral("chunk outside the archive");
+            return false;
         }
-        // Some archive writers leave the checksum 0.
-        if (checksum != 0 && sum != checksum)
-            return failRead(file, damaged.arg(QStringLiteral("bad chunk checksum")));
-        if (inner) {
-            for (std::uint32_t k = 0; k < compSize; ++k)
-                u[k] = std::uint8_t(std::uint8_t(u[k] - std::uint8_t(k)) ^ std::uint8_t(k));
+        job.method = h[5];
+        job.inner = h[6] != 0;
+        job.compSize = u32At(h + 7);
+        job.decompSize = u32At(h + 11);
+        job.checksum = u32At(h + 15);
+        if (u32At(h) != kChunkMarker || job.method > 2) {
+            damage = QStringLiteral("bad chunk header");
+            return false;
         }
-        auto *o = reinterpret_cast<unsigned char *>(output.data());
-        bool ok = false;
-        if (method == 0) {
-            std::memcpy(o, u, compSize);
-            ok = true;
-        } else if (method == 1) {
-            ok = hpiDecodeLz77(u, compSize, o, decompSize);
-        } else {
-            if (!zs) {
-                zs.reset(new z_stream());
-                if (inflateInit(zs.get()) != Z_OK) {
-                    delete zs.release();
-                    return failRead(file, QStringLiteral("zlib failed"));
-                }
-            } else {
-                inflateReset(zs.get());
-            }
-            zs->next_in = u;
-            zs->avail_in = compSize;
-            zs->next_out = o;
-            zs->avail_out = decompSize;
-            const int rc = inflate(zs.get(), Z_FINISH);
-            ok = rc == Z_STREAM_END && zs->total_out == decompSize;
+        if (job.compSize == 0 || job.compSize > kMaxChunkPayload ||
+            qint64(stored) != qint64(job.compSize) + kChunkHeader) {
+            damage = QStringLiteral("bad chunk size");
+            return false;
         }
-        if (!ok)
-            return failRead(file, damaged.arg(QStringLiteral("chunk %1 does not decode").arg(i)));
-        if (!sink(output.constData(), decompSize))
-            return failRead(file, QStringLiteral("cannot be written"));
-        left -= decompSize;
+        if (job.decompSize != expected || (job.method == 0 && job.compSize != job.decompSize)) {
+            damage = QStringLiteral("chunk of the wrong size");
+            return false;
+        }
+        if (job.payload.size() < job.compSize)
+            job.payload.resize(job.compSize);
+        job.base = pos + kChunkHeader;
+        if (!readAt(job.base, reinterpret_cast<char *>(job.payload.data()), job.compSize)) {
+            damage = QStringLiteral("chunk outside the archive");
+            return false;
+        }
+        left -= job.decompSize;
         pos += stored;
-    }
-    return true;
+        return true;
+    };
+    auto decode = [key, inflater](ChunkJob &job) { job.decode(key, inflater); };
+    auto finish = [&](ChunkJob &job, std::size_t i) {
+        if (job.result == ChunkJob::BadChecksum) {
+            damage = QStringLiteral("bad chunk checksum");
+            return false;
+        }
+        if (job.result != ChunkJob::Decoded) {
+            damage = QStringLiteral("chunk %1 does not decode").arg(i);
+            return false;
+        }
+        if (!sink(reinterpret_cast<const char *>(job.output.data()), job.decompSize)) {
+            damage.clear();
+            return false;
+        }
+        return true;
+    };
+    if (runInOrder(chunks, window, prepare, decode, finish))
+        return true;
+    if (damage.isEmpty())
+        return failRead(file, QStringLiteral("cannot be written"));
+    return failRead(file, damaged.arg(damage));
 }
 
 bool HpiArchive::readAll(const HpiEntry &file, QByteArray *out)

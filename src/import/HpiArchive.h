@@ -11,6 +11,10 @@
 
 class QIODevice;
 
+// Decodes one zlib chunk into exactly outLen bytes; false on bad data.
+using HpiInflater = bool (*)(const unsigned char *in, qint64 inLen, unsigned char *out,
+                             qint64 outLen);
+
 // One entry of an archive folder, as the directory holds it.
 struct HpiEntry {
     QByteArray name; // Windows-1252 bytes, as stored
@@ -67,6 +71,9 @@ public:
     bool extract(const HpiEntry &file, const QString &target, ExistingFile mode, bool *kept);
     bool extract(const QByteArray &path, const QString &target);
 
+    // The decoder of zlib chunks (hpiInflate unless a test swaps it).
+    void setInflater(HpiInflater inflater) { m_inflater = inflater; }
+
     // Largest file the reader decodes; larger claims count as damage.
     static constexpr std::uint32_t kMaxFileSize = 256u * 1024 * 1024;
     // Largest directory block it reads.
@@ -91,12 +98,15 @@ private:
     int findNode(const QByteArray &path) const;
     bool failRead(const HpiEntry &file, const QString &cause);
 
+    struct ChunkJob;
+
     std::unique_ptr<QIODevice> m_device;
     qint64 m_size = 0;
     std::uint8_t m_key = 0;
     std::vector<Node> m_nodes; // 0 = root
     QString m_name;
     QString m_error;
+    HpiInflater m_inflater;
 };
 
 // Byte decryption with the archive key: each byte at absolute position pos
@@ -104,6 +114,12 @@ private:
 void hpiDecrypt(char *data, qint64 len, qint64 pos, std::uint8_t key);
 // The archive key from the header's key field (0 = not encrypted).
 std::uint8_t hpiKey(std::uint32_t headerKey);
+
+// Decodes one zlib stream (header, data, Adler-32) into exactly outLen
+// bytes; false on bad data or any other length. hpiInflate uses libdeflate;
+// hpiInflateReference is zlib itself, which the tests hold it to.
+bool hpiInflate(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);
+bool hpiInflateReference(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);
 
 // Decodes one LZ77 chunk payload into exactly outLen bytes; false on bad data.
 bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);

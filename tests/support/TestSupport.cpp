@@ -176,6 +176,7 @@ bool ScriptedQuestions::startProgram(const QString &program, const QStringList &
 
 QString corpusDir()
 {
-    const QString dir = QStringLiteral(QUARNEL_CORPUS);
+    // A worktree outside the project's folder names the corpus itself.
+    const QString dir = qEnvironmentVariable("QUARNEL_CORPUS", QStringLiteral(QUARNEL_CORPUS));
     return QFileInfo(dir).isDir() ? QDir(dir).absolutePath() : QString();
 }
