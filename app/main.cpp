@@ -1,4 +1,5 @@
 #include "core/Definitions.h"
+#include "core/ProgramArguments.h"
 #include "core/SettingsStore.h"
 #include "core/Startup.h"
 #include "import/GameDirectory.h"
@@ -9,36 +10,57 @@
 #include "ui/ProgressWindow.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QFileInfo>
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+QStringList argumentList(int argc, char *argv[])
+{
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // --help and --version are answered before the application object
+    // exists, so they work without a display.
+    ProgramCommandLine commandLine;
+    {
+        const QStringList early = argumentList(argc, argv);
+        const QString name = QFileInfo(early.value(0, QStringLiteral("quarnel"))).fileName();
+        if (commandLine.wantsHelp(early)) {
+            std::fputs(qPrintable(commandLine.helpText(name)), stdout);
+            return 0;
+        }
+        if (commandLine.wantsVersion(early)) {
+            std::fputs(qPrintable(ProgramCommandLine::versionText(name)), stdout);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     const QString executable =
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     QApplication::setApplicationName(executable);
     QApplication::setApplicationDisplayName(QStringLiteral("Quarnel"));
     QApplication::setApplicationVersion(QStringLiteral(QUARNEL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quarnel_project.Quarnel"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Quarnel: an editor for the build profiles of Total Annihilation's "
-                       "computer players."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Use DIR as the program folder (its Units "
-                                                    "folder is read and written)."),
-                                     QStringLiteral("DIR"));
-    const QCommandLineOption gameDir(QStringLiteral("game-dir"),
-                                     QStringLiteral("The game's installation folder."),
-                                     QStringLiteral("DIR"));
-    QCommandLineOption restarted(restartMarker().mid(2));
-    restarted.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({dataDir, gameDir, restarted});
-    parser.process(app);
+    // The toolkit has taken its own options (-platform, ...) by now.
+    if (!commandLine.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(executable),
+                     qPrintable(commandLine.error()), qPrintable(executable));
+        return 2;
+    }
+    ProgramArguments arguments = commandLine.values();
+    if (!arguments.profile.isEmpty())
+        arguments.profile = QFileInfo(arguments.profile).absoluteFilePath();
 
     Definitions defs;
     SettingsStore settings(executable);
@@ -48,21 +70,23 @@ int main(int argc, char *argv[])
 
     RestartInfo restart;
     restart.program = QCoreApplication::applicationFilePath();
-    restart.arguments = QCoreApplication::arguments().mid(1);
-    restart.afterRestart = parser.isSet(restarted);
+    restart.arguments = restartArguments(arguments);
+    restart.afterRestart = arguments.restarted;
 
     StartupSteps steps;
-    steps.gameDirectory = [&] { return findGameDirectory(parser.value(gameDir)); };
+    steps.gameDirectory = [&] { return findGameDirectory(arguments.gameDir); };
     steps.importRun = [&] { runImport(defs, progress, questions); };
     steps.loadUnits = [&] { return loadUnits(defs, progress, questions, settings, restart); };
     steps.showMainWindow = [&] {
         mainWindow = std::make_unique<MainWindow>(defs, settings, progress, questions);
         questions.setParent(mainWindow.get());
+        if (!arguments.profile.isEmpty())
+            mainWindow->openAfterLoad(arguments.profile);
         mainWindow->show();
     };
 
     const QString programDir =
-        resolveProgramDir(parser.value(dataDir), QCoreApplication::applicationDirPath());
+        resolveProgramDir(arguments.dataDir, QCoreApplication::applicationDirPath());
     if (!runStartup(defs, settings, programDir, steps))
         return 0;
     return app.exec();

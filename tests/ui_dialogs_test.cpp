@@ -306,6 +306,7 @@ void DialogsTest::aboutVersionAndLinks()
     QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 1.1.0"));
     QCOMPARE(about.lblVersion->text(),
              QStringLiteral("Version ") + QStringLiteral(QUARNEL_VERSION));
+    QVERIFY(about.lblLicence->text().contains(QLatin1String("GPL-3.0-or-later")));
     about.show();
     Q_EMIT about.lblContact->linkActivated(QStringLiteral("#"));
     Q_EMIT about.lblWeb->linkActivated(QStringLiteral("#"));
@@ -644,15 +645,35 @@ void DialogsTest::helpContents()
 {
     const QString beside =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quarnel-help.html"));
+    // Where an installed program keeps it: share/quarnel beside bin/.
+    const QString dataDir = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                            QStringLiteral("/../share/quarnel"));
+    const QString installed = dataDir + QStringLiteral("/quarnel-help.html");
+    const QString source = QStringLiteral(QUARNEL_SOURCE_DIR "/data/help/quarnel-help.html");
     QFile::remove(beside);
+    QFile::remove(installed);
     {
-        // No page beside the program: a clear message naming it.
+        // No page in either place: a clear message naming both.
         Window win;
         childNamed<QAction>(win.w, "mnuHelpContents")->trigger();
         QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
-        QVERIFY(win.questions.asked.at(0).text.contains(QStringLiteral("quarnel-help.html")));
+        const QString text = win.questions.asked.at(0).text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(beside)), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(installed)), qPrintable(text));
     }
-    QVERIFY(QFile::copy(QStringLiteral(QUARNEL_SOURCE_DIR "/data/help/quarnel-help.html"), beside));
+    QVERIFY(QDir().mkpath(dataDir));
+    QVERIFY(QFile::copy(source, installed));
+    {
+        // Only the installed page: the viewer shows it.
+        Window win;
+        win.w.mnuHelpContents->trigger();
+        QVERIFY(win.questions.asked.isEmpty());
+        auto *browser = win.w.findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
+        QVERIFY(browser);
+        QCOMPARE(browser->source(), QUrl::fromLocalFile(installed));
+    }
+    QFile::remove(installed);
+    QVERIFY(QFile::copy(source, beside));
     {
         Window win;
         childNamed<QAction>(win.w, "mnuHelpContents")->trigger();

@@ -4,8 +4,10 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${QUARNEL_BUILD_DIR:-$here/build}
 
+# The last row checks the desktop metadata and makes and tries the packages.
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libzip-dev zlib1g-dev
-          libdeflate-dev clang libclang-rt-14-dev clang-format locales)
+          libdeflate-dev clang libclang-rt-14-dev clang-format locales
+          desktop-file-utils appstream shared-mime-info dpkg-dev file groff-base man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -9,6 +9,10 @@ build=${QUARNEL_BUILD_DIR:-$here/build}
 # Every C++ file follows the checked-in .clang-format.
 (cd "$here" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
 
+# The desktop entry and the AppStream data as menus and software centres read them.
+desktop-file-validate "$here/data/desktop/org.quarnel_project.Quarnel.desktop"
+appstreamcli validate --no-net "$here/data/desktop/org.quarnel_project.Quarnel.metainfo.xml"
+
 fuzz=${QUARNEL_FUZZ_BUILD_DIR:-$here/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -G Ninja -DQUARNEL_FUZZ=ON \
   -DQUARNEL_BUILD_TESTS=OFF -DQUARNEL_BUILD_BENCH=OFF > /dev/null

@@ -43,7 +43,7 @@ QString AboutDialog::mailLink()
 
 QPixmap AboutDialog::logo(int size)
 {
-    // The same drawing as data/quarnel.svg, on a 64 x 64 grid.
+    // The same drawing as the application icon (data/icons), on a 64 x 64 grid.
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -93,6 +93,12 @@ AboutDialog::AboutDialog(Questions &questions, QWidget *parent)
     lblWeb = linkLabel(QLatin1String(AboutLinks::WebAddress), this);
     lblWeb->setObjectName(QStringLiteral("lblWeb"));
     lblWeb->setToolTip(tr("Visit the Quarnel web site"));
+    lblLicence = new QLabel(tr("Quarnel is free software under the GNU General Public License, "
+                               "version 3 or later (GPL-3.0-or-later), and comes with no "
+                               "warranty."),
+                            this);
+    lblLicence->setObjectName(QStringLiteral("lblLicence"));
+    lblLicence->setWordWrap(true);
 
     cmdOK = new QPushButton(tr("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -105,6 +111,8 @@ AboutDialog::AboutDialog(Questions &questions, QWidget *parent)
     texts->addWidget(lblInfo);
     texts->addWidget(lblContact);
     texts->addWidget(lblWeb);
+    texts->addSpacing(8);
+    texts->addWidget(lblLicence);
     auto *top = new QHBoxLayout;
     top->addWidget(picLogo);
     top->addLayout(texts, 1);

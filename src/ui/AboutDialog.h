@@ -32,6 +32,7 @@ public:
     QLabel *lblContact = nullptr;
     QLabel *lblInfo = nullptr;
     QLabel *lblWeb = nullptr;
+    QLabel *lblLicence = nullptr; // the licence the program is under
     QPushButton *cmdOK = nullptr;
 
     void lblContact_Click();

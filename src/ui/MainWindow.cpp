@@ -66,11 +66,26 @@ void applySystemColours(QWidget *inner, QWidget *screen, QWidget *header)
     fillWith(header, QPalette::Active, QPalette::Highlight);
 }
 
-// The help page sits beside the program.
+// Where the help page may be, in order: beside the program (the build tree),
+// then the data folder of an installed program, found from the program's
+// folder so a relocated install works too.
+QStringList helpFilePlaces()
+{
+    const QDir exe(QCoreApplication::applicationDirPath());
+    const QString name = QString::fromLatin1(kHelpFileName);
+    return {QDir::toNativeSeparators(exe.filePath(name)),
+            QDir::toNativeSeparators(
+                QDir::cleanPath(exe.filePath(QStringLiteral(QUARNEL_DATA_FROM_BIN "/") + name)))};
+}
+
+// The first place that holds the page, or "" when none does.
 QString helpFilePath()
 {
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QString::fromLatin1(kHelpFileName));
+    for (const QString &place : helpFilePlaces()) {
+        if (QFileInfo(place).isFile())
+            return place;
+    }
+    return QString();
 }
 
 // Centred in the strip, in floating point; the label keeps its size.
@@ -124,7 +139,8 @@ struct MainWindow::DialogState {
     SettingsDialog *settings = nullptr; // child of the window, only hidden
     QDialog *help = nullptr;            // the help viewer, made on first use
     QTextBrowser *helpBrowser = nullptr;
-    QString helpFile; // prepared at load
+    QString helpFile;      // prepared at load
+    QString profileToOpen; // after the load's Settings dialog
     bool loaded = false;
 };
 
@@ -138,7 +154,7 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
     QIcon icon;
     for (int size : {16, 32, 48, 64})
         icon.addPixmap(AboutDialog::logo(size));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("quarnel"), icon));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quarnel_project.Quarnel"), icon));
 
     // Menus. No item has a shortcut key; "&" marks the access letter.
     QMenuBar *bar = menuBar();
@@ -299,10 +315,17 @@ void MainWindow::showEvent(QShowEvent *event)
     mnuSideOptionA[1]->setChecked(true);
     // The window is being shown now.
     m_defs.CurrentSideIndex = 1;
-    // Once the window is up, the user names the AI first.
+    // Once the window is up, the user names the AI first; a profile named on
+    // the command line then replaces that name, as File > Open does.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            mnuViewSettings_Click();
+        if (!isVisible())
+            return;
+        mnuViewSettings_Click();
+        const QString profile = std::exchange(m_dialogs->profileToOpen, QString());
+        if (!profile.isEmpty() && isVisible()) {
+            const bool tessary = profile.endsWith(QLatin1String(".tsy"), Qt::CaseInsensitive);
+            openProfile(profile, tessary ? 1 : 0);
+        }
     });
 }
 
@@ -356,6 +379,11 @@ void MainWindow::mnuViewIncludes_Click()
         refreshView();
 }
 
+void MainWindow::openAfterLoad(const QString &path)
+{
+    m_dialogs->profileToOpen = path;
+}
+
 void MainWindow::mnuViewSettings_Click()
 {
     m_dialogs->settings->exec();
@@ -363,13 +391,14 @@ void MainWindow::mnuViewSettings_Click()
 
 void MainWindow::mnuHelpContents_Click()
 {
-    if (m_dialogs->helpFile.isEmpty())
+    if (!QFileInfo(m_dialogs->helpFile).isFile())
         m_dialogs->helpFile = helpFilePath();
     const QString path = m_dialogs->helpFile;
-    if (!QFileInfo(path).isFile()) {
-        m_questions.message(tr("The help page %1 could not be found. Reinstalling Quarnel puts "
-                               "it back beside the program.")
-                                .arg(QDir::toNativeSeparators(path)),
+    if (path.isEmpty()) {
+        const QStringList places = helpFilePlaces();
+        m_questions.message(tr("The help page could not be found, neither at %1 nor at %2. "
+                               "Reinstalling Quarnel puts it back.")
+                                .arg(places.at(0), places.at(1)),
                             Questions::Buttons::Ok, Questions::Icon::Exclamation);
         return;
     }

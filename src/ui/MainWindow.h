@@ -83,6 +83,12 @@ public:
     // MainWindowFile.cpp
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
+    // File > Open once the file is chosen: filter 0 reads the game's AI text,
+    // 1 a Tessary profile.
+    void openProfile(const QString &path, int filter);
+    // A profile to open once the load's Settings dialog has closed (the
+    // command line's PROFILE): *.tsy as a Tessary profile, else AI text.
+    void openAfterLoad(const QString &path);
     void mnuFileSave_Click();
     void mnuFileExit_Click();
     void mnuViewExternal_Click();

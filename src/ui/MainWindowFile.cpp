@@ -94,6 +94,11 @@ void MainWindow::mnuFileOpen_Click()
                                                   profileOpenFilters(), &filter);
     if (path.isEmpty())
         return;
+    openProfile(path, filter);
+}
+
+void MainWindow::openProfile(const QString &path, int filter)
+{
     // The next Open or Save starts where this one ended.
     cdlMainInitDir = QFileInfo(path).absolutePath();
     m_defs.Modified = true;

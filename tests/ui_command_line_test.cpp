@@ -1,0 +1,271 @@
+// The program's command line: its parse, the arguments of a restart, and a
+// profile named on it opened once the load's Settings dialog has closed.
+#include "ProfileFixtures.h"
+#include "TestSupport.h"
+
+#include "core/Definitions.h"
+#include "core/ProgramArguments.h"
+#include "core/SettingsStore.h"
+#include "import/UnitLoader.h"
+#include "ui/MainWindow.h"
+#include "ui/SettingsDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// Answers the next modal window with fn once it is up.
+void whenModal(std::function<void(QWidget *)> fn)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            fn(modal);
+        }
+    });
+    timer->start();
+}
+
+struct Window {
+    TempProgramDir dir;
+    Definitions defs;
+    SettingsStore settings{QStringLiteral("ui_command_line_test")};
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+    std::unique_ptr<MainWindow> w;
+    QString typedInSettings; // the name in the Settings box when it closed
+
+    Window()
+    {
+        defs.ProgramDir = dir.programDir();
+        defs.LastDir = dir.programDir();
+        exampleCatalogue(defs);
+        settings.write(QStringLiteral("LastDir"), QStringLiteral("unchanged"));
+        w = std::make_unique<MainWindow>(defs, settings, progress, questions);
+    }
+
+    // Shows the window as start-up does and answers the load's Settings
+    // dialog with a name of its own; returns once the start-up work is done.
+    bool load()
+    {
+        bool answered = false;
+        whenModal([this, &answered](QWidget *modal) {
+            auto *name = modal->findChild<QLineEdit *>(QStringLiteral("txtAIname"));
+            name->setText(QStringLiteral("Typed"));
+            Q_EMIT name->textEdited(name->text());
+            typedInSettings = name->text();
+            // Nothing is open yet while the dialog is up.
+            QCOMPARE(progress.calls.size(), 0);
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdOK")),
+                              Qt::LeftButton);
+            answered = true;
+        });
+        w->show();
+        return QTest::qWaitFor(
+            [&] { return answered && w->isEnabled() && !progress.calls.isEmpty(); }, 5000);
+    }
+};
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+    void helpAndVersionFirst_data();
+    void helpAndVersionFirst();
+    void restartMakesPathsAbsolute();
+    void helpWithoutDisplay();
+    void profileOpensAfterLoad_data();
+    void profileOpensAfterLoad();
+    void unreadableProfileIsReported();
+};
+
+void CommandLineTest::parse_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("dataDir");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("nothing") << QStringList{} << true << ""
+                             << "" << false;
+    QTest::newRow("profile") << QStringList{"p.txt"} << true << ""
+                             << "p.txt" << false;
+    QTest::newRow("options and profile")
+        << QStringList{"--data-dir", "d", "x.TSY", "--game-dir", "g"} << true << "d"
+        << "x.TSY" << false;
+    QTest::newRow("profile named like an option") << QStringList{"--", "--data-dir"} << true << ""
+                                                  << "--data-dir" << false;
+    QTest::newRow("restarted") << QStringList{restartMarker()} << true << ""
+                               << "" << true;
+    QTest::newRow("two profiles") << QStringList{"a.txt", "b.txt"} << false << ""
+                                  << "" << false;
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << false << ""
+                                    << "" << false;
+    QTest::newRow("missing value") << QStringList{"--data-dir"} << false << ""
+                                   << "" << false;
+}
+
+void CommandLineTest::parse()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, ok);
+    QFETCH(QString, dataDir);
+    QFETCH(QString, profile);
+    QFETCH(bool, restarted);
+    ProgramCommandLine commandLine;
+    QCOMPARE(commandLine.parse(QStringList{"quarnel"} + args), ok);
+    QCOMPARE(commandLine.error().isEmpty(), ok);
+    if (!ok)
+        return;
+    const ProgramArguments values = commandLine.values();
+    QCOMPARE(values.dataDir, dataDir);
+    QCOMPARE(values.profile, profile);
+    QCOMPARE(values.restarted, restarted);
+}
+
+void CommandLineTest::helpAndVersionFirst_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    QTest::newRow("--help") << QStringList{"--help"} << true << false;
+    QTest::newRow("-h among toolkit options")
+        << QStringList{"-platform", "xcb", "-h", "p.txt"} << true << false;
+    QTest::newRow("-v") << QStringList{"-v"} << false << true;
+    QTest::newRow("--version with a bad option")
+        << QStringList{"--bogus", "--version"} << false << true;
+    // A toolkit option is one word, not the letters r, e, v, ...
+    QTest::newRow("-reverse") << QStringList{"-reverse"} << false << false;
+    QTest::newRow("a profile called --help") << QStringList{"--", "--help"} << false << false;
+}
+
+void CommandLineTest::helpAndVersionFirst()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, help);
+    QFETCH(bool, version);
+    ProgramCommandLine commandLine;
+    QCOMPARE(commandLine.wantsHelp(QStringList{"quarnel"} + args), help);
+    QCOMPARE(commandLine.wantsVersion(QStringList{"quarnel"} + args), version);
+}
+
+void CommandLineTest::restartMakesPathsAbsolute()
+{
+    const QString saved = QDir::currentPath();
+    QTemporaryDir work;
+    QVERIFY(QDir::setCurrent(work.path()));
+    ProgramCommandLine commandLine;
+    QVERIFY(commandLine.parse({"quarnel", "--data-dir", "data", "--", "-odd.txt"}));
+    const QStringList args = restartArguments(commandLine.values());
+    const QString base = QDir(work.path()).absolutePath();
+    QCOMPARE(args, (QStringList{"--data-dir", base + "/data", base + "/-odd.txt"}));
+    // What the restarted instance reads, with its marker added, wherever it starts.
+    QVERIFY(QDir::setCurrent(saved));
+    ProgramCommandLine again;
+    QVERIFY(again.parse(QStringList{"quarnel"} + args + QStringList{restartMarker()}));
+    QCOMPARE(again.values().profile, base + "/-odd.txt");
+    QCOMPARE(again.values().dataDir, base + "/data");
+    QVERIFY(again.values().restarted);
+}
+
+void CommandLineTest::helpWithoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    const QString program = QStringLiteral(QUARNEL_BINARY_DIR "/quarnel");
+    for (const QString &option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, {option});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        if (option == QLatin1String("--help")) {
+            QVERIFY2(out.startsWith(QLatin1String("Usage: quarnel [options] [PROFILE]")),
+                     qPrintable(out));
+            QVERIFY(!out.contains(QLatin1String("after-restart")));
+        } else {
+            QCOMPARE(out, QStringLiteral("quarnel " QUARNEL_VERSION "\n"));
+        }
+    }
+}
+
+void CommandLineTest::profileOpensAfterLoad_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<float>("weight");
+    QTest::addColumn<float>("limit");
+    // One file that reads differently as AI text and as a Tessary profile,
+    // so the name alone must pick the reader.
+    const QByteArray both = "// Name: Outside AI //\r\n// Auth: Outside Author //\r\n"
+                            "Weight ARMCK 7\r\nPlan Easy\r\nLimit ARMCK 9\r\n"
+                            "[ARMCK;]\r\nWeight=3\r\nLimit=4\r\n";
+    QTest::newRow("AI text") << "in/outside.txt" << both << 7.0f << 9.0f;
+    QTest::newRow("Tessary, any case") << "in/outside.TSY" << both << 3.0f << 4.0f;
+    QTest::newRow("AI text under any other name") << "in/outside.ai" << both << 7.0f << 9.0f;
+}
+
+void CommandLineTest::profileOpensAfterLoad()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(float, weight);
+    QFETCH(float, limit);
+    Window win;
+    QVERIFY(win.dir.writeFile(file, content));
+    win.w->openAfterLoad(win.dir.path(file));
+    QVERIFY(win.load());
+    QCOMPARE(win.typedInSettings, QStringLiteral("Typed"));
+
+    // The profile's name and author replace what was typed.
+    QCOMPARE(win.w->lblAIName->text(), QStringLiteral("Outside AI"));
+    QCOMPARE(win.defs.lblAIName, QByteArray("Outside AI"));
+    QCOMPARE(win.defs.txtAuthor, QByteArray("Outside Author"));
+    QCOMPARE(win.defs.Units[1].Weight, weight);
+    QCOMPARE(win.defs.Units[1].Limit, limit);
+    QCOMPARE(win.defs.Units[2].Weight, 0.0f);
+    // As File > Open leaves things.
+    QVERIFY(win.defs.Modified);
+    const QString folder =
+        QDir::toNativeSeparators(win.dir.path(QStringLiteral("in"))) + QDir::separator();
+    QCOMPARE(win.settings.read(QStringLiteral("LastDir"), QString()), folder);
+    QCOMPARE(win.progress.calls.first(), QStringLiteral("show"));
+    QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
+    QCOMPARE(win.questions.count(QStringLiteral("message")), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void CommandLineTest::unreadableProfileIsReported()
+{
+    Window win;
+    const QString path = win.dir.path(QStringLiteral("gone.txt"));
+    win.w->openAfterLoad(path);
+    QVERIFY(win.load());
+    QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
+    const QString text = win.questions.asked.last().text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+    // What was typed in the Settings dialog stays.
+    QCOMPARE(win.w->lblAIName->text(), QStringLiteral("Typed AI"));
+    QCOMPARE(win.defs.Units[1].Weight, 2.5f);
+    QVERIFY(win.w->isEnabled());
+}
+
+QTEST_MAIN(CommandLineTest)
+#include "ui_command_line_test.moc"
