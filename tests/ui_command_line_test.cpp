@@ -236,8 +236,8 @@ void CommandLineTest::profileOpensAfterLoad()
 
     // The profile's name and author replace what was typed.
     QCOMPARE(win.w->lblAIName->text(), QStringLiteral("Outside AI"));
-    QCOMPARE(win.defs.lblAIName, QByteArray("Outside AI"));
-    QCOMPARE(win.defs.txtAuthor, QByteArray("Outside Author"));
+    QCOMPARE(win.defs.identity.caption, QByteArray("Outside AI"));
+    QCOMPARE(win.defs.identity.author, QByteArray("Outside Author"));
     QCOMPARE(win.defs.Units[1].Weight, weight);
     QCOMPARE(win.defs.Units[1].Limit, limit);
     QCOMPARE(win.defs.Units[2].Weight, 0.0f);
