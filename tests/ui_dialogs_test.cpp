@@ -666,7 +666,7 @@ void DialogsTest::helpContents()
     {
         // Only the installed page: the viewer shows it.
         Window win;
-        win.w.mnuHelpContents->trigger();
+        childNamed<QAction>(win.w, "mnuHelpContents")->trigger();
         QVERIFY(win.questions.asked.isEmpty());
         auto *browser = win.w.findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
         QVERIFY(browser);
