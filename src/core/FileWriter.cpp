@@ -1,5 +1,7 @@
 #include "core/FileWriter.h"
 
+#include "core/FileReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,20 +28,6 @@ QString folderPart(const QString &path)
 {
     const int cut = path.lastIndexOf(QLatin1Char('/'));
     return cut <= 0 ? QStringLiteral("/") : path.left(cut);
-}
-
-// What stands at a path that is not a file, as a message says it.
-QString notAFile(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder, not a file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a file");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a pipe, not a file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a file");
-    return QStringLiteral("it is not a regular file");
 }
 
 void syncFolder(const QString &folder)
@@ -220,7 +208,7 @@ Result FileWriter::open()
                 continue;
             }
             if (!S_ISREG(st.st_mode))
-                return fail(notAFile(st.st_mode));
+                return fail(notAFileReason(st.st_mode));
             // A rename would replace a file the user protected.
             if (::access(name.constData(), W_OK) != 0 && errno == EACCES)
                 return fail(QStringLiteral("the file is read-only"));

@@ -1,5 +1,7 @@
 #include "imaging/PcxDecoder.h"
 
+#include "core/FileReader.h"
+
 #include "core/Questions.h"
 #include "core/TextRules.h"
 
@@ -270,25 +272,24 @@ namespace {
 
 bool readWhole(const QString &fileName, QByteArray *bytes, QString *reason)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    ReadFailure failure;
+    if (readRegularFile(fileName, maxFileSize, bytes, PastMaximum::Fail, &failure))
+        return true;
+    switch (failure.stage) {
+    case ReadFailure::Open:
         *reason =
-            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), f.errorString());
-        return false;
-    }
-    if (f.size() > maxFileSize) {
-        *reason = QStringLiteral("%1: the file is too large for a unit picture (%2 bytes)")
-                      .arg(quoted(fileName))
-                      .arg(f.size());
-        return false;
-    }
-    *bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
+            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), failure.reason);
+        break;
+    case ReadFailure::Read:
         *reason =
-            QStringLiteral("%1: cannot read the file (%2)").arg(quoted(fileName), f.errorString());
-        return false;
+            QStringLiteral("%1: cannot read the file (%2)").arg(quoted(fileName), failure.reason);
+        break;
+    case ReadFailure::TooLarge:
+        *reason = QStringLiteral("%1: the file is too large for a unit picture (%2)")
+                      .arg(quoted(fileName), failure.reason);
+        break;
     }
-    return true;
+    return false;
 }
 
 QImage finish(const PcxResult &r, Questions *questions, QString *error)
@@ -306,12 +307,12 @@ QImage finish(const PcxResult &r, Questions *questions, QString *error)
 PcxResult::Status probePCX(const QString &fileName, QString *reason)
 {
     QString why;
-    QFile f(fileName);
+    QFile f;
+    ReadFailure failure;
     PcxResult::Status status = PcxResult::Picture;
     PCXHeader h;
-    if (!f.open(QIODevice::ReadOnly)) {
-        why =
-            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), f.errorString());
+    if (!openRegularFile(fileName, f, &failure)) {
+        why = QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), failure.reason);
         status = PcxResult::Failed;
     } else if (!readPCXHeader(f.read(headerSize), &h)) {
         why = QStringLiteral("%1: the file is too short for a PCX header").arg(quoted(fileName));

@@ -1,11 +1,19 @@
 #include "import/GameDirectory.h"
 
+#include "core/FileReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
+
+// Wine's registry file of a prefix with many programs runs to tens of MB;
+// the game's keys are searched in its first 256 MiB.
+constexpr qint64 kMaxRegistryBytes = qint64(256) << 20;
+// Steam's list of library folders is a few KB.
+constexpr qint64 kMaxLibraryListBytes = qint64(4) << 20;
 
 // Registry keys (below HKLM\Software) that name the game's folder, in the
 // order they are tried, each first under Wow6432Node.
@@ -224,10 +232,10 @@ QString windowsPathInPrefix(const QString &prefix, const QString &windowsPath)
 
 QString registryGameDirectory(const QString &prefix)
 {
-    QFile reg(prefix + QStringLiteral("/system.reg"));
-    if (!reg.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (!readRegularFile(prefix + QStringLiteral("/system.reg"), kMaxRegistryBytes, &text,
+                         PastMaximum::KeepHead))
         return QString();
-    const QByteArray text = reg.read(64 * 1024 * 1024);
     for (const RegistryPlace &place : kPlaces) {
         for (const char *root : {"Software\\Wow6432Node\\", "Software\\"}) {
             QString value;
@@ -244,15 +252,14 @@ QString registryGameDirectory(const QString &prefix)
 
 QStringList steamLibraries(const QString &libraryFoldersVdf)
 {
-    QFile file(libraryFoldersVdf);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray vdf;
+    if (!readRegularFile(libraryFoldersVdf, kMaxLibraryListBytes, &vdf, PastMaximum::KeepHead))
         return {};
     QStringList out;
     static const QRegularExpression pathLine(
         QStringLiteral("^\\s*\"path\"\\s+\"((?:[^\"\\\\]|\\\\.)*)\""),
         QRegularExpression::CaseInsensitiveOption);
-    for (const QString &line :
-         QString::fromUtf8(file.read(4 * 1024 * 1024)).split(QLatin1Char('\n'))) {
+    for (const QString &line : QString::fromUtf8(vdf).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = pathLine.match(line);
         if (!m.hasMatch())
             continue;

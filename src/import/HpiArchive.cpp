@@ -1,5 +1,6 @@
 #include "import/HpiArchive.h"
 
+#include "core/FileReader.h"
 #include "core/TextRules.h"
 #include "core/WorkerPool.h"
 #include "import/UnitsFolder.h"
@@ -220,11 +221,12 @@ bool HpiArchive::open(const QString &fileName)
 
 bool HpiArchive::open(const QString &fileName, const QString &shown)
 {
-    auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::ReadOnly)) {
+    auto file = std::make_unique<QFile>();
+    ReadFailure failure;
+    if (!openRegularFile(fileName, *file, &failure)) {
         close();
         m_name = shown;
-        return fail(file->errorString());
+        return fail(failure.reason);
     }
     return start(std::move(file), shown);
 }

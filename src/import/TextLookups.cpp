@@ -1,5 +1,7 @@
 #include "import/TextLookups.h"
 
+#include "core/FileReader.h"
+
 #include "core/TextRules.h"
 
 #include <QFile>
@@ -31,18 +33,10 @@ bool keyValueIn(const QByteArray &content, const QByteArray &key, int occurrence
 
 QByteArray readFileHead(const QString &fileName, qint64 maxBytes)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (!readRegularFile(fileName, maxBytes, &data, PastMaximum::KeepHead))
         return QByteArray();
-    // Size the buffer from the file, not from the cap: most files are small.
-    const qint64 size = f.size();
-    if (size > 0 && size < maxBytes) {
-        QByteArray data(size, Qt::Uninitialized);
-        const qint64 got = f.read(data.data(), size);
-        data.resize(got < 0 ? 0 : got);
-        return data;
-    }
-    return f.read(maxBytes);
+    return data;
 }
 
 bool readKeyValue(const QString &fileName, const QByteArray &key, int &occurrence,
@@ -51,10 +45,7 @@ bool readKeyValue(const QString &fileName, const QByteArray &key, int &occurrenc
 {
     if (occurrence < 1)
         occurrence = 1;
-    QFile f(fileName);
-    QByteArray content;
-    if (f.open(QIODevice::ReadOnly))
-        content = f.readAll();
+    const QByteArray content = readFileHead(fileName, kMaxLookupFileBytes);
     return keyValueIn(content, key, occurrence, startDelimiter, endDelimiter, value);
 }
 
@@ -112,10 +103,10 @@ QByteArray iniValueIn(const QByteArray &content, const QByteArray &section, cons
 
 QByteArray readIniValue(const QByteArray &section, const QByteArray &key, const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray content;
+    if (!readRegularFile(fileName, kMaxLookupFileBytes, &content, PastMaximum::KeepHead))
         return QByteArray("0");
-    return iniValueIn(f.readAll(), section, key, "0");
+    return iniValueIn(content, section, key, "0");
 }
 
 QString fileNameOf(const QString &path)

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+// The look-ups by file name read the first 16 MiB of a file, as unit files
+// are read: the keys they look for sit near the top.
+constexpr qint64 kMaxLookupFileBytes = qint64(16) << 20;
+
 // Finds the occurrence-th match of key (case-sensitive) in content, then
 // returns the text between the first startDelimiter at or after it and the
 // next endDelimiter. A search that finds nothing starts the next one from the

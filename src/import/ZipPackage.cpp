@@ -1,5 +1,6 @@
 #include "import/ZipPackage.h"
 
+#include "core/FileReader.h"
 #include "core/TextRules.h"
 #include "import/ArchivePasses.h"
 #include "import/HpiArchive.h"
@@ -144,6 +145,12 @@ int ZipPackage::readDirectory()
     m_entries.clear();
     m_error.clear();
     int code = 0;
+    QString notFile;
+    if (!isRegularFile(m_zipFile, &notFile)) {
+        m_error = QStringLiteral("'%1' cannot be read: %2")
+                      .arg(QDir::toNativeSeparators(m_zipFile), notFile);
+        return -1;
+    }
     ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!z) {
         m_error = QStringLiteral("'%1' cannot be read: %2")
@@ -306,6 +313,11 @@ bool ZipPackage::extractAll()
     m_problems.clear();
     const QString shown = QDir::toNativeSeparators(m_zipFile);
     int code = 0;
+    QString notFile;
+    if (!isRegularFile(m_zipFile, &notFile)) {
+        problem(QStringLiteral("'%1' cannot be read: %2").arg(shown, notFile));
+        return false;
+    }
     ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!z) {
         problem(QStringLiteral("'%1' cannot be read: %2").arg(shown, zipErrorText(code)));

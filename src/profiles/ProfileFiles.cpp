@@ -1,9 +1,12 @@
 #include "profiles/ProfileFiles.h"
 
+#include "core/FileReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <algorithm>
 
 QString displayPath(const QString &path)
 {
@@ -17,12 +20,19 @@ bool readWhole(QIODevice &device, QByteArray *content, QString *reason)
     if (!device.isSequential())
         expected = device.size() - device.pos();
     qsizetype total = 0;
-    qsizetype chunk = qsizetype(std::max<qint64>(expected + 1, 1 << 16));
+    const qsizetype limit = qsizetype(kMaxProfileFileBytes) + 1;
+    qsizetype chunk = qsizetype(std::clamp<qint64>(expected + 1, 1 << 16, limit));
     for (;;) {
+        if (total >= limit) {
+            if (reason)
+                *reason = QStringLiteral("it is larger than %1, the most that is read")
+                              .arg(byteSizeText(kMaxProfileFileBytes));
+            return false;
+        }
         // Grow only a full buffer: the one spare byte of a file of known size
         // then sees the end without copying the whole text again.
         if (out.size() == total)
-            out.resize(total + chunk);
+            out.resize(std::min(total + chunk, limit));
         const qint64 n = device.read(out.data() + total, out.size() - total);
         if (n < 0) {
             if (reason)
@@ -44,19 +54,7 @@ bool readWhole(QIODevice &device, QByteArray *content, QString *reason)
 
 Result readWholeFile(const QString &path, QByteArray *content)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        return Result::failure(
-            QStringLiteral("Could not open '%1': it is a folder.").arg(displayPath(path)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result::failure(
-            QStringLiteral("Could not open '%1': %2.").arg(displayPath(path), file.errorString()));
-    QString reason;
-    if (!readWhole(file, content, &reason))
-        return Result::failure(
-            QStringLiteral("Could not read '%1': %2.").arg(displayPath(path), reason));
-    return Result::success();
+    return readRegularFile(path, kMaxProfileFileBytes, content);
 }
 
 Result writeWhole(QIODevice &device, const QByteArray &bytes, const QString &fileName)

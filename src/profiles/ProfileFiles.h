@@ -10,10 +10,18 @@ class QIODevice;
 // The path as the user should see it in a message.
 QString displayPath(const QString &path);
 
-// Reads a device to its end. False with *reason set on a read error.
+// The largest profile, other tool's profile or build-set file read. A
+// profile of 32,767 units (the catalogue's limit) takes about 4 MiB, so this
+// leaves room for long names and stray text while a reader, holding a few
+// times its input, stays well inside memory.
+constexpr qint64 kMaxProfileFileBytes = qint64(64) << 20;
+
+// Reads a device to its end, at most kMaxProfileFileBytes. False with
+// *reason set on a read error or past that.
 bool readWhole(QIODevice &device, QByteArray *content, QString *reason);
 
-// Reads a whole file; the failure names the file and the reason.
+// Reads a whole regular file of at most kMaxProfileFileBytes; the failure
+// names the file and the reason.
 Result readWholeFile(const QString &path, QByteArray *content);
 
 // Writes bytes to a device; the failure names fileName and the reason.

@@ -1,0 +1,152 @@
+#include "core/FileReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Result openFailure(const QString &path, const QString &reason, ReadFailure *failure)
+{
+    if (failure)
+        *failure = {ReadFailure::Open, reason};
+    return Result::failure(
+        QStringLiteral("Could not open '%1': %2.").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// A descriptor of a regular file, or -1 with *failure set.
+int openRegular(const QString &path, Result *result, qint64 *size, ReadFailure *failure)
+{
+    // Non-blocking, so that opening a pipe with no writer returns at once.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *result = openFailure(path, errnoText(errno), failure);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = errno;
+        *result = openFailure(path, S_ISREG(st.st_mode) ? errnoText(e) : notAFileReason(st.st_mode),
+                              failure);
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    *size = st.st_size;
+    return fd;
+}
+
+} // namespace
+
+QString notAFileReason(unsigned mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a pipe, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a file");
+    return QStringLiteral("it is not a regular file");
+}
+
+QString byteSizeText(qint64 bytes)
+{
+    if (bytes >= (qint64(1) << 20) && bytes % (qint64(1) << 20) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes >> 20);
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return QStringLiteral("%1 KiB").arg(bytes >> 10);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+Result readRegularFile(const QString &path, qint64 maxBytes, QByteArray *content, PastMaximum past,
+                       ReadFailure *failure)
+{
+    Result opened;
+    qint64 size = 0;
+    const int fd = openRegular(path, &opened, &size, failure);
+    if (fd < 0)
+        return opened;
+    // One byte past the maximum tells a file that is longer from one that
+    // just fits. The reported size only sizes the first buffer.
+    const qint64 want = past == PastMaximum::Fail ? maxBytes + 1 : maxBytes;
+    QByteArray out;
+    qint64 total = 0;
+    qint64 capacity = std::min<qint64>(want, size > 0 ? size + 1 : 1 << 16);
+    for (;;) {
+        if (total == capacity) {
+            if (capacity >= want)
+                break;
+            capacity = std::min<qint64>(want, std::max<qint64>(capacity * 2, 1 << 16));
+        }
+        if (out.size() < capacity)
+            out.resize(qsizetype(capacity));
+        const ssize_t n = ::read(fd, out.data() + total, size_t(capacity - total));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            ::close(fd);
+            if (failure)
+                *failure = {ReadFailure::Read, errnoText(e)};
+            return Result::failure(QStringLiteral("Could not read '%1': %2.")
+                                       .arg(QDir::toNativeSeparators(path), errnoText(e)));
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    ::close(fd);
+    if (total > maxBytes) {
+        if (failure)
+            *failure = {ReadFailure::TooLarge,
+                        QStringLiteral("it is larger than %1").arg(byteSizeText(maxBytes))};
+        return Result::failure(
+            QStringLiteral("Could not read '%1': it is larger than %2, the most that is read.")
+                .arg(QDir::toNativeSeparators(path), byteSizeText(maxBytes)));
+    }
+    out.resize(qsizetype(total));
+    if (content)
+        *content = std::move(out);
+    return Result::success();
+}
+
+Result openRegularFile(const QString &path, QFile &file, ReadFailure *failure)
+{
+    Result opened;
+    qint64 size = 0;
+    const int fd = openRegular(path, &opened, &size, failure);
+    if (fd < 0)
+        return opened;
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return openFailure(path, file.errorString(), failure);
+    }
+    return Result::success();
+}
+
+bool isRegularFile(const QString &path, QString *reason)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (reason)
+            *reason = errnoText(errno);
+        return false;
+    }
+    if (S_ISREG(st.st_mode))
+        return true;
+    if (reason)
+        *reason = notAFileReason(st.st_mode);
+    return false;
+}
