@@ -4,6 +4,7 @@
 #include "core/SettingsStore.h"
 #include "import/TextLookups.h"
 #include "import/UnitLoader.h"
+#include "profiles/BuildSet.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void fileNameOfPath_data();
     void fileNameOfPath();
     void catalogueOrderAndSides();
+    void lowerCaseFilesLoadWithNames();
     void oddFilesNeverStopLoading();
     void randomInitialValues();
     void progressTexts();
@@ -140,6 +142,42 @@ void LoaderTest::unitFields_data()
     QTest::newRow("value runs on")
         << QByteArray("UnitName=U;Description=a\nSide=ARM;") << QByteArray("U") << QByteArray()
         << QByteArray("ARM") << QByteArray() << QByteArray("a\nSide=ARM");
+    QTest::newRow("lower-case keys, one a line")
+        << QByteArray("[unitinfo]\r\n\t{\r\n\tunitname=ARMLOW;\r\n\tside=ARM;\r\n"
+                      "\tobjectname=armlow.3do;\r\n\tname=Low Kbot;\r\n\ttedclass=KBOT;\r\n"
+                      "\tdescription=Lower keys;\r\n\t}\r\n")
+        << QByteArray("ARMLOW") << QByteArray("Low Kbot") << QByteArray("ARM") << QByteArray("KBOT")
+        << QByteArray("Lower keys");
+    QTest::newRow("lower-case keys, one line")
+        << QByteArray("unitname=U;side=ARM;") << QByteArray("U") << QByteArray()
+        << QByteArray("ARM") << QByteArray() << QByteArray();
+    QTest::newRow("mixed case, Objectname before Name")
+        << QByteArray("[UNITINFO]\n{\nunitName=U;\nObjectname=u.3do;\nName=Proper;\n"
+                      "SIDE=CORE;\nTedClass=TANK;\nDescription=Mixed;\n}\n")
+        << QByteArray("U") << QByteArray("Proper") << QByteArray("CORE") << QByteArray("TANK")
+        << QByteArray("Mixed");
+    QTest::newRow("second reading replaces every field")
+        << QByteArray("Side=ARM;Name=a;Name=b;\nunitname=U;side=CORE;") << QByteArray("U")
+        << QByteArray("a") << QByteArray("ARM") << QByteArray() << QByteArray();
+    QTest::newRow("whole keys only")
+        << QByteArray("{unitname=U; description=the side=ARM;x name=n;SideName=s;}")
+        << QByteArray("U") << QByteArray() << QByteArray() << QByteArray()
+        << QByteArray("the side=ARM");
+    QTest::newRow("blank before = is no key")
+        << QByteArray("unitname =V;\t  unitname=U;name\t=n;") << QByteArray("U") << QByteArray()
+        << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("unclosed value stays empty")
+        << QByteArray("unitname=U;side=ARM") << QByteArray("U") << QByteArray() << QByteArray()
+        << QByteArray() << QByteArray();
+    QTest::newRow("exact UnitName: SIDE in capitals still no side")
+        << QByteArray("UnitName=U;SIDE=ARM;name=n;") << QByteArray("U") << QByteArray()
+        << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("no UnitName either way: as the exact rule gives")
+        << QByteArray("Side=ARM;Name=a;Name=b;side=CORE;") << QByteArray() << QByteArray("b")
+        << QByteArray("ARM") << QByteArray() << QByteArray();
+    QTest::newRow("empty lower-case UnitName: as the exact rule gives")
+        << QByteArray("unitname=;Side=ARM;") << QByteArray() << QByteArray() << QByteArray("ARM")
+        << QByteArray() << QByteArray();
     QTest::newRow("cp1252 kept") << QByteArray("UnitName=U;Name=D\xE9j\xE0;") << QByteArray("U")
                                  << QByteArray("D\xE9j\xE0") << QByteArray() << QByteArray()
                                  << QByteArray();
@@ -257,6 +295,32 @@ void LoaderTest::catalogueOrderAndSides()
     QCOMPARE(defs.Races[3].Name, QByteArray("CORE"));
     QCOMPARE(defs.MergeUnits.size(), defs.Units.size());
     QVERIFY(defs.Units[0].UnitName.isEmpty());
+}
+
+void LoaderTest::lowerCaseFilesLoadWithNames()
+{
+    // Mod folders' files in lower-case keys become named records of their
+    // sides, and the build-set file names them.
+    TempProgramDir dir;
+    dir.writeFile("Units/ARMCOM.FBI", fbiText({"ARMCOM", "Commander", "ARM", "COMMANDER", "c"}));
+    dir.writeFile("Units/armlow.fbi", "[unitinfo]\r\n{\r\n\tunitname=ARMLOW;\r\n\tside=ARM;\r\n"
+                                      "\tname=Low;\r\n\ttedclass=KBOT;\r\n}\r\n");
+    dir.writeFile("Units/corlow.fbi", "[unitinfo]{unitname=CORLOW;side=CORE;name=Lower;}");
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    RecordingProgress progress;
+    QCOMPARE(loadCatalogue(defs, progress).loaded, 3);
+    QCOMPARE(defs.Units[2].UnitName, QByteArray("ARMLOW"));
+    QCOMPARE(defs.Units[2].Name, QByteArray("Low"));
+    QCOMPARE(defs.Units[2].TEDClass, QByteArray("KBOT"));
+    QCOMPARE(defs.Units[3].UnitName, QByteArray("CORLOW"));
+    QCOMPARE(defs.sideCount(), 2);
+    QCOMPARE(defs.Races[2].Name, QByteArray("CORE"));
+    QVERIFY(progress.statuses.contains(QStringLiteral("Processing... Core Lower")));
+    const QByteArray set = buildSetText(defs);
+    QVERIFY(set.contains("[ARMLOW]\r\nSet=Build;"));
+    QVERIFY(set.contains("[CORLOW]\r\nSet=Build;"));
+    QVERIFY(!set.contains("[]"));
 }
 
 void LoaderTest::oddFilesNeverStopLoading()

@@ -22,6 +22,53 @@ void readField(const QByteArray &content, const char *key, int occurrence, QByte
     keyValueIn(content, QByteArray(key), occurrence, "=", ";", &field);
 }
 
+// The five keys as whole keys without regard to case, for files that write
+// them in lower case (unitname=...;). A key stands at the start of the text,
+// of a line, or after ";" or "{", maybe after blanks or tabs, and "=" follows
+// it at once; its value runs to the next ";". Whole keys, so that
+// "Objectname=" is never taken for "Name=". The first of each key counts; a
+// field stays empty when its key is missing or unclosed.
+void readWholeKeys(const QByteArray &content, UnitRecord &unit)
+{
+    struct Key {
+        QByteArray upper;
+        QByteArray *field;
+        bool seen;
+    };
+    Key keys[] = {{"DESCRIPTION", &unit.Description, false},
+                  {"NAME", &unit.Name, false},
+                  {"SIDE", &unit.Side, false},
+                  {"TEDCLASS", &unit.TEDClass, false},
+                  {"UNITNAME", &unit.UnitName, false}};
+    const std::array<char, 256> &upper = upperCaseTable();
+    const char *data = content.constData();
+    const int n = int(content.size());
+    int left = 5;
+    for (int i = 0; i < n && left > 0; ++i) {
+        if (i > 0 && data[i - 1] != '\n' && data[i - 1] != ';' && data[i - 1] != '{')
+            continue;
+        int p = i;
+        while (p < n && (data[p] == ' ' || data[p] == '\t'))
+            ++p;
+        for (Key &k : keys) {
+            const int len = int(k.upper.size());
+            if (k.seen || p + len >= n || data[p + len] != '=')
+                continue;
+            bool same = true;
+            for (int j = 0; j < len && same; ++j)
+                same = upper[uchar(data[p + j])] == k.upper[j];
+            if (!same)
+                continue;
+            k.seen = true;
+            --left;
+            const int end = int(content.indexOf(';', p + len + 1));
+            if (end >= 0)
+                *k.field = content.mid(p + len + 1, end - p - len - 1);
+            break;
+        }
+    }
+}
+
 } // namespace
 
 void readUnitFields(const QByteArray &content, UnitRecord &unit)
@@ -31,6 +78,19 @@ void readUnitFields(const QByteArray &content, UnitRecord &unit)
     readField(content, "Side=", 1, unit.Side);
     readField(content, "TEDClass=", 1, unit.TEDClass);
     readField(content, "UnitName=", 1, unit.UnitName);
+    // Many mod folders write their keys in lower case, and the game reads
+    // them. A file without a UnitName either way keeps what it gave.
+    if (!unit.UnitName.isEmpty())
+        return;
+    UnitRecord again;
+    readWholeKeys(content, again);
+    if (again.UnitName.isEmpty())
+        return;
+    unit.Description = std::move(again.Description);
+    unit.Name = std::move(again.Name);
+    unit.Side = std::move(again.Side);
+    unit.TEDClass = std::move(again.TEDClass);
+    unit.UnitName = std::move(again.UnitName);
 }
 
 QStringList listUnitFiles(const QString &folder)
@@ -96,6 +156,14 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     return report;
 }
 
+QString skippedUnitsMessage(const Definitions &defs, const LoadReport &report)
+{
+    return QStringLiteral("Only the first %1 unit files were loaded; %2 more in '%3' were skipped.")
+        .arg(kMaxUnits)
+        .arg(report.skipped)
+        .arg(defs.unitsDir());
+}
+
 QString restartMarker()
 {
     return QStringLiteral("--after-restart");
@@ -112,14 +180,9 @@ bool loadUnits(Definitions &defs, Progress &progress, Questions &questions, Sett
                const RestartInfo &restart)
 {
     const LoadReport report = loadCatalogue(defs, progress);
-    if (report.skipped > 0) {
-        questions.message(QStringLiteral("Only the first %1 unit files were loaded; %2 more in "
-                                         "'%3' were skipped.")
-                              .arg(kMaxUnits)
-                              .arg(report.skipped)
-                              .arg(defs.unitsDir()),
-                          Questions::Buttons::Ok, Questions::Icon::Exclamation);
-    }
+    if (report.skipped > 0)
+        questions.message(skippedUnitsMessage(defs, report), Questions::Buttons::Ok,
+                          Questions::Icon::Exclamation);
     if (defs.sideCount() > 0)
         return true;
 

@@ -10,7 +10,9 @@ class Questions;
 class SettingsStore;
 
 // The five keys of a unit definition, read from its text in one pass over
-// the file's content.
+// the file's content. A file in which the exact, case-sensitive keys give no
+// UnitName is read again by whole keys without regard to case; when that
+// gives a UnitName, its five values replace the first reading's.
 void readUnitFields(const QByteArray &content, struct UnitRecord &unit);
 
 // The "*.fbi" files of a folder in the file system's listing order (names
@@ -25,6 +27,10 @@ struct LoadReport {
 // Fills Units, Races and MergeUnits from the Units folder (no restart, no
 // messages). Reads at most the first 16 MiB of a file.
 LoadReport loadCatalogue(Definitions &defs, Progress &progress);
+
+// "Only the first 32767 unit files were loaded; N more in '...' were
+// skipped." for a report with skipped files.
+QString skippedUnitsMessage(const Definitions &defs, const LoadReport &report);
 
 // How this instance was started, for the restart on an empty catalogue.
 struct RestartInfo {
