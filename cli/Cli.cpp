@@ -141,7 +141,9 @@ int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser, De
     defs.LastDir = dir;
     defs.OptionValues[optRandom] = 0;
     SilentProgress progress;
-    loadCatalogue(defs, progress);
+    const LoadReport report = loadCatalogue(defs, progress);
+    if (report.skipped > 0)
+        ctx.err << skippedUnitsMessage(defs, report) << "\n";
     if (defs.unitCount() == 0) {
         ctx.err << "No units found in '" << defs.unitsDir() << "'\n";
         return cliFailed;

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void importWithoutGameFolder();
     void importUnitArchives();
     void importNothingFound();
+    void unitsPastTheIndexLimit();
     void commandsLeaveSettingsAlone();
 };
 
@@ -259,6 +260,22 @@ void ImportCliTest::importNothingFound()
     QCOMPARE(run({"import", "--data-dir", dir.path()}, &o, &e), 1);
     QVERIFY(e.contains(QStringLiteral("No units found")));
     QVERIFY(QFileInfo(dir.path() + QStringLiteral("/Units")).isDir());
+}
+
+void ImportCliTest::unitsPastTheIndexLimit()
+{
+    TempProgramDir program;
+    for (int i = 0; i < 32769; ++i) {
+        QFile f(program.unitsDir() + QStringLiteral("/u%1.fbi").arg(i, 5, 10, QLatin1Char('0')));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("UnitName=U;Side=ARM;");
+    }
+    QString o, e;
+    QCOMPARE(run({"units", "--data-dir", program.programDir(), "--sides"}, &o, &e), 0);
+    QCOMPARE(o, QStringLiteral("ARM\n"));
+    QCOMPARE(e, QStringLiteral("Only the first 32767 unit files were loaded; 2 more in '%1' were "
+                               "skipped.\n")
+                    .arg(QDir(program.unitsDir()).path()));
 }
 
 namespace {
