@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quarnel and runs the whole test suite: first the fuzz targets
-# (clang, sanitizers) replay their corpus, then ctest runs every test.
+# (clang, sanitizers) replay their corpus, then ctest runs every test; last
+# the packages are made and tried in a scratch root.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${QUARNEL_BUILD_DIR:-$here/build}
@@ -21,3 +22,6 @@ cmake --build "$fuzz" -j"$(nproc)" --target archive_fuzz zip_fuzz
 "$fuzz/tests/fuzz/zip_fuzz" -runs=0 "$here/tests/fuzz/corpus/zip" 2>&1 | tail -n 2
 
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure
+
+# The packages, unpacked into a scratch root, and their programs run there.
+"$here/tools/check_package.sh" "$build"

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Makes the packages from a build folder and checks them as a user would
+# get them: the .deb unpacked into a scratch root (dpkg -x, no root rights
+# needed), its programs run there on the installed sample units, its
+# metadata validated, its manual pages formatted; the .tar.gz's layout.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-${QUARNEL_BUILD_DIR:-$here/build}}
+id=org.quarnel_project.Quarnel
+version=$(sed -n 's/^project(Quarnel VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")
+
+fail() {
+  echo "check_package.sh: $*" >&2
+  exit 1
+}
+
+log=$(cd "$build" && cpack -G "DEB;TGZ" 2>&1) || fail "cpack failed in $build: $log"
+deb=$(ls "$build"/quarnel_"$version"_*.deb)
+tgz=$(ls "$build"/quarnel-"$version"-*.tar.gz)
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+root=$scratch/root
+dpkg -x "$deb" "$root"
+usr=$root/usr
+
+# The layout an installed program relies on.
+for f in bin/quarnel bin/quarnel-cli share/quarnel/quarnel-help.html \
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+  share/mime/packages/$id.xml share/icons/hicolor/scalable/apps/$id.svg \
+  share/man/man1/quarnel.1 share/man/man1/quarnel-cli.1 share/doc/quarnel/copyright; do
+  [ -f "$usr/$f" ] || fail "$deb lacks /usr/$f"
+done
+for size in 16 32 48 64 128 256; do
+  [ -f "$usr/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no ${size}px icon"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+case "$depends" in *libqt6widgets6*) ;; *) fail "Depends misses Qt: $depends" ;; esac
+
+# The installed programs, on the installed sample units, without a display.
+unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+[ "$("$usr/bin/quarnel-cli" --version)" = "quarnel-cli $version" ] || fail "quarnel-cli --version"
+units=$("$usr/bin/quarnel-cli" units --data-dir "$usr/share/quarnel/sample")
+fbi=$(find "$usr/share/quarnel/sample/Units" -iname '*.fbi' | wc -l)
+[ "$(printf '%s\n' "$units" | wc -l)" -eq "$fbi" ] || fail "not all $fbi sample units: $units"
+printf '%s\n' "$units" | grep -q "$(printf '^5\tARMLEAD\tField Marshal\tARM\tCOMMANDER\t')" ||
+  fail "the sample units read wrongly: $units"
+[ "$("$usr/bin/quarnel" --version)" = "quarnel $version" ] || fail "quarnel --version"
+"$usr/bin/quarnel" --help | grep -q -- '--data-dir' || fail "quarnel --help"
+
+# The metadata as menus, software centres and file managers read it.
+desktop-file-validate "$usr/share/applications/$id.desktop"
+appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" > /dev/null
+mkdir -p "$scratch/mime/packages"
+cp "$usr/share/mime/packages/$id.xml" "$scratch/mime/packages/"
+update-mime-database "$scratch/mime" 2> /dev/null # it notes that the folder is not searched
+grep -q 'application/x-tessary-profile:\*\.tsy' "$scratch/mime/globs2" || fail "*.tsy not registered"
+if grep -q 'text/plain' "$usr/share/applications/$id.desktop"; then
+  fail "the desktop entry claims plain text"
+fi
+
+# Both manual pages format without a warning.
+for page in quarnel quarnel-cli; do
+  warnings=$(MANWIDTH=80 man -l --warnings=all "$usr/share/man/man1/$page.1" 2>&1 > /dev/null)
+  [ -z "$warnings" ] || fail "$page.1: $warnings"
+done
+
+# The tarball: the same tree below one folder, so it runs where it is unpacked.
+top=$(basename "$tgz" .tar.gz)
+listing=$(tar tzf "$tgz")
+for f in bin/quarnel bin/quarnel-cli share/quarnel/quarnel-help.html share/man/man1/quarnel.1; do
+  printf '%s\n' "$listing" | grep -qx "$top/$f" || fail "$tgz lacks $top/$f"
+done
+echo "check_package.sh: $(basename "$deb") and $(basename "$tgz") are good"
