@@ -75,6 +75,7 @@ private Q_SLOTS:
     void lz77WorkedExample();
     void lz77EncoderUsesMatchesAndRuns();
     void foldersFoundWithoutCase();
+    void namesThatLeaveTheFolderAreNoEntries();
     void refusedArchives_data();
     void refusedArchives();
     void damagedArchives_data();
@@ -205,6 +206,21 @@ void ImportHpiTest::foldersFoundWithoutCase()
     QVERIFY(a.readAll(QByteArray("units\\corak.fbi"), &data));
     QCOMPARE(data, QByteArray("c"));
     QVERIFY(!a.readAll(QByteArray("units/missing.fbi"), &data));
+}
+
+void ImportHpiTest::namesThatLeaveTheFolderAreNoEntries()
+{
+    HpiWriter w;
+    w.addFile("units/ok.fbi", "a");
+    w.addFile("units/C:evil.fbi", "b");
+    w.addFile("units/..\\evil.fbi", "c");
+    w.addFolder("units/..");
+    w.addFile("units/../evil.fbi", "d");
+    HpiArchive a;
+    QVERIFY(a.openData(w.build()));
+    std::vector<HpiEntry> entries;
+    QVERIFY(a.list("units", &entries));
+    QCOMPARE(names(entries), QStringList({"ok.fbi"}));
 }
 
 void ImportHpiTest::refusedArchives_data()

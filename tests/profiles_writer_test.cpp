@@ -179,6 +179,8 @@ void ProfilesWriterTest::buildSetName_data()
                                           << "/a/x.ai.set";
     QTest::newRow("profile named .set") << "/a/x.SET"
                                         << "/a/x.SET.set";
+    // The name is looked at as it stands: a NUL counts as a character.
+    QTest::newRow("NUL in the name") << QString::fromLatin1("/a/x.t\0t", 8) << "/a/x.set";
     QTest::newRow("backslash folders") << "C:\\ai\\easy.txt"
                                        << "C:\\ai\\easy.set";
 }
