@@ -1,8 +1,12 @@
 #include "core/Categories.h"
 #include "core/Definitions.h"
+#include "core/FolderLookup.h"
+#include "core/Numbers.h"
 #include "core/SettingsStore.h"
 #include "core/TextRules.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -27,6 +31,10 @@ private Q_SLOTS:
     void wildcard_data();
     void wildcard();
     void stripAtNulCuts();
+    void trims_data();
+    void trims();
+    void folderLookup_data();
+    void folderLookup();
     void categories_data();
     void categories();
     void freshTables();
@@ -198,6 +206,130 @@ void CoreTest::stripAtNulCuts()
     QCOMPARE(stripAtNul(QByteArray("abc  ")), QByteArray("abc"));
     QCOMPARE(stripAtNul(QByteArray("ab \0", 4)), QByteArray("ab "));
     QCOMPARE(stripAtNul(QStringLiteral("C:\\TA   ")), QStringLiteral("C:\\TA"));
+}
+
+void CoreTest::trims_data()
+{
+    // The two trims differ on tabs and on CRs at the end only.
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("blanks");
+    QTest::addColumn<QByteArray>("ini");
+    QTest::newRow("plain") << QByteArray("a b") << QByteArray("a b") << QByteArray("a b");
+    QTest::newRow("blanks") << QByteArray("  a b  ") << QByteArray("a b") << QByteArray("a b");
+    QTest::newRow("only blanks") << QByteArray("   ") << QByteArray() << QByteArray();
+    QTest::newRow("tabs") << QByteArray("\t a\t") << QByteArray("\t a\t") << QByteArray("a");
+    QTest::newRow("final CR") << QByteArray(" a\r") << QByteArray("a\r") << QByteArray("a");
+    QTest::newRow("CRs among blanks at the end")
+        << QByteArray("a \r\t\r ") << QByteArray("a \r\t\r") << QByteArray("a");
+    QTest::newRow("CR at the start stays")
+        << QByteArray("\r a") << QByteArray("\r a") << QByteArray("\r a");
+    QTest::newRow("line feed stays")
+        << QByteArray("a\n ") << QByteArray("a\n") << QByteArray("a\n");
+    QTest::newRow("no-break space stays") << QByteArray("\xA0"
+                                                        "a")
+                                          << QByteArray("\xA0"
+                                                        "a")
+                                          << QByteArray("\xA0"
+                                                        "a");
+}
+
+void CoreTest::trims()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, blanks);
+    QFETCH(QByteArray, ini);
+    QCOMPARE(trimBlanks(text), blanks);
+    QCOMPARE(trimBlanks(fromCp1252(text)), fromCp1252(blanks));
+    QCOMPARE(trimIniBlanks(text), ini);
+}
+
+void CoreTest::folderLookup_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("found");     // CaseBlindFolder::existing
+    QTest::addColumn<QString>("foundOnce"); // findIgnoringCase
+    const int files = int(FolderEntries::Files), any = int(FolderEntries::Any);
+    const int codePage = int(NameCase::CodePage), both = int(NameCase::CodePageOrUnicode),
+              unicode = int(NameCase::Unicode);
+    for (int rule : {codePage, both, unicode}) {
+        const QByteArray r = QByteArray::number(rule);
+        // Of names alike but for case the first in name order; the one-off
+        // look-up takes the name as written first.
+        QTest::newRow("first in name order " + r) << files << rule << "armcom.PCX"
+                                                  << "ARMCOM.PCX"
+                                                  << "ARMCOM.PCX";
+        QTest::newRow("as written first " + r) << files << rule << "armcom.pcx"
+                                               << "ARMCOM.PCX"
+                                               << "armcom.pcx";
+        QTest::newRow("folder part " + r) << any << rule << "../x.txt"
+                                          << ""
+                                          << "";
+        QTest::newRow("backslash " + r) << any << rule << "Sub\\x"
+                                        << ""
+                                        << "";
+        QTest::newRow("empty " + r) << any << rule << ""
+                                    << ""
+                                    << "";
+        // A folder blocks a name; it is no file.
+        QTest::newRow("folder as file " + r) << files << rule << "SUB"
+                                             << ""
+                                             << "";
+        QTest::newRow("folder as entry " + r) << any << rule << "SUB"
+                                              << "Sub"
+                                              << "Sub";
+        QTest::newRow("code-page letters " + r)
+            << files << rule << QString::fromUtf8("\u00c9t\u00c9.TXT")
+            << QString::fromUtf8("\u00e9t\u00e9.txt") << QString::fromUtf8("\u00e9t\u00e9.txt");
+    }
+    // Beyond the code page: read as "?" ...
+    QTest::newRow("beyond the code page as ?")
+        << files << codePage << "X?.FBI" << QString::fromUtf8("x\u4e00.fbi")
+        << QString::fromUtf8("x\u4e00.fbi");
+    QTest::newRow("beyond the code page as ?, kept apart") << files << both << "X?.FBI"
+                                                           << ""
+                                                           << "";
+    QTest::newRow("beyond the code page as ?, folded") << files << unicode << "X?.FBI"
+                                                       << ""
+                                                       << "";
+    // ... or by Unicode's case.
+    for (int rule : {codePage, both, unicode})
+        QTest::newRow("beyond the code page, other case " + QByteArray::number(rule))
+            << files << rule << QString::fromUtf8("X\u4e00.FBI") << QString::fromUtf8("x\u4e00.fbi")
+            << QString::fromUtf8("x\u4e00.fbi");
+    // Micro sign and Greek capital mu are one only under Unicode's folding.
+    QTest::newRow("micro sign, code page")
+        << files << codePage << QString::fromUtf8("\u039c.TXT") << ""
+        << "";
+    QTest::newRow("micro sign, code page or Unicode")
+        << files << both << QString::fromUtf8("\u039c.TXT") << ""
+        << "";
+    QTest::newRow("micro sign, Unicode")
+        << files << unicode << QString::fromUtf8("\u039c.TXT") << QString::fromUtf8("\u00b5.txt")
+        << QString::fromUtf8("\u00b5.txt");
+}
+
+void CoreTest::folderLookup()
+{
+    QFETCH(int, entries);
+    QFETCH(int, rule);
+    QFETCH(QString, name);
+    QFETCH(QString, found);
+    QFETCH(QString, foundOnce);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Sub")));
+    for (const QString &file :
+         {QStringLiteral("armcom.pcx"), QStringLiteral("ARMCOM.PCX"), QStringLiteral("x.txt"),
+          QString::fromUtf8("\u00e9t\u00e9.txt"), QString::fromUtf8("x\u4e00.fbi"),
+          QString::fromUtf8("\u00b5.txt")}) {
+        QFile f(QDir(dir.path()).filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const CaseBlindFolder folder(dir.path(), FolderEntries(entries), NameCase(rule));
+    QCOMPARE(folder.existing(name), found);
+    QCOMPARE(folder.pathOf(name), found.isEmpty() ? QString() : QDir(dir.path()).filePath(found));
+    QCOMPARE(findIgnoringCase(dir.path(), name, FolderEntries(entries), NameCase(rule)), foundOnce);
 }
 
 void CoreTest::categories_data()

@@ -1,6 +1,7 @@
 #include "PcxWriter.h"
 #include "TestSupport.h"
 
+#include "core/FolderLookup.h"
 #include "imaging/PcxDecoder.h"
 
 #include <QDir>
@@ -337,17 +338,19 @@ void PcxTest::lookupIgnoresCase()
     dir.writeFile(QStringLiteral("Units/ARMCOM.pcx"), "b");
     dir.writeFile(QStringLiteral("Units/CorAk.Pcx"), "c");
     dir.writeFile(QStringLiteral("pic.pcx"), "d");
-    const UnitFileIndex index(dir.unitsDir());
+    const CaseBlindFolder index(dir.unitsDir(), FolderEntries::Files, NameCase::CodePage);
     // Of names that differ only in case the first listed (raw bytes) wins.
-    QCOMPARE(QFileInfo(index.find("ArmCom.pcx")).fileName(), QStringLiteral("ARMCOM.pcx"));
-    QCOMPARE(QFileInfo(index.find("CORAK.PCX")).fileName(), QStringLiteral("CorAk.Pcx"));
-    QCOMPARE(index.find("corak.pcx"), QDir(dir.unitsDir()).filePath(QStringLiteral("CorAk.Pcx")));
-    QVERIFY(index.find("missing.pcx").isEmpty());
-    QVERIFY(index.find("../pic.pcx").isEmpty());
-    QVERIFY(index.find("..\\pic.pcx").isEmpty());
-    QCOMPARE(QFileInfo(findFileIgnoringCase(dir.unitsDir(), "corak.PCX")).fileName(),
-             QStringLiteral("CorAk.Pcx"));
-    QVERIFY(findFileIgnoringCase(dir.unitsDir(), "../pic.pcx").isEmpty());
+    QCOMPARE(QFileInfo(index.pathOf("ArmCom.pcx")).fileName(), QStringLiteral("ARMCOM.pcx"));
+    QCOMPARE(QFileInfo(index.pathOf("CORAK.PCX")).fileName(), QStringLiteral("CorAk.Pcx"));
+    QCOMPARE(index.pathOf("corak.pcx"), QDir(dir.unitsDir()).filePath(QStringLiteral("CorAk.Pcx")));
+    QVERIFY(index.pathOf("missing.pcx").isEmpty());
+    QVERIFY(index.pathOf("../pic.pcx").isEmpty());
+    QVERIFY(index.pathOf("..\\pic.pcx").isEmpty());
+    QCOMPARE(
+        findIgnoringCase(dir.unitsDir(), "corak.PCX", FolderEntries::Files, NameCase::CodePage),
+        QStringLiteral("CorAk.Pcx"));
+    QVERIFY(findIgnoringCase(dir.unitsDir(), "../pic.pcx", FolderEntries::Files, NameCase::CodePage)
+                .isEmpty());
 }
 
 QTEST_GUILESS_MAIN(PcxTest)

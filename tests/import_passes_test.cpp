@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "ZipFixtures.h"
 #include "core/Definitions.h"
+#include "core/FolderLookup.h"
 #include "import/ArchivePasses.h"
 #include "import/ImportRun.h"
 #include "import/UnitsFolder.h"
@@ -574,6 +575,9 @@ void ImportPassesTest::plainEntryNames_data()
                             << "";
     QTest::newRow("dot") << "."
                          << "";
+    // A NUL in the name is refused, one in the folder part is not looked at.
+    QTest::newRow("nul in the name") << QString::fromLatin1("sub/a\0.fbi", 10) << "";
+    QTest::newRow("nul in the folder") << QString::fromLatin1("s\0b/a.fbi", 9) << "a.fbi";
 }
 
 void ImportPassesTest::plainEntryNames()

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
+#include "core/Numbers.h"
 #include "core/SettingsStore.h"
-#include "import/TextLookups.h"
+#include "core/TextLookups.h"
+#include "core/TextRules.h"
 #include "import/UnitLoader.h"
 #include "profiles/BuildSet.h"
 
@@ -246,15 +248,18 @@ void LoaderTest::fileNameOfPath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("at"); // fileNameAt: NULs count there
     QTest::newRow("windows path") << "C:\\TA\\Units\\ARMCOM.FBI"
-                                  << "ARMCOM.FBI";
+                                  << "ARMCOM.FBI" << 12;
     QTest::newRow("unix path") << "/home/u/AI/hard.txt"
-                               << "hard.txt";
+                               << "hard.txt" << 11;
     QTest::newRow("bare") << "ARMCOM.FBI"
-                          << "ARMCOM.FBI";
-    QTest::newRow("NUL removed") << QString::fromLatin1("a\\b\0c", 5) << "bc";
+                          << "ARMCOM.FBI" << 0;
+    QTest::newRow("NUL removed") << QString::fromLatin1("a\\b\0c", 5) << "bc" << 2;
+    QTest::newRow("both separators") << "a\\b/c\\d"
+                                     << "d" << 6;
     QTest::newRow("trailing separator") << "C:\\TA\\"
-                                        << "";
+                                        << "" << 6;
 }
 
 void LoaderTest::fileNameOfPath()
@@ -263,6 +268,9 @@ void LoaderTest::fileNameOfPath()
     QFETCH(QString, name);
     QCOMPARE(fileNameOf(path), name);
     QCOMPARE(fileNameOf(path.toLatin1()), name.toLatin1());
+    QFETCH(int, at);
+    QCOMPARE(fileNameAt(path), qsizetype(at));
+    QCOMPARE(fileNameAt(path.toLatin1()), qsizetype(at));
 }
 
 void LoaderTest::catalogueOrderAndSides()

@@ -2,8 +2,8 @@
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
+#include "core/TextLookups.h"
 #include "core/TextRules.h"
-#include "import/TextLookups.h"
 #include "profiles/AIProfileWriter.h"
 #include "profiles/BuildSet.h"
 

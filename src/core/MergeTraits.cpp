@@ -8,16 +8,6 @@
 namespace {
 const char *const kTraitWords[10] = {"Commanders", "Defenses",  "Aircraft", "Kbots",    "Navy",
                                      "Plants",     "Resources", "Specials", "Vehicles", "Workers"};
-
-QByteArray trimmed(const QByteArray &text)
-{
-    int b = 0, e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    return text.mid(b, e - b);
-}
 } // namespace
 
 QList<QByteArray> mergeTraits(const Definitions &defs)
@@ -50,8 +40,8 @@ void mergeCheckedTraits(Definitions &defs, const QList<QPair<QByteArray, bool>> 
         if (trait.second) {
             const QByteArray &text = trait.first;
             const int blank = text.indexOf(' ');
-            const QByteArray sideWord = upperCase(trimmed(blank < 0 ? text : text.left(blank)));
-            const QByteArray categoryWord = blank < 0 ? QByteArray() : trimmed(text.mid(blank));
+            const QByteArray sideWord = upperCase(trimBlanks(blank < 0 ? text : text.left(blank)));
+            const QByteArray categoryWord = blank < 0 ? QByteArray() : trimBlanks(text.mid(blank));
             // A word that names no category (a side of two words) takes no unit.
             const Category *category = findCategory(QString::fromLatin1(categoryWord));
             if (category) {

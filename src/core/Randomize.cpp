@@ -1,6 +1,7 @@
 #include "core/Randomize.h"
 
 #include "core/Definitions.h"
+#include "core/Numbers.h"
 #include "core/TextRules.h"
 
 #include <algorithm>

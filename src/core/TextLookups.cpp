@@ -1,4 +1,4 @@
-#include "import/TextLookups.h"
+#include "core/TextLookups.h"
 
 #include "core/FileReader.h"
 
@@ -49,23 +49,11 @@ bool readKeyValue(const QString &fileName, const QByteArray &key, int &occurrenc
     return keyValueIn(content, key, occurrence, startDelimiter, endDelimiter, value);
 }
 
-namespace {
-QByteArray trimBlanks(const QByteArray &text)
-{
-    int b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t'))
-        ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r'))
-        --e;
-    return text.mid(b, e - b);
-}
-} // namespace
-
 QByteArray iniValueIn(const QByteArray &content, const QByteArray &section, const QByteArray &key,
                       const QByteArray &defaultValue)
 {
-    const QByteArray wantSection = upperCase(trimBlanks(section));
-    const QByteArray wantKey = upperCase(trimBlanks(key));
+    const QByteArray wantSection = upperCase(trimIniBlanks(section));
+    const QByteArray wantKey = upperCase(trimIniBlanks(key));
     bool inSection = false;
     bool sectionSeen = false;
     int pos = 0;
@@ -74,14 +62,14 @@ QByteArray iniValueIn(const QByteArray &content, const QByteArray &section, cons
         int eol = content.indexOf('\n', pos);
         if (eol < 0)
             eol = n;
-        const QByteArray line = trimBlanks(content.mid(pos, eol - pos));
+        const QByteArray line = trimIniBlanks(content.mid(pos, eol - pos));
         pos = eol + 1;
         if (line.startsWith('[')) {
             if (inSection)
                 break; // the first section of a name wins
             const int close = line.indexOf(']');
             const QByteArray name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
-            inSection = !sectionSeen && upperCase(trimBlanks(name)) == wantSection;
+            inSection = !sectionSeen && upperCase(trimIniBlanks(name)) == wantSection;
             sectionSeen = sectionSeen || inSection;
             continue;
         }
@@ -90,9 +78,9 @@ QByteArray iniValueIn(const QByteArray &content, const QByteArray &section, cons
         const int eq = line.indexOf('=');
         if (eq < 0)
             continue;
-        if (upperCase(trimBlanks(line.left(eq))) != wantKey)
+        if (upperCase(trimIniBlanks(line.left(eq))) != wantKey)
             continue;
-        QByteArray value = trimBlanks(line.mid(eq + 1));
+        QByteArray value = trimIniBlanks(line.mid(eq + 1));
         if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
             value[value.size() - 1] == value[0])
             value = value.mid(1, value.size() - 2);
@@ -107,20 +95,4 @@ QByteArray readIniValue(const QByteArray &section, const QByteArray &key, const 
     if (!readRegularFile(fileName, kMaxLookupFileBytes, &content, PastMaximum::KeepHead))
         return QByteArray("0");
     return iniValueIn(content, section, key, "0");
-}
-
-QString fileNameOf(const QString &path)
-{
-    const int cut = std::max(path.lastIndexOf(QChar('/')), path.lastIndexOf(QChar('\\')));
-    QString name = path.mid(cut + 1);
-    name.remove(QChar(0));
-    return name;
-}
-
-QByteArray fileNameOf(const QByteArray &path)
-{
-    const int cut = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-    QByteArray name = path.mid(cut + 1);
-    name.replace(QByteArray(1, '\0'), QByteArray());
-    return name;
 }

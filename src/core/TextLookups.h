@@ -31,9 +31,5 @@ QByteArray readIniValue(const QByteArray &section, const QByteArray &key, const 
 QByteArray iniValueIn(const QByteArray &content, const QByteArray &section, const QByteArray &key,
                       const QByteArray &defaultValue = "0");
 
-// The text after the last "/" or "\", NULs removed.
-QString fileNameOf(const QString &path);
-QByteArray fileNameOf(const QByteArray &path);
-
 // Reads at most maxBytes of a file; empty when it cannot be read.
 QByteArray readFileHead(const QString &fileName, qint64 maxBytes);

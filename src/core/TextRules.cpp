@@ -1,10 +1,6 @@
 #include "core/TextRules.h"
 
-#include <QLocale>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -130,113 +126,6 @@ QByteArray toCp1252(const QString &text)
     return out;
 }
 
-double roundHalfEven(double value)
-{
-    return std::nearbyint(value);
-}
-
-double intPart(double value)
-{
-    return std::floor(value);
-}
-
-float hundredths(float value)
-{
-    // A float times 100 is exact in a double, so only true halves round up.
-    const double rounded = std::round(double(value) * 100.0) / 100.0;
-    // Through text in the C locale, as the value reads back from its two decimals.
-    return QByteArray::number(rounded, 'f', 2).toFloat();
-}
-
-QChar userDecimalSeparator()
-{
-    const QString dp = QLocale().decimalPoint();
-    return dp.isEmpty() ? QChar('.') : dp.at(0);
-}
-
-QByteArray numberText(float value)
-{
-    return numberText(value, userDecimalSeparator());
-}
-
-QByteArray numberText(float value, QChar decimalSeparator)
-{
-    const double v = double(value);
-    if (!std::isfinite(v))
-        return std::isnan(v) ? QByteArray("NaN") : (v < 0 ? QByteArray("-Inf") : QByteArray("Inf"));
-    if (v == 0.0)
-        return QByteArray("0");
-    // Seven significant digits, then laid out without an exponent.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6e", std::fabs(v));
-    // buf: d.dddddde[+-]xx
-    QByteArray digits;
-    digits.append(buf[0]);
-    digits.append(buf + 2, 6);
-    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
-    while (digits.size() > 1 && digits.endsWith('0'))
-        digits.chop(1);
-    QByteArray intDigits, fracDigits;
-    const int pointAt = exponent + 1; // digits before the separator
-    if (pointAt <= 0) {
-        intDigits = "0";
-        fracDigits = QByteArray(-pointAt, '0') + digits;
-    } else if (pointAt >= digits.size()) {
-        intDigits = digits + QByteArray(pointAt - digits.size(), '0');
-    } else {
-        intDigits = digits.left(pointAt);
-        fracDigits = digits.mid(pointAt);
-    }
-    QByteArray out;
-    if (v < 0)
-        out.append('-');
-    out.append(intDigits);
-    if (!fracDigits.isEmpty()) {
-        out.append(toCp1252(QString(decimalSeparator)));
-        out.append(fracDigits);
-    }
-    return out;
-}
-
-bool parseUserNumber(const QByteArray &text, double *value)
-{
-    return parseUserNumber(text, value, userDecimalSeparator());
-}
-
-bool parseUserNumber(const QByteArray &text, double *value, QChar decimalSeparator)
-{
-    const QByteArray sep = toCp1252(QString(decimalSeparator));
-    int i = 0;
-    const int n = text.size();
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    QByteArray canonical = negative ? "-" : "";
-    int intDigits = 0;
-    while (i < n && text[i] >= '0' && text[i] <= '9') {
-        canonical.append(text[i++]);
-        ++intDigits;
-    }
-    int fracDigits = 0;
-    if (i < n && text.mid(i, sep.size()) == sep) {
-        i += sep.size();
-        canonical.append('.');
-        while (i < n && text[i] >= '0' && text[i] <= '9') {
-            canonical.append(text[i++]);
-            ++fracDigits;
-        }
-        if (fracDigits == 0)
-            return false;
-    }
-    if (i != n || intDigits + fracDigits == 0)
-        return false;
-    if (value)
-        *value = canonical.toDouble(); // C locale, whatever LC_NUMERIC says
-    return true;
-}
-
 bool fileNameLess(const QByteArray &a, const QByteArray &b)
 {
     const QByteArray ua = upperCase(a), ub = upperCase(b);
@@ -295,4 +184,52 @@ QString stripAtNul(const QString &text)
     while (end > 0 && text[end - 1] == QChar(' '))
         --end;
     return text.left(end);
+}
+
+QByteArray trimBlanks(const QByteArray &text)
+{
+    qsizetype b = 0, e = text.size();
+    trimBlanks(text.constData(), b, e);
+    return text.mid(b, e - b);
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && text.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return text.mid(b, e - b);
+}
+
+QByteArray trimIniBlanks(const QByteArray &text)
+{
+    qsizetype b = 0, e = text.size();
+    trimIniBlanks(text.constData(), b, e);
+    return text.mid(b, e - b);
+}
+
+qsizetype fileNameAt(const QString &path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+}
+
+qsizetype fileNameAt(const QByteArray &path)
+{
+    return std::max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1;
+}
+
+QString fileNameOf(const QString &path)
+{
+    QString name = path.mid(fileNameAt(path));
+    name.remove(QChar(0));
+    return name;
+}
+
+QByteArray fileNameOf(const QByteArray &path)
+{
+    QByteArray name = path.mid(fileNameAt(path));
+    name.replace(QByteArray(1, '\0'), QByteArray());
+    return name;
 }

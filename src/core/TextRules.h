@@ -28,30 +28,6 @@ QByteArray properCase(const QByteArray &text);
 QString fromCp1252(const QByteArray &bytes);
 QByteArray toCp1252(const QString &text);
 
-// Conversion to a whole number: nearest, a half to the even neighbour.
-double roundHalfEven(double value);
-
-// Int(): the fraction cut off towards minus infinity.
-double intPart(double value);
-
-// A value as the pattern "###.##" writes it and it reads back: at most two
-// decimals, a half of a hundredth going away from zero (0.625 gives 0.63).
-float hundredths(float value);
-
-// A single-precision number as text: at most seven significant digits, never
-// exponent form, a separator only where there is a fraction, "0" before it
-// below 1, a minus sign for negatives. The separator is the user's (QLocale).
-QByteArray numberText(float value);
-QByteArray numberText(float value, QChar decimalSeparator);
-
-// The user's decimal separator (QLocale()).
-QChar userDecimalSeparator();
-
-// A valid number in the user's format: [+-]digits[sep digits] or
-// [+-]sep digits, nothing else. Returns false for anything else.
-bool parseUserNumber(const QByteArray &text, double *value);
-bool parseUserNumber(const QByteArray &text, double *value, QChar decimalSeparator);
-
 // Case-blind comparison of file names as the file system lists them: bytes
 // after upper-casing, ties broken by the raw bytes.
 bool fileNameLess(const QByteArray &a, const QByteArray &b);
@@ -59,6 +35,39 @@ bool fileNameLess(const QByteArray &a, const QByteArray &b);
 // True when name matches a pattern such as "*.fbi" or "*.gp?" without regard
 // to case ("*" any run, "?" exactly one character).
 bool wildcardMatch(const QByteArray &pattern, const QByteArray &name);
+
+// Blanks (" " only) removed at both ends, as the profile header, the side and
+// category words and the name check want them.
+QByteArray trimBlanks(const QByteArray &text);
+QString trimBlanks(const QString &text);
+// The same on text[b, e) in place: b and e move inwards.
+inline void trimBlanks(const char *text, qsizetype &b, qsizetype &e)
+{
+    while (b < e && text[b] == ' ')
+        ++b;
+    while (e > b && text[e - 1] == ' ')
+        --e;
+}
+
+// Blanks and tabs removed at both ends and, at the end, CRs among them too:
+// the trim of initialisation texts (section, key and value names).
+QByteArray trimIniBlanks(const QByteArray &text);
+inline void trimIniBlanks(const char *text, qsizetype &b, qsizetype &e)
+{
+    while (b < e && (text[b] == ' ' || text[b] == '\t'))
+        ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r'))
+        --e;
+}
+
+// Where the file name of a path starts: after the last "/" or "" (0 when
+// there is none).
+qsizetype fileNameAt(const QString &path);
+qsizetype fileNameAt(const QByteArray &path);
+
+// The text after the last "/" or "", NULs removed.
+QString fileNameOf(const QString &path);
+QByteArray fileNameOf(const QByteArray &path);
 
 // The text before the first NUL; a text without NUL loses its trailing blanks.
 QByteArray stripAtNul(const QByteArray &text);

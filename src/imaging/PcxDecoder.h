@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -70,21 +69,3 @@ QImage loadPcx(const QString &fileName, Questions *questions = nullptr, QString 
 QImage decodePcx256(const QString &fileName, Questions *questions = nullptr,
                     QString *error = nullptr);
 QImage decodePcx24(const QString &fileName, QString *error = nullptr);
-
-// Finds files of one folder without regard to case, from one listing.
-class UnitFileIndex {
-public:
-    UnitFileIndex() = default;
-    explicit UnitFileIndex(const QString &folder);
-    // The full path of the file named fileName (any case), or "" if none.
-    // Of several names that differ only in case, the first in the file
-    // system's listing order wins.
-    QString find(const QByteArray &fileName) const;
-
-private:
-    QString m_folder;
-    QHash<QByteArray, QString> m_byUpperName;
-};
-
-// One-off form of the look-up: the path of name inside folder, or "".
-QString findFileIgnoringCase(const QString &folder, const QByteArray &fileName);

@@ -1,10 +1,10 @@
 #include "import/ArchivePasses.h"
 
 #include "core/Definitions.h"
+#include "core/FolderLookup.h"
 #include "core/Progress.h"
 #include "core/TextRules.h"
 #include "import/HpiArchive.h"
-#include "import/TextLookups.h"
 #include "import/UnitsFolder.h"
 #include "import/ZipPackage.h"
 
@@ -104,7 +104,7 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
         const QString path = inFolder(defs.TADirectory, name);
         const std::vector<HpiEntry> entries = listArchiveFolder(archive, path, folder, notes);
         const qint64 archiveSize = QFileInfo(path).size();
-        FolderIndex present(units);
+        CaseBlindFolder present(units, FolderEntries::Any, NameCase::CodePageOrUnicode);
         for (const HpiEntry &entry : entries) {
             const QByteArray entryName = stripAtNul(entry.name);
             if (!lowerCase(entryName).contains(extension))
@@ -186,13 +186,7 @@ void unzipProgress(Progress &progress, const ZipPackage &unzip, int, const QStri
     if (!message.contains(QLatin1String("inflating:")))
         return;
     // Blanks only: a tab or line break at either end belongs to the name.
-    QString name = fileNameOf(message);
-    qsizetype b = 0, e = name.size();
-    while (b < e && name.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && name.at(e - 1) == QLatin1Char(' '))
-        --e;
-    name = fromCp1252(properCase(toCp1252(name.mid(b, e - b))));
+    const QString name = fromCp1252(properCase(toCp1252(trimBlanks(fileNameOf(message)))));
     progress.setStatus(QStringLiteral("Unpacking '") + name + QStringLiteral("' from '") +
                        unzip.zipFile() + QStringLiteral("' ..."));
     progress.setValue(progress.value() + 1);

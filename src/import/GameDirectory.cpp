@@ -1,6 +1,7 @@
 #include "import/GameDirectory.h"
 
 #include "core/FileReader.h"
+#include "core/FolderLookup.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,14 +128,7 @@ bool unescapeUntil(const QString &line, int &pos, QChar terminator, QString *out
 
 QString caseBlindChild(const QString &folder, const QString &name)
 {
-    if (QFileInfo::exists(folder + QLatin1Char('/') + name))
-        return name;
-    const QStringList entries = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    return QString();
+    return findIgnoringCase(folder, name, FolderEntries::Any, NameCase::Unicode);
 }
 
 QString wineprefix()

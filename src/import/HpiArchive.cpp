@@ -1,6 +1,7 @@
 #include "import/HpiArchive.h"
 
 #include "core/FileReader.h"
+#include "core/FolderLookup.h"
 #include "core/TextRules.h"
 #include "core/WorkerPool.h"
 #include "import/UnitsFolder.h"
@@ -31,13 +32,6 @@ std::uint32_t u32At(const unsigned char *p)
 {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
            (std::uint32_t(p[3]) << 24);
-}
-
-bool safeName(const QByteArray &name)
-{
-    if (name.isEmpty() || name == "." || name == "..")
-        return false;
-    return !name.contains('/') && !name.contains('\\') && !name.contains(':');
 }
 
 QList<QByteArray> pathParts(const QByteArray &path)
@@ -369,7 +363,7 @@ bool HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start)
                 child.compression = b[data + 8];
             }
             // Names that could leave a target folder are not entries.
-            const bool keep = safeName(name);
+            const bool keep = isSafeEntryName(name);
             int index = -1;
             if (keep) {
                 index = int(m_nodes.size());

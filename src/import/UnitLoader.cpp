@@ -1,11 +1,12 @@
 #include "import/UnitLoader.h"
 
 #include "core/Definitions.h"
+#include "core/Numbers.h"
 #include "core/Progress.h"
 #include "core/Questions.h"
 #include "core/SettingsStore.h"
+#include "core/TextLookups.h"
 #include "core/TextRules.h"
-#include "import/TextLookups.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "import/ZipPackage.h"
 
 #include "core/FileReader.h"
+#include "core/FolderLookup.h"
 #include "core/TextRules.h"
 #include "import/ArchivePasses.h"
 #include "import/HpiArchive.h"
@@ -45,11 +46,10 @@ std::vector<UnzipEntry> listEntries(zip_t *z)
             !(st.valid & ZIP_STAT_NAME) || !st.name)
             continue;
         const QString path = QString::fromUtf8(st.name);
-        const int cut =
-            int(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))));
+        const qsizetype cut = fileNameAt(path);
         UnzipEntry e;
-        e.fileName = path.mid(cut + 1);
-        e.folder = cut >= 0 ? path.left(cut) : QString();
+        e.fileName = path.mid(cut);
+        e.folder = cut > 0 ? path.left(cut - 1) : QString();
         if (e.fileName.isEmpty())
             continue; // a folder entry
         if (st.valid & ZIP_STAT_SIZE)
@@ -90,9 +90,7 @@ qint64 packageInflateLimit(qint64 packageSize)
 
 QString plainEntryName(const QString &path)
 {
-    const int cut =
-        int(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))));
-    const QString name = path.mid(cut + 1);
+    const QString name = path.mid(fileNameAt(path));
     if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QChar(0)))
         return QString();
     return name;
@@ -213,7 +211,8 @@ ZipPackage::Copied ZipPackage::copyEntry(zip_t *z, quint64 index, const QString 
 }
 
 bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &entryPath,
-                                     const QString &name, FolderIndex &present, qint64 &inflateLeft)
+                                     const QString &name, CaseBlindFolder &present,
+                                     qint64 &inflateLeft)
 {
     // Messages read "'a.fbi' in 'X.ufo' in 'pack.zip' ...", never naming the
     // temporary copy.
@@ -324,7 +323,7 @@ bool ZipPackage::extractAll()
         return false;
     }
     qint64 inflateLeft = packageInflateLimit(QFileInfo(m_zipFile).size());
-    FolderIndex present(m_unzipFolder);
+    CaseBlindFolder present(m_unzipFolder, FolderEntries::Any, NameCase::CodePageOrUnicode);
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;

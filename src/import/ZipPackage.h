@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-class FolderIndex;
+class CaseBlindFolder;
 struct zip;
 
 // One entry of a package as Directory lists it.
@@ -82,7 +82,7 @@ private:
                      qint64 &inflateLeft, QString *error);
     // False when the package's bound is spent.
     bool extractInnerArchive(zip *z, quint64 index, const QString &entryPath, const QString &name,
-                             FolderIndex &present, qint64 &inflateLeft);
+                             CaseBlindFolder &present, qint64 &inflateLeft);
     void notify(const QString &message);
     void problem(const QString &message);
 

@@ -1,202 +1,24 @@
 #include "profiles/AIProfileReader.h"
 
 #include "core/Definitions.h"
+#include "core/Numbers.h"
 #include "core/Progress.h"
 #include "core/TextRules.h"
-#include "import/TextLookups.h"
 #include "profiles/BuildSet.h"
 #include "profiles/NameTable.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <array>
-#include <cfloat>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <memory>
-#include <string>
 
 namespace {
 
 const QByteArray kWeightKey("WEIGHT ");
 const QByteArray kLimitKey("LIMIT ");
 const QByteArray kPlanHard("PLAN HARD");
-
-// A double as a Single; values beyond its range saturate.
-float toSingle(double value)
-{
-    if (value > double(FLT_MAX))
-        return FLT_MAX;
-    if (value < -double(FLT_MAX))
-        return -FLT_MAX;
-    return float(value);
-}
-
-// Longer texts go to Qt's converter: strtod follows the C library's locale,
-// which QCoreApplication sets from the environment, so it would stop at the
-// "." under a decimal comma locale.
-double longDecimalValue(const char *text, qsizetype length)
-{
-    return QByteArray::fromRawData(text, length).toDouble();
-}
-
-// The value of the digits text[0, length) with its point at pointAt (or
-// none: -1), read in place, correctly rounded: up to 15 digits the quotient
-// of two exact doubles is the correctly rounded value itself. False when the
-// long form is needed.
-bool shortDecimal(const char *text, qsizetype length, qsizetype pointAt, bool negative,
-                  double *value)
-{
-    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::uint64_t mantissa = 0;
-    int digits = 0, fraction = -1;
-    for (qsizetype i = 0; i < length; ++i) {
-        if (i == pointAt) {
-            fraction = 0;
-            continue;
-        }
-        if (mantissa == 0 && text[i] == '0') {
-            if (fraction >= 0)
-                ++fraction;
-            continue;
-        }
-        if (++digits > 15)
-            return false;
-        mantissa = mantissa * 10 + std::uint64_t(text[i] - '0');
-        if (fraction >= 0)
-            ++fraction;
-    }
-    if (fraction > 15)
-        return false;
-    double v = double(mantissa);
-    if (fraction > 0)
-        v /= powers[fraction];
-    *value = negative ? -v : v;
-    return true;
-}
-
-// The value of "[-]digits[.digits]", correctly rounded.
-double decimalValue(const char *text, qsizetype length)
-{
-    const bool negative = length > 0 && text[0] == '-';
-    const qsizetype start = negative ? 1 : 0;
-    const void *point = std::memchr(text + start, '.', size_t(length - start));
-    const qsizetype pointAt = point ? static_cast<const char *>(point) - (text + start) : -1;
-    double v = 0;
-    if (shortDecimal(text + start, length - start, pointAt, negative, &v))
-        return v;
-    return longDecimalValue(text, length);
-}
-
-// parseUserNumber() for the one-byte separator sep, without allocating:
-// [+-]digits[sep digits] or [+-]sep digits.
-bool userNumber(const char *t, qsizetype n, char sep, double *value)
-{
-    {
-        // Checked in place first; most numbers need no copy.
-        qsizetype i = 0;
-        const bool negative = n > 0 && t[0] == '-';
-        if (n > 0 && (t[0] == '+' || t[0] == '-'))
-            ++i;
-        const qsizetype start = i;
-        qsizetype digits = 0, pointAt = -1;
-        while (i < n && t[i] >= '0' && t[i] <= '9') {
-            ++i;
-            ++digits;
-        }
-        if (i < n && t[i] == sep) {
-            pointAt = i - start;
-            ++i;
-            qsizetype fraction = 0;
-            while (i < n && t[i] >= '0' && t[i] <= '9') {
-                ++i;
-                ++fraction;
-            }
-            if (fraction == 0)
-                return false;
-            digits += fraction;
-        }
-        if (i != n || digits == 0)
-            return false;
-        if (shortDecimal(t + start, n - start, pointAt, negative, value))
-            return true;
-    }
-    char buf[128];
-    std::string big;
-    char *out = buf;
-    if (n + 2 > qsizetype(sizeof buf)) {
-        big.resize(size_t(n) + 2);
-        out = big.data();
-    }
-    qsizetype i = 0, o = 0;
-    if (i < n && (t[i] == '+' || t[i] == '-')) {
-        if (t[i] == '-')
-            out[o++] = '-';
-        ++i;
-    }
-    qsizetype digits = 0;
-    while (i < n && t[i] >= '0' && t[i] <= '9') {
-        out[o++] = t[i++];
-        ++digits;
-    }
-    if (i < n && t[i] == sep) {
-        ++i;
-        out[o++] = '.';
-        qsizetype fraction = 0;
-        while (i < n && t[i] >= '0' && t[i] <= '9') {
-            out[o++] = t[i++];
-            ++fraction;
-        }
-        if (fraction == 0)
-            return false;
-        digits += fraction;
-    }
-    if (i != n || digits == 0)
-        return false;
-    out[o] = '\0';
-    *value = decimalValue(out, o);
-    return true;
-}
-
-char separatorByte(QChar separator)
-{
-    const QByteArray b = toCp1252(QString(separator));
-    return b.isEmpty() ? '.' : b.at(0);
-}
-
-float restNumber(const char *rest, qsizetype length, char separator)
-{
-    qsizetype b = 0, e = length;
-    while (b < e && rest[b] == ' ')
-        ++b;
-    while (e > b && rest[e - 1] == ' ')
-        --e;
-    double value = 0;
-    if (userNumber(rest + b, e - b, separator, &value))
-        return toSingle(value);
-    std::string digits;
-    for (qsizetype i = b; i < e; ++i)
-        if (rest[i] >= '0' && rest[i] <= '9')
-            digits += rest[i];
-    return digits.empty() ? 0.0f : toSingle(decimalValue(digits.c_str(), qsizetype(digits.size())));
-}
-
-float numberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, char separator)
-{
-    // lineEndAt(upper, pos), without its call per unit.
-    const char *d = upper.constData();
-    const void *lf = std::memchr(d + pos, '\n', size_t(upper.size() - pos));
-    qsizetype end = upper.size();
-    if (lf) {
-        end = static_cast<const char *>(lf) - d;
-        if (end > pos && d[end - 1] == '\r')
-            --end;
-    }
-    const qsizetype restAt = std::min(pos + keyLength, end);
-    return restNumber(upper.constData() + restAt, end - restAt, separator);
-}
 
 // The next occurrence of key at or after from, or -1 (a short key over a
 // long text: memchr for its first byte beats a fresh search table per call).
@@ -306,21 +128,20 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
 
     const QByteArray nameField = headerField(content, "Name:");
     if (merge || kind == Kind::Tessary)
-        defs.FileAIName = trimmedBlanks(withoutLineBreaks(nameField));
+        defs.FileAIName = trimBlanks(withoutLineBreaks(nameField));
     else
-        defs.FileAIName = trimmedBlanks(nameField.left(lineEndAt(nameField, 0)));
+        defs.FileAIName = trimBlanks(nameField.left(lineEndAt(nameField, 0)));
     if (defs.FileAIName.isEmpty())
         defs.FileAIName = fileNameFallback(path);
     if (merge)
         return Result::success();
 
     const QByteArray authField = headerField(content, "Auth:");
-    QByteArray author = kind == Kind::Tessary
-                            ? trimmedBlanks(withoutLineBreaks(authField))
-                            : trimmedBlanks(authField.left(lineEndAt(authField, 0)));
+    QByteArray author = kind == Kind::Tessary ? trimBlanks(withoutLineBreaks(authField))
+                                              : trimBlanks(authField.left(lineEndAt(authField, 0)));
     if (author.isEmpty())
         author = "N/A";
-    defs.identity.name = trimmedBlanks(QByteArray(defs.FileAIName).replace("AI", ""));
+    defs.identity.name = trimBlanks(QByteArray(defs.FileAIName).replace("AI", ""));
     defs.identity.caption = defs.identity.name + " AI";
     defs.identity.author = author;
     return Result::success();
@@ -361,6 +182,21 @@ Result loadFromFile(Definitions &defs, const QString &path, bool merge, Kind kin
 
 } // namespace
 
+float lineNumberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, char separator)
+{
+    // lineEndAt(upper, pos), without its call per unit.
+    const char *d = upper.constData();
+    const void *lf = std::memchr(d + pos, '\n', size_t(upper.size() - pos));
+    qsizetype end = upper.size();
+    if (lf) {
+        end = static_cast<const char *>(lf) - d;
+        if (end > pos && d[end - 1] == '\r')
+            --end;
+    }
+    const qsizetype restAt = std::min(pos + keyLength, end);
+    return lineNumber(upper.constData() + restAt, end - restAt, separator);
+}
+
 QByteArray numericPart(const QByteArray &text)
 {
     QByteArray digits;
@@ -370,17 +206,12 @@ QByteArray numericPart(const QByteArray &text)
     return digits.isEmpty() ? QByteArray("0") : digits;
 }
 
-float lineNumber(const QByteArray &rest)
-{
-    return restNumber(rest.constData(), rest.size(), separatorByte(userDecimalSeparator()));
-}
-
 float getWeightValue(const QByteArray &unitName, const QByteArray &fileText)
 {
     const QByteArray upper = upperCase(fileText);
     const QByteArray key = kWeightKey + upperCase(unitName);
     const qsizetype p = upper.indexOf(key);
-    return p < 0 ? 0.0f : numberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
+    return p < 0 ? 0.0f : lineNumberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
 }
 
 float getLimitValue(const QByteArray &unitName, const QByteArray &fileText)
@@ -391,7 +222,7 @@ float getLimitValue(const QByteArray &unitName, const QByteArray &fileText)
     qsizetype p = upper.indexOf(key, h);
     if (p < 0)
         p = upper.indexOf(kLimitKey + unitName);
-    return p < 0 ? 0.0f : numberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
+    return p < 0 ? 0.0f : lineNumberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
 }
 
 ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_upper(upperCase(fileText)) {}
@@ -468,13 +299,13 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, const UnitNam
         const qsizetype nameLength = unitNames[k].size();
         if (weightAt[g] >= 0)
             (*weights)[k] =
-                numberAt(m_upper, weightAt[g], kWeightKey.size() + nameLength, separator);
+                lineNumberAt(m_upper, weightAt[g], kWeightKey.size() + nameLength, separator);
         qsizetype p = limitAfterHard[g];
         // Before the hard plan only a name without small letters is found.
         if (p < 0 && inCapitals[k])
             p = limitAny[g];
         if (p >= 0)
-            (*limits)[k] = numberAt(m_upper, p, kLimitKey.size() + nameLength, separator);
+            (*limits)[k] = lineNumberAt(m_upper, p, kLimitKey.size() + nameLength, separator);
     }
 }
 

@@ -13,10 +13,9 @@ class QIODevice;
 // The digits 0-9 of the text in their order; "0" when there is none.
 QByteArray numericPart(const QByteArray &text);
 
-// The number at the rest of a Weight or Limit line: blanks removed at both
-// ends, a valid number in the user's format, else the number its digits
-// form.
-float lineNumber(const QByteArray &rest);
+// The number of the line at pos of the upper-cased text, after its first
+// keyLength bytes (the key and the unit's name) up to the line end.
+float lineNumberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, char separator);
 
 // The Weight line of a unit anywhere in the text, 0 when there is none. The
 // name may match the start of a longer name.

@@ -1,9 +1,9 @@
 #include "profiles/AIProfileWriter.h"
 
 #include "core/Definitions.h"
+#include "core/Numbers.h"
 #include "core/Progress.h"
 #include "core/TextRules.h"
-#include "import/TextLookups.h"
 #include "profiles/BuildSet.h"
 
 #include <array>

@@ -12,9 +12,7 @@
 
 QString buildSetPath(const QString &profilePath)
 {
-    const int cut = std::max(profilePath.lastIndexOf(QLatin1Char('/')),
-                             profilePath.lastIndexOf(QLatin1Char('\\')));
-    const QString name = profilePath.mid(cut + 1);
+    const QString name = profilePath.mid(fileNameAt(profilePath));
     if (name.size() >= 4 && name.at(name.size() - 4) == QLatin1Char('.') &&
         name.right(4).compare(QLatin1String(".set"), Qt::CaseInsensitive) != 0)
         return profilePath.left(profilePath.size() - 4) + QStringLiteral(".set");
@@ -33,26 +31,6 @@ QByteArray buildSetText(const Definitions &defs)
 }
 
 namespace {
-bool isIniBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// Blanks off both ends of d[b, e) (and a CR at its end), as iniValueIn trims.
-void trimSpan(const char *d, qsizetype &b, qsizetype &e)
-{
-    while (b < e && isIniBlank(d[b]))
-        ++b;
-    while (e > b && (isIniBlank(d[e - 1]) || d[e - 1] == '\r'))
-        --e;
-}
-
-QByteArray trimIni(const QByteArray &text)
-{
-    qsizetype b = 0, e = text.size();
-    trimSpan(text.constData(), b, e);
-    return text.mid(b, e - b);
-}
 
 // One line of an initialisation text, trimmed: a section's name in [b, e),
 // or a key in [b, e) with its value (quotes removed) in [vb, ve), or neither.
@@ -68,7 +46,7 @@ IniLine nextIniLine(const char *d, qsizetype size, qsizetype &pos)
     const qsizetype eol = nl ? nl - d : size;
     qsizetype b = pos, e = eol;
     pos = eol + 1;
-    trimSpan(d, b, e);
+    trimIniBlanks(d, b, e);
     IniLine line;
     if (b < e && d[b] == '[') {
         line.kind = IniLine::Section;
@@ -76,7 +54,7 @@ IniLine nextIniLine(const char *d, qsizetype size, qsizetype &pos)
         line.e = e;
         if (const void *close = std::memchr(d + line.b, ']', size_t(e - line.b)))
             line.e = static_cast<const char *>(close) - d;
-        trimSpan(d, line.b, line.e);
+        trimIniBlanks(d, line.b, line.e);
         return line;
     }
     const void *eqAt = std::memchr(d + b, '=', size_t(e - b));
@@ -88,8 +66,8 @@ IniLine nextIniLine(const char *d, qsizetype size, qsizetype &pos)
     line.e = eq;
     line.vb = eq + 1;
     line.ve = e;
-    trimSpan(d, line.b, line.e);
-    trimSpan(d, line.vb, line.ve);
+    trimIniBlanks(d, line.b, line.e);
+    trimIniBlanks(d, line.vb, line.ve);
     if (line.ve - line.vb >= 2 && (d[line.vb] == '"' || d[line.vb] == '\'') &&
         d[line.ve - 1] == d[line.vb]) {
         ++line.vb;
@@ -156,11 +134,11 @@ int IniIndex::entryOf(int section, const char *upperKey, qsizetype length) const
 QByteArray IniIndex::value(const QByteArray &section, const QByteArray &key,
                            const QByteArray &defaultValue) const
 {
-    const QByteArray name = upperCase(trimIni(section));
+    const QByteArray name = upperCase(trimIniBlanks(section));
     const int s = m_sections->find(name.constData(), name.size());
     if (s < 0)
         return defaultValue;
-    const QByteArray upperKey = upperCase(trimIni(key));
+    const QByteArray upperKey = upperCase(trimIniBlanks(key));
     const int e = entryOf(s, upperKey.constData(), upperKey.size());
     if (e < 0)
         return defaultValue;
@@ -173,7 +151,7 @@ bool IniIndex::excludes(const QByteArray &unitName) const
     const qsizetype dontLength = qsizetype(sizeof dont - 1);
     qsizetype b = 0, e = unitName.size();
     const char *d = unitName.constData();
-    trimSpan(d, b, e);
+    trimIniBlanks(d, b, e);
     char buffer[256];
     QByteArray name;
     if (e - b <= qsizetype(sizeof buffer)) {
@@ -215,7 +193,7 @@ void applyBuildSet(Definitions &defs, const QByteArray &content)
         const QByteArray &unitName = defs.Units[i].UnitName;
         const char *d = unitName.constData();
         qsizetype b = 0, e = unitName.size();
-        trimSpan(d, b, e);
+        trimIniBlanks(d, b, e);
         upperInto(d, b, e);
         groupOf[size_t(i - 1)] = units.add(name.data(), nameLength);
     }

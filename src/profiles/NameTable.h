@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextRules.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <array>
@@ -196,15 +198,14 @@ struct UnitNames {
                 c = upper[uchar(c)];
             groupOf.push_back(table.add(buffer.data(), qsizetype(buffer.size())));
             inCapitals.push_back(std::memcmp(buffer.data(), name.constData(), buffer.size()) == 0);
-            if (!buffer.empty() && (isEdge(buffer.front()) || isEdge(buffer.back())))
+            qsizetype b = 0, e = qsizetype(buffer.size());
+            trimIniBlanks(buffer.data(), b, e);
+            if (b != 0 || e != qsizetype(buffer.size()))
                 trimmed = false;
         }
     }
     NameTable table;
     std::vector<int> groupOf;     // per name, 0-based
     std::vector<char> inCapitals; // the name has no small letters
-    bool trimmed = true;          // no name starts or ends with a blank or a CR
-
-private:
-    static bool isEdge(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+    bool trimmed = true;          // trimIniBlanks changes no name
 };

@@ -1,6 +1,7 @@
 #include "profiles/ProfileFiles.h"
 
 #include "core/FileReader.h"
+#include "core/TextRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,9 +77,7 @@ Result writeWhole(QIODevice &device, const QByteArray &bytes, const QString &fil
 
 QString folderOf(const QString &path)
 {
-    const int cut =
-        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.left(cut + 1);
+    return path.left(fileNameAt(path));
 }
 
 QString baseNameOf(const QString &fileName)
@@ -111,14 +110,4 @@ QByteArray withoutLineBreaks(const QByteArray &text)
         out.append(c);
     }
     return out;
-}
-
-QByteArray trimmedBlanks(const QByteArray &text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text.at(b) == ' ')
-        ++b;
-    while (e > b && text.at(e - 1) == ' ')
-        --e;
-    return text.mid(b, e - b);
 }

@@ -40,5 +40,3 @@ QString baseNameOf(const QString &fileName);
 qsizetype lineEndAt(const QByteArray &text, qsizetype from);
 // The text with every CR LF and every bare LF removed.
 QByteArray withoutLineBreaks(const QByteArray &text);
-// Blanks removed at both ends (blanks only, as Trim does).
-QByteArray trimmedBlanks(const QByteArray &text);

@@ -3,6 +3,8 @@
 #include "core/Categories.h"
 #include "core/CategoryOrder.h"
 #include "core/Definitions.h"
+#include "core/FolderLookup.h"
+#include "core/Numbers.h"
 #include "core/Progress.h"
 #include "core/Questions.h"
 #include "core/TextRules.h"
@@ -87,7 +89,7 @@ void CategoryView::build(const Category *category)
     const std::vector<CategoryEntry> order =
         category ? categoryOrder(m_defs, *category, m_defs.CurrentSide)
                  : std::vector<CategoryEntry>();
-    const UnitFileIndex pictures(m_defs.unitsDir());
+    const CaseBlindFolder pictures(m_defs.unitsDir(), FolderEntries::Files, NameCase::CodePage);
     const double panelWidth = Twips::fromPixels(m_area->contentsRect().width());
     int threshold = kFirstThreshold;
     QElapsedTimer sinceRepaint;
@@ -152,7 +154,7 @@ void CategoryView::build(const Category *category)
         setUpScrolling();
 }
 
-void CategoryView::addPanel(int unit, double panelWidth, const UnitFileIndex &pictures)
+void CategoryView::addPanel(int unit, double panelWidth, const CaseBlindFolder &pictures)
 {
     const UnitRecord &u = m_defs.Units[std::size_t(unit)];
     UnitPanelState &panel = m_column.append();
@@ -167,7 +169,7 @@ void CategoryView::addPanel(int unit, double panelWidth, const UnitFileIndex &pi
     panel.lblUnitName = u.Name;
     // The file is looked at now (its missing palette is reported during the
     // build) and decoded when the panel is shown.
-    const QString file = pictures.find(u.UnitName + ".pcx");
+    const QString file = pictures.pathOf(fromCp1252(u.UnitName + ".pcx"));
     if (!file.isEmpty() && checkPCX(file, &m_questions))
         panel.pictureFile = file;
     panel.boldValues = false;

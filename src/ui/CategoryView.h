@@ -6,13 +6,13 @@
 #include <QCoreApplication>
 #include <functional>
 
+class CaseBlindFolder;
 struct Category;
 struct Definitions;
 class Progress;
 class Questions;
 class QScrollBar;
 class QWidget;
-class UnitFileIndex;
 
 // The main window's category view: the column of unit panels of one
 // category and side, its build (the "&All" question, the ordering, the
@@ -45,7 +45,7 @@ public:
     int nextPanelTop = 0;
 
 private:
-    void addPanel(int unit, double panelWidth, const UnitFileIndex &pictures);
+    void addPanel(int unit, double panelWidth, const CaseBlindFolder &pictures);
     void setUpScrolling();
 
     Definitions &m_defs;

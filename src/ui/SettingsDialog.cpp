@@ -16,18 +16,6 @@
 
 namespace {
 
-// Trim of blanks only, as the name check means it.
-QString trimBlanks(const QString &text)
-{
-    int begin = 0;
-    int end = int(text.size());
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // The limit stops typing; a longer text put in from a file is shown whole.
 void setLimitedText(QLineEdit *box, const QString &text, int limit)
 {

@@ -1,6 +1,7 @@
 #include "ui/UnitPanel.h"
 
 #include "core/Definitions.h"
+#include "core/Numbers.h"
 #include "core/Questions.h"
 #include "core/TextRules.h"
 #include "ui/Twips.h"

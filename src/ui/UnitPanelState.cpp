@@ -1,6 +1,7 @@
 #include "ui/UnitPanelState.h"
 
 #include "core/Definitions.h"
+#include "core/Numbers.h"
 #include "core/TextRules.h"
 #include "imaging/PcxDecoder.h"
 

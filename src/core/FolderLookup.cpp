@@ -1,0 +1,103 @@
+#include "core/FolderLookup.h"
+
+#include "core/TextRules.h"
+
+#include <QFileInfo>
+
+QByteArray folderNameKey(const QString &name, NameCase rule)
+{
+    switch (rule) {
+    case NameCase::CodePage:
+        return upperCase(toCp1252(name));
+    case NameCase::CodePageOrUnicode: {
+        const QByteArray bytes = toCp1252(name);
+        if (fromCp1252(bytes) == name)
+            return upperCase(bytes);
+        // A byte the code page never writes keeps these keys apart.
+        return QByteArray("\x01") + name.toUpper().toUtf8();
+    }
+    case NameCase::Unicode:
+        break;
+    }
+    // Code point by code point, as QString::compare folds without regard to case.
+    QString folded;
+    folded.reserve(name.size());
+    for (const char32_t c : name.toUcs4()) {
+        const char32_t f = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(f)) {
+            folded.append(QChar(QChar::highSurrogate(f)));
+            folded.append(QChar(QChar::lowSurrogate(f)));
+        } else {
+            folded.append(QChar(char16_t(f)));
+        }
+    }
+    return folded.toUtf8();
+}
+
+namespace {
+QDir::Filters filtersOf(FolderEntries entries)
+{
+    return entries == FolderEntries::Files
+               ? QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot
+               : QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+}
+
+bool namesNothingHere(const QString &name)
+{
+    // A name with a folder part could leave the folder.
+    return name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
+}
+} // namespace
+
+CaseBlindFolder::CaseBlindFolder(const QString &folder, FolderEntries entries, NameCase rule)
+    : m_dir(folder), m_rule(rule)
+{
+    const QStringList names = m_dir.entryList(filtersOf(entries), QDir::Name);
+    m_names.reserve(names.size());
+    for (const QString &name : names) {
+        const QByteArray key = folderNameKey(name, rule);
+        if (!m_names.contains(key))
+            m_names.insert(key, name);
+    }
+}
+
+QString CaseBlindFolder::existing(const QString &name) const
+{
+    if (namesNothingHere(name))
+        return QString();
+    return m_names.value(folderNameKey(name, m_rule));
+}
+
+QString CaseBlindFolder::pathOf(const QString &name) const
+{
+    const QString found = existing(name);
+    return found.isEmpty() ? QString() : m_dir.filePath(found);
+}
+
+void CaseBlindFolder::add(const QString &name)
+{
+    const QByteArray key = folderNameKey(name, m_rule);
+    if (!m_names.contains(key))
+        m_names.insert(key, name);
+}
+
+QString findIgnoringCase(const QString &folder, const QString &name, FolderEntries entries,
+                         NameCase rule)
+{
+    if (namesNothingHere(name))
+        return QString();
+    const QFileInfo exact(QDir(folder).filePath(name));
+    if (entries == FolderEntries::Files ? exact.isFile() : exact.exists())
+        return name;
+    return CaseBlindFolder(folder, entries, rule).existing(name);
+}
+
+bool isSafeEntryName(const QByteArray &name)
+{
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == '\0')
+            return false;
+    return true;
+}
