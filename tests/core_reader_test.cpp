@@ -2,10 +2,10 @@
 #include "TestSupport.h"
 
 #include "core/FileReader.h"
+#include "core/TextLookups.h"
 #include "imaging/PcxDecoder.h"
 #include "import/GameDirectory.h"
 #include "import/HpiArchive.h"
-#include "import/TextLookups.h"
 #include "profiles/AIProfileReader.h"
 
 #include <QDir>
