@@ -7,6 +7,7 @@
 #include "import/GameDirectory.h"
 #include "import/HpiArchive.h"
 #include "profiles/AIProfileReader.h"
+#include "profiles/ProfileFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void sizeReportedAsZero();
     void readersRefuseSpecialFiles_data();
     void readersRefuseSpecialFiles();
+    void readersPastTheirMaximum_data();
+    void readersPastTheirMaximum();
     void unitFileHeadOnly();
 };
 
@@ -148,6 +151,49 @@ void CoreReaderTest::readersRefuseSpecialFiles()
     QVERIFY2(
         error.contains(what == "fifo" ? "it is a pipe, not a file" : "it is a device, not a file"),
         qPrintable(error));
+}
+
+void CoreReaderTest::readersPastTheirMaximum_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<qint64>("maximum");
+    QTest::newRow("profile") << "profile" << kMaxProfileFileBytes;
+    QTest::newRow("other tool's profile") << "other tool's profile" << kMaxProfileFileBytes;
+    QTest::newRow("profile's build set") << "profile's build set" << kMaxProfileFileBytes;
+    QTest::newRow("picture") << "picture" << (qint64(256) << 20);
+}
+
+void CoreReaderTest::readersPastTheirMaximum()
+{
+    // A file one byte past a reader's maximum (sparse: it takes no disk) is
+    // refused with a message naming the file and the maximum.
+    QFETCH(QString, reader);
+    QFETCH(qint64, maximum);
+    TempProgramDir dir;
+    Definitions defs;
+    exampleCatalogue(defs);
+    SilentProgress progress;
+    const QString named = dir.path(reader == "profile's build set" ? "p.set"
+                                   : reader == "picture"           ? "p.pcx"
+                                                                   : "p.txt");
+    QFile big(named);
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(maximum + 1));
+    big.close();
+    QString error;
+    if (reader == "profile's build set") {
+        QVERIFY(make("file", dir.path("p.txt"), "Weight ARMCK 3\r\n"));
+        error = loadAiProfile(defs, dir.path("p.txt"), false, progress).error;
+    } else if (reader == "profile") {
+        error = loadAiProfile(defs, named, false, progress).error;
+    } else if (reader == "other tool's profile") {
+        error = loadTessaryProfile(defs, named, false, progress).error;
+    } else {
+        error = readPCX(named).reason;
+    }
+    QVERIFY2(error.contains(QDir::toNativeSeparators(named)), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("larger than %1 MiB").arg(maximum >> 20)),
+             qPrintable(error));
+    QCOMPARE(defs.Units[1].Weight, 2.5f); // nothing read
 }
 
 void CoreReaderTest::unitFileHeadOnly()

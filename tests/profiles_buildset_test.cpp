@@ -130,9 +130,16 @@ void ProfilesBuildSetTest::indexAgreesWithLookup()
             text += ends[pick(3)];
         }
         const IniIndex index(text);
+        // The one-pass look-up of many sections at once answers the same.
+        const std::vector<QByteArray> wanted(std::begin(sections), std::end(sections));
+        const std::vector<QByteArray> wantedKeys(std::begin(keys), std::end(keys));
+        const std::vector<QByteArray> all = iniValuesOf(text, wanted, wantedKeys, "0");
+        size_t at = 0;
         for (const char *s : sections) {
-            for (const char *k : keys)
+            for (const char *k : keys) {
                 QCOMPARE(index.value(s, k, "0"), iniValueIn(text, s, k, "0"));
+                QCOMPARE(all[at++], iniValueIn(text, s, k, "0"));
+            }
             QCOMPARE(index.excludes(s),
                      upperCase(iniValueIn(text, s, "Set", "0")) == "DON'T BUILD;");
         }

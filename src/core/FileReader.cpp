@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+QString byteSizeText(qint64 bytes);
+
 namespace {
 
 QString errnoText(int error)
@@ -45,6 +47,16 @@ int openRegular(const QString &path, Result *result, qint64 *size, ReadFailure *
     return fd;
 }
 
+Result tooLarge(const QString &path, qint64 maxBytes, ReadFailure *failure)
+{
+    if (failure)
+        *failure = {ReadFailure::TooLarge,
+                    QStringLiteral("it is larger than %1").arg(byteSizeText(maxBytes))};
+    return Result::failure(
+        QStringLiteral("Could not read '%1': it is larger than %2, the most that is read.")
+            .arg(QDir::toNativeSeparators(path), byteSizeText(maxBytes)));
+}
+
 } // namespace
 
 QString notAFileReason(unsigned mode)
@@ -77,8 +89,13 @@ Result readRegularFile(const QString &path, qint64 maxBytes, QByteArray *content
     const int fd = openRegular(path, &opened, &size, failure);
     if (fd < 0)
         return opened;
-    // One byte past the maximum tells a file that is longer from one that
-    // just fits. The reported size only sizes the first buffer.
+    // A size past the maximum is refused before anything is read; otherwise
+    // the reported size only sizes the first buffer, and one byte past the
+    // maximum tells a file that grew from one that just fits.
+    if (past == PastMaximum::Fail && size > maxBytes) {
+        ::close(fd);
+        return tooLarge(path, maxBytes, failure);
+    }
     const qint64 want = past == PastMaximum::Fail ? maxBytes + 1 : maxBytes;
     QByteArray out;
     qint64 total = 0;
@@ -107,14 +124,8 @@ Result readRegularFile(const QString &path, qint64 maxBytes, QByteArray *content
         total += n;
     }
     ::close(fd);
-    if (total > maxBytes) {
-        if (failure)
-            *failure = {ReadFailure::TooLarge,
-                        QStringLiteral("it is larger than %1").arg(byteSizeText(maxBytes))};
-        return Result::failure(
-            QStringLiteral("Could not read '%1': it is larger than %2, the most that is read.")
-                .arg(QDir::toNativeSeparators(path), byteSizeText(maxBytes)));
-    }
+    if (total > maxBytes)
+        return tooLarge(path, maxBytes, failure);
     out.resize(qsizetype(total));
     if (content)
         *content = std::move(out);

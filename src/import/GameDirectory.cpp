@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstring>
 
 namespace {
 
@@ -151,9 +152,20 @@ QString withoutTrailingSeparator(QString dir)
 bool wineRegistryValue(const QByteArray &regText, const QString &keyPath, const QString &valueName,
                        QString *value)
 {
-    const QStringList lines = QString::fromUtf8(regText).split(QLatin1Char('\n'));
+    // Line by line, decoding only the lines looked at: the registry file
+    // runs to tens of MB and a copy of it all as text would be twice that.
     bool inKey = false;
-    for (QString line : lines) {
+    const char *d = regText.constData();
+    const qsizetype size = regText.size();
+    for (qsizetype from = 0; from < size;) {
+        const char *nl =
+            static_cast<const char *>(std::memchr(d + from, '\n', size_t(size - from)));
+        const qsizetype end = nl ? nl - d : size;
+        const qsizetype begin = from;
+        from = end + 1;
+        if (d[begin] != '[' && (!inKey || (d[begin] != '@' && d[begin] != '"')))
+            continue;
+        QString line = QString::fromUtf8(d + begin, end - begin);
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (line.startsWith(QLatin1Char('['))) {

@@ -55,7 +55,11 @@ struct ReadValues {
 void tessaryValues(const QByteArray &content, const std::vector<QByteArray> &names,
                    ReadValues *values)
 {
-    const IniIndex index(content);
+    std::vector<QByteArray> sections;
+    sections.reserve(names.size());
+    for (const QByteArray &name : names)
+        sections.push_back(upperCase(name) + ';');
+    const std::vector<QByteArray> found = iniValuesOf(content, sections, {"Weight", "Limit"});
     const char separator = separatorByte(userDecimalSeparator());
     auto number = [separator](const QByteArray &text) {
         double v = 0;
@@ -64,9 +68,8 @@ void tessaryValues(const QByteArray &content, const std::vector<QByteArray> &nam
     values->weights.resize(names.size());
     values->limits.resize(names.size());
     for (size_t k = 0; k < names.size(); ++k) {
-        const QByteArray section = upperCase(names[k]) + ';';
-        values->weights[k] = number(index.value(section, "Weight", "0"));
-        values->limits[k] = number(index.value(section, "Limit", "0"));
+        values->weights[k] = number(found[2 * k]);
+        values->limits[k] = number(found[2 * k + 1]);
     }
 }
 

@@ -172,6 +172,85 @@ bool IniIndex::excludes(const QByteArray &unitName) const
                        size_t(dontLength)) == 0;
 }
 
+std::vector<QByteArray> iniValuesOf(const QByteArray &content,
+                                    const std::vector<QByteArray> &sections,
+                                    const std::vector<QByteArray> &keys,
+                                    const QByteArray &defaultValue)
+{
+    const auto &table = upperCaseTable();
+    // Only the wanted names are kept, so memory follows them, not the text:
+    // a text of nothing but section lines costs one buffer for a name.
+    NameTable wanted{sections.size()};
+    std::vector<int> groupOf;
+    groupOf.reserve(sections.size());
+    qsizetype longest = 0;
+    for (const QByteArray &section : sections) {
+        const QByteArray name = upperCase(trimIni(section));
+        groupOf.push_back(wanted.add(name));
+        longest = std::max(longest, name.size());
+    }
+    std::vector<QByteArray> upperKeys;
+    for (const QByteArray &key : keys)
+        upperKeys.push_back(upperCase(trimIni(key)));
+    const size_t keyCount = keys.size();
+    const size_t groups = size_t(wanted.groups());
+    struct Span {
+        qsizetype at = -1, length = 0;
+    };
+    std::vector<Span> found(groups * keyCount);
+    std::vector<char> seen(groups, 0);
+
+    std::string name(256, '\0');
+    const char *d = content.constData();
+    const qsizetype size = content.size();
+    int current = -1;
+    qsizetype pos = 0;
+    while (pos < size) {
+        const IniLine line = nextIniLine(d, size, pos);
+        if (line.kind == IniLine::Section) {
+            // The first section of a name wins; a later one is never read.
+            // A name longer than every wanted one is no wanted one.
+            const qsizetype length = line.e - line.b;
+            current = -1;
+            if (length > longest)
+                continue;
+            if (size_t(length) > name.size())
+                name.resize(size_t(length));
+            for (qsizetype i = 0; i < length; ++i)
+                name[size_t(i)] = table[uchar(d[line.b + i])];
+            const int group = wanted.find(name.data(), length);
+            if (group >= 0 && !seen[size_t(group)]) {
+                seen[size_t(group)] = 1;
+                current = group;
+            }
+            continue;
+        }
+        if (line.kind != IniLine::Entry || current < 0)
+            continue;
+        for (size_t k = 0; k < keyCount; ++k) {
+            const QByteArray &key = upperKeys[k];
+            if (line.e - line.b != key.size())
+                continue;
+            bool same = true;
+            for (qsizetype i = 0; same && i < key.size(); ++i)
+                same = table[uchar(d[line.b + i])] == key[i];
+            Span &span = found[size_t(current) * keyCount + k];
+            if (same && span.at < 0)
+                span = {line.vb, std::min<qsizetype>(line.ve - line.vb, 254)};
+        }
+    }
+
+    std::vector<QByteArray> values;
+    values.reserve(sections.size() * keyCount);
+    for (size_t s = 0; s < sections.size(); ++s) {
+        for (size_t k = 0; k < keyCount; ++k) {
+            const Span &span = found[size_t(groupOf[s]) * keyCount + k];
+            values.push_back(span.at < 0 ? defaultValue : content.mid(span.at, span.length));
+        }
+    }
+    return values;
+}
+
 void applyBuildSet(Definitions &defs, const QByteArray &content)
 {
     const auto &table = upperCaseTable();

@@ -48,6 +48,14 @@ private:
     std::vector<int> m_first, m_last; // per section: its first and last entry, or -1
 };
 
+// The values IniIndex::value gives for every section and key (row by row:
+// sections[0] with each key, then sections[1], ...), in one pass over the
+// text, holding only the wanted names and the values found.
+std::vector<QByteArray> iniValuesOf(const QByteArray &content,
+                                    const std::vector<QByteArray> &sections,
+                                    const std::vector<QByteArray> &keys,
+                                    const QByteArray &defaultValue = "0");
+
 // Include of every unit from the build-set file content.
 void applyBuildSet(Definitions &defs, const QByteArray &content);
 // The same with a table of the units' trimmed upper-case names built by the
