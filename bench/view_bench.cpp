@@ -42,7 +42,7 @@ public:
         return QString();
     }
     QString saveFileName(const QString &, const QString &, const QString &, const QStringList &,
-                         int *) override
+                         const QString &, int *) override
     {
         return QString();
     }

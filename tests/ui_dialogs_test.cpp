@@ -7,6 +7,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/BuildSetDialog.h"
 #include "ui/CategoryView.h"
+#include "ui/DialogQuestions.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
 #include "ui/SettingsDialog.h"
@@ -18,11 +19,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
@@ -133,6 +137,7 @@ private Q_SLOTS:
 
     // Help
     void helpContents();
+    void saveDialogAddsSuffix();
 };
 
 void DialogsTest::init()
@@ -689,6 +694,43 @@ void DialogsTest::helpContents()
         QVERIFY(!QApplication::activeModalWidget());
     }
     QFile::remove(beside);
+}
+
+void DialogsTest::saveDialogAddsSuffix()
+{
+    // The real dialog: a typed "MyBot" becomes MyBot.txt before the dialog's
+    // own replace question, which therefore asks about the existing file.
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("MyBot.txt")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    DialogQuestions questions;
+    QString asked;
+    bool suffixSeen = false;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        suffixSeen = dialog->defaultSuffix() == QStringLiteral("txt");
+        auto *nameBox = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameBox);
+        QCOMPARE(nameBox->text(), QStringLiteral("Proposed.txt"));
+        nameBox->setText(QStringLiteral("MyBot"));
+        whenModal([&](QWidget *box) {
+            auto *replace = qobject_cast<QMessageBox *>(box);
+            QVERIFY(replace);
+            asked = replace->text();
+            replace->button(QMessageBox::Yes)->click();
+        });
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    int filter = 0;
+    const QString path = questions.saveFileName(
+        QStringLiteral("Save"), dir.path(), QStringLiteral("Proposed.txt"),
+        {QStringLiteral("AI Text Files (*.txt)")}, QStringLiteral("txt"), &filter);
+    QVERIFY(suffixSeen);
+    QCOMPARE(path, dir.filePath(QStringLiteral("MyBot.txt")));
+    QVERIFY2(asked.contains(QStringLiteral("MyBot.txt")), qPrintable(asked));
+    QCOMPARE(filter, 0);
 }
 
 QTEST_MAIN(DialogsTest)

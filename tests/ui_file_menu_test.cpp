@@ -68,7 +68,8 @@ private Q_SLOTS:
     void openCancelledChangesNothing();
     void openFailureKeepsCatalogue();
     void dialogFolders();
-    void saveWritesAsTyped();
+    void saveAddsTxt_data();
+    void saveAddsTxt();
     void saveFailureReports();
     void saveRefusalsName_data();
     void saveRefusalsName();
@@ -163,19 +164,50 @@ void UiFileMenuTest::dialogFolders()
     QCOMPARE(win.lastDir(), win.folder("b"));   // a cancelled Open stores nothing
 }
 
-void UiFileMenuTest::saveWritesAsTyped()
+void UiFileMenuTest::saveAddsTxt_data()
 {
+    QTest::addColumn<QByteArray>("aiName");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no extension") << QByteArray("Example") << "Example.txt"
+                                  << "MyBot"
+                                  << "MyBot.txt";
+    QTest::newRow("typed with .txt") << QByteArray("Example") << "Example.txt"
+                                     << "hard.txt"
+                                     << "hard.txt";
+    QTest::newRow("another extension kept") << QByteArray("My.Bot") << "My.Bot.txt"
+                                            << "My.Bot"
+                                            << "My.Bot";
+    QTest::newRow("name ends in .txt") << QByteArray("Bot.TXT") << "Bot.TXT"
+                                       << "Bot.TXT"
+                                       << "Bot.TXT";
+    QTest::newRow("empty name") << QByteArray() << ""
+                                << "x"
+                                << "x.txt";
+}
+
+void UiFileMenuTest::saveAddsTxt()
+{
+    QFETCH(QByteArray, aiName);
+    QFETCH(QString, proposed);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
     Window win;
-    win.defs.identity.name = "Example";
-    win.questions.fileAnswers << win.dir.path("hard");
+    win.defs.identity.name = aiName;
+    win.questions.fileAnswers << win.dir.path(typed);
     win.w->mnuFileSave_Click();
     const ScriptedQuestions::Asked &save = win.questions.asked.first();
     QCOMPARE(save.kind, QStringLiteral("save"));
     QCOMPARE(save.title, QStringLiteral("Save"));
-    QCOMPARE(save.extra, (QStringList{"Example", "AI Text Files (*.txt)"}));
-    QVERIFY(fileBytes(win.dir.path("hard")).startsWith("/ ---"));
-    QCOMPARE(fileBytes(win.dir.path("hard.set")), buildSetText(win.defs));
-    QVERIFY(!QFile::exists(win.dir.path("hard.txt")));
+    QCOMPARE(save.extra, (QStringList{proposed, "AI Text Files (*.txt)", "suffix:txt"}));
+    QVERIFY(fileBytes(win.dir.path(saved)).startsWith("/ ---"));
+    const QString setFile = QFileInfo(buildSetPath(win.dir.path(saved))).fileName();
+    QCOMPARE(fileBytes(win.dir.path(setFile)), buildSetText(win.defs));
+    QStringList written{saved, setFile};
+    written.sort(Qt::CaseInsensitive);
+    QCOMPARE(QDir(win.dir.programDir()).entryList({"*.txt", "*.set", "*.Bot"}, QDir::Files),
+             written);
     QVERIFY(win.defs.Modified); // True right after a save
     QVERIFY(win.w->isEnabled());
     QCOMPARE(win.lastDir(), QDir::toNativeSeparators(win.dir.programDir()));

@@ -23,12 +23,14 @@ public:
                            QString *answer) = 0;
 
     // File dialogs; an empty result means cancelled. filters are "Text (*.txt)"
-    // entries; selectedFilter receives the index of the chosen one.
+    // entries; selectedFilter receives the index of the chosen one. The save
+    // dialog adds defaultSuffix ("txt") to a typed name without an extension
+    // before it asks whether to replace a file.
     virtual QString openFileName(const QString &title, const QString &folder,
                                  const QStringList &filters, int *selectedFilter) = 0;
     virtual QString saveFileName(const QString &title, const QString &folder,
                                  const QString &proposedName, const QStringList &filters,
-                                 int *selectedFilter) = 0;
+                                 const QString &defaultSuffix, int *selectedFilter) = 0;
 
     // Desktop actions: open a document, mail link or web address; beep.
     virtual bool openUrl(const QUrl &url) = 0;

@@ -80,15 +80,20 @@ QString DialogQuestions::openFileName(const QString &title, const QString &folde
 
 QString DialogQuestions::saveFileName(const QString &title, const QString &folder,
                                       const QString &proposedName, const QStringList &filters,
-                                      int *selectedFilter)
+                                      const QString &defaultSuffix, int *selectedFilter)
 {
-    QString chosen = filters.value(selectedFilter ? *selectedFilter : 0);
     const QString start = proposedName.isEmpty() ? folder : QDir(folder).filePath(proposedName);
-    const QString name = QFileDialog::getSaveFileName(m_parent, title, start,
-                                                      filters.join(QStringLiteral(";;")), &chosen);
+    QFileDialog dialog(m_parent, title, start, filters.join(QStringLiteral(";;")));
+    dialog.setObjectName(QStringLiteral("cdlMain"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog's own replace question then sees the name with its suffix.
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectNameFilter(filters.value(selectedFilter ? *selectedFilter : 0));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
     if (selectedFilter)
-        *selectedFilter = std::max(0, int(filters.indexOf(chosen)));
-    return name;
+        *selectedFilter = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    return dialog.selectedFiles().value(0);
 }
 
 bool DialogQuestions::openUrl(const QUrl &url)

@@ -16,7 +16,8 @@ public:
     QString openFileName(const QString &title, const QString &folder, const QStringList &filters,
                          int *selectedFilter) override;
     QString saveFileName(const QString &title, const QString &folder, const QString &proposedName,
-                         const QStringList &filters, int *selectedFilter) override;
+                         const QStringList &filters, const QString &defaultSuffix,
+                         int *selectedFilter) override;
     bool openUrl(const QUrl &url) override;
     void beep() override;
     bool startProgram(const QString &program, const QStringList &arguments) override;

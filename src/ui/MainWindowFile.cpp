@@ -35,13 +35,16 @@ SaveOutcome saveCommand(MainWindow &main)
 {
     Definitions &defs = main.defs();
     int filter = 0;
+    // The game, Open and Merge see only "*.txt" files.
+    QString proposed = fromCp1252(defs.identity.name);
+    if (!proposed.isEmpty() && !proposed.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        proposed += QStringLiteral(".txt");
     const QString path = main.questions().saveFileName(
-        QStringLiteral("Save"), main.cdlMainInitDir, fromCp1252(defs.identity.name),
-        {QStringLiteral("AI Text Files (*.txt)")}, &filter);
+        QStringLiteral("Save"), main.cdlMainInitDir, proposed,
+        {QStringLiteral("AI Text Files (*.txt)")}, QStringLiteral("txt"), &filter);
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
     defs.Modified = true;
-    // Saved under the name as typed: no extension is added.
     const Result saved = saveDisabled(main, path);
     storeLastDir(main.settings(), path);
     if (!saved) {

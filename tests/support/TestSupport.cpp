@@ -148,13 +148,18 @@ QString ScriptedQuestions::openFileName(const QString &title, const QString &fol
 
 QString ScriptedQuestions::saveFileName(const QString &title, const QString &folder,
                                         const QString &proposedName, const QStringList &filters,
-                                        int *selectedFilter)
+                                        const QString &defaultSuffix, int *selectedFilter)
 {
     asked.append({QStringLiteral("save"), folder, title, Buttons::Ok, Icon::None,
-                  QStringList{proposedName} + filters});
+                  QStringList{proposedName} + filters +
+                      QStringList{QStringLiteral("suffix:") + defaultSuffix}});
     if (selectedFilter && !filterAnswers.isEmpty())
         *selectedFilter = filterAnswers.takeFirst();
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    QString answer = fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    if (!answer.isEmpty() && !defaultSuffix.isEmpty() &&
+        !QFileInfo(answer).fileName().contains(QLatin1Char('.')))
+        answer += QLatin1Char('.') + defaultSuffix;
+    return answer;
 }
 
 bool ScriptedQuestions::openUrl(const QUrl &url)

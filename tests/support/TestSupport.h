@@ -105,8 +105,12 @@ public:
                    QString *answer) override;
     QString openFileName(const QString &title, const QString &folder, const QStringList &filters,
                          int *selectedFilter) override;
+    // Records the proposed name, the filters and "suffix:" + the default
+    // suffix, and adds that suffix to an answer without an extension, as the
+    // dialog does.
     QString saveFileName(const QString &title, const QString &folder, const QString &proposedName,
-                         const QStringList &filters, int *selectedFilter) override;
+                         const QStringList &filters, const QString &defaultSuffix,
+                         int *selectedFilter) override;
     bool openUrl(const QUrl &url) override;
     void beep() override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
