@@ -7,7 +7,7 @@
 #include "core/Progress.h"
 #include "imaging/PcxDecoder.h"
 #include "import/GameDirectory.h"
-#include "import/TextLookups.h"
+#include "core/TextLookups.h"
 #include "import/UnitLoader.h"
 #include "profiles/AIProfileReader.h"
 #include "profiles/BuildSet.h"

@@ -185,13 +185,13 @@ std::vector<QByteArray> iniValuesOf(const QByteArray &content,
     groupOf.reserve(sections.size());
     qsizetype longest = 0;
     for (const QByteArray &section : sections) {
-        const QByteArray name = upperCase(trimIni(section));
+        const QByteArray name = upperCase(trimIniBlanks(section));
         groupOf.push_back(wanted.add(name));
         longest = std::max(longest, name.size());
     }
     std::vector<QByteArray> upperKeys;
     for (const QByteArray &key : keys)
-        upperKeys.push_back(upperCase(trimIni(key)));
+        upperKeys.push_back(upperCase(trimIniBlanks(key)));
     const size_t keyCount = keys.size();
     const size_t groups = size_t(wanted.groups());
     struct Span {
