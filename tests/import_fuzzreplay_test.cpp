@@ -20,11 +20,12 @@ void ImportFuzzReplayTest::replay_data()
     QTest::addColumn<QString>("file");
     const QString root = QStringLiteral(QUARNEL_SOURCE_DIR "/tests/fuzz/corpus/");
     int rows = 0;
-    for (const QString &target : {QStringLiteral("hpi"), QStringLiteral("zip")}) {
-        const QDir dir(root + target);
+    for (const char *target :
+         {"hpi", "zip", "pcx", "unit", "profile", "tessary", "buildset", "wine", "import"}) {
+        const QDir dir(root + QLatin1String(target));
         for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
-            QTest::addRow("%s/%s", qPrintable(target), qPrintable(name))
-                << target << dir.filePath(name);
+            QTest::addRow("%s/%s", target, qPrintable(name))
+                << QString::fromLatin1(target) << dir.filePath(name);
             ++rows;
         }
     }
@@ -42,10 +43,25 @@ void ImportFuzzReplayTest::replay()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray data = f.readAll();
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(data.constData());
+    const std::size_t size = std::size_t(data.size());
     if (target == QLatin1String("hpi"))
-        fuzzArchiveOne(bytes, std::size_t(data.size()));
+        fuzzArchiveOne(bytes, size);
+    else if (target == QLatin1String("zip"))
+        fuzzZipListingOne(bytes, size);
+    else if (target == QLatin1String("pcx"))
+        fuzzPcxOne(bytes, size);
+    else if (target == QLatin1String("unit"))
+        fuzzUnitFileOne(bytes, size);
+    else if (target == QLatin1String("profile"))
+        fuzzProfileOne(bytes, size, false);
+    else if (target == QLatin1String("tessary"))
+        fuzzProfileOne(bytes, size, true);
+    else if (target == QLatin1String("buildset"))
+        fuzzBuildSetOne(bytes, size);
+    else if (target == QLatin1String("wine"))
+        fuzzWineRegistryOne(bytes, size);
     else
-        fuzzZipListingOne(bytes, std::size_t(data.size()));
+        fuzzImportOne(bytes, size);
 }
 
 QTEST_GUILESS_MAIN(ImportFuzzReplayTest)
