@@ -3,12 +3,15 @@
 // per unit on a fresh upper-cased copy of the text) and beside one plain
 // read of the file plus the upper-casing.
 // Usage: profiles_bench [UNITS [skip-literal [profile-opening-only]]]
+#include "ReferenceReaders.h"
+
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/TextRules.h"
 #include "profiles/AIProfileReader.h"
 #include "profiles/AIProfileWriter.h"
 #include "profiles/BuildSet.h"
+#include "profiles/NameTable.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -85,7 +88,7 @@ int main(int argc, char **argv)
         for (int i = 1; i <= units; ++i)
             names.push_back(defs.Units[i].UnitName);
         std::vector<float> w, l;
-        ProfileLookup(text).find(names, &w, &l);
+        ProfileLookup(text).find(names, UnitNames(names, upperCaseTable()), &w, &l);
     });
     QFile setFile(buildSetPath(path));
     setFile.open(QIODevice::ReadOnly);

@@ -2,6 +2,7 @@
 // corpus (and the real archives, when present) holds, and on damaged forms
 // of them, both must accept and reject the same chunks with the same output.
 
+#include "ReferenceReaders.h"
 #include "TestSupport.h"
 #include "import/HpiArchive.h"
 

@@ -1,3 +1,4 @@
+#include "ReferenceReaders.h"
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
@@ -267,10 +268,8 @@ void LoaderTest::fileNameOfPath()
     QFETCH(QString, path);
     QFETCH(QString, name);
     QCOMPARE(fileNameOf(path), name);
-    QCOMPARE(fileNameOf(path.toLatin1()), name.toLatin1());
     QFETCH(int, at);
     QCOMPARE(fileNameAt(path), qsizetype(at));
-    QCOMPARE(fileNameAt(path.toLatin1()), qsizetype(at));
 }
 
 void LoaderTest::catalogueOrderAndSides()

@@ -1,8 +1,8 @@
 #include "ProfileFixtures.h"
+#include "ReferenceReaders.h"
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
-#include "core/TextLookups.h"
 #include "core/TextRules.h"
 #include "profiles/AIProfileWriter.h"
 #include "profiles/BuildSet.h"
@@ -129,19 +129,15 @@ void ProfilesBuildSetTest::indexAgreesWithLookup()
             }
             text += ends[pick(3)];
         }
-        const IniIndex index(text);
-        // The one-pass look-up of many sections at once answers the same.
+        // The one-pass look-up of many sections at once answers as the
+        // literal look-up does.
         const std::vector<QByteArray> wanted(std::begin(sections), std::end(sections));
         const std::vector<QByteArray> wantedKeys(std::begin(keys), std::end(keys));
         const std::vector<QByteArray> all = iniValuesOf(text, wanted, wantedKeys, "0");
         size_t at = 0;
         for (const char *s : sections) {
-            for (const char *k : keys) {
-                QCOMPARE(index.value(s, k, "0"), iniValueIn(text, s, k, "0"));
+            for (const char *k : keys)
                 QCOMPARE(all[at++], iniValueIn(text, s, k, "0"));
-            }
-            QCOMPARE(index.excludes(s),
-                     upperCase(iniValueIn(text, s, "Set", "0")) == "DON'T BUILD;");
         }
         // The one-pass reading of a whole build set answers the same.
         Definitions defs;

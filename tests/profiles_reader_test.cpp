@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "ProfileFixtures.h"
+#include "ReferenceReaders.h"
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
@@ -9,6 +10,7 @@
 #include "profiles/AIProfileReader.h"
 #include "profiles/AIProfileWriter.h"
 #include "profiles/BuildSet.h"
+#include "profiles/NameTable.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -332,7 +334,7 @@ void ProfilesReaderTest::oracleOnGeneratedProfiles()
         for (const QByteArray &n : names)
             addUnits(defs, {{n, "KBOT", 0, 0}});
         std::vector<float> w, l;
-        ProfileLookup(text).find(names, &w, &l);
+        ProfileLookup(text).find(names, UnitNames(names, upperCaseTable()), &w, &l);
         QVERIFY(dir.writeFile("g.txt", text));
         RecordingProgress progress;
         QVERIFY(loadAiProfile(defs, dir.path("g.txt"), false, progress).ok);

@@ -279,8 +279,3 @@ float lineNumber(const char *rest, qsizetype length, char separator)
             digits += rest[i];
     return digits.empty() ? 0.0f : toSingle(decimalValue(digits.c_str(), qsizetype(digits.size())));
 }
-
-float lineNumber(const QByteArray &rest)
-{
-    return lineNumber(rest.constData(), rest.size(), separatorByte(userDecimalSeparator()));
-}

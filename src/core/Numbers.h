@@ -44,4 +44,3 @@ char separatorByte(QChar separator);
 // ends, a valid number in the user's format, else the number its digits
 // form.
 float lineNumber(const char *rest, qsizetype length, char separator);
-float lineNumber(const QByteArray &rest);

@@ -215,21 +215,9 @@ qsizetype fileNameAt(const QString &path)
     return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
 }
 
-qsizetype fileNameAt(const QByteArray &path)
-{
-    return std::max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1;
-}
-
 QString fileNameOf(const QString &path)
 {
     QString name = path.mid(fileNameAt(path));
     name.remove(QChar(0));
-    return name;
-}
-
-QByteArray fileNameOf(const QByteArray &path)
-{
-    QByteArray name = path.mid(fileNameAt(path));
-    name.replace(QByteArray(1, '\0'), QByteArray());
     return name;
 }

@@ -63,11 +63,9 @@ inline void trimIniBlanks(const char *text, qsizetype &b, qsizetype &e)
 // Where the file name of a path starts: after the last "/" or "" (0 when
 // there is none).
 qsizetype fileNameAt(const QString &path);
-qsizetype fileNameAt(const QByteArray &path);
 
 // The text after the last "/" or "", NULs removed.
 QString fileNameOf(const QString &path);
-QByteArray fileNameOf(const QByteArray &path);
 
 // The text before the first NUL; a text without NUL loses its trailing blanks.
 QByteArray stripAtNul(const QByteArray &text);

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <libdeflate.h>
 #include <unordered_set>
-#include <zlib.h>
 
 namespace {
 
@@ -44,14 +43,6 @@ QList<QByteArray> pathParts(const QByteArray &path)
             parts.append(part);
     return parts;
 }
-
-struct InflateDeleter {
-    void operator()(z_stream *s) const
-    {
-        inflateEnd(s);
-        delete s;
-    }
-};
 
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
@@ -144,28 +135,6 @@ bool hpiInflate(const unsigned char *in, qint64 inLen, unsigned char *out, qint6
     // Without an actual-size result the output must fill outLen exactly.
     return libdeflate_zlib_decompress(d.get(), in, size_t(inLen), out, size_t(outLen), nullptr) ==
            LIBDEFLATE_SUCCESS;
-}
-
-bool hpiInflateReference(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)
-{
-    thread_local std::unique_ptr<z_stream, InflateDeleter> zs;
-    if (inLen < 0 || outLen < 0 || inLen > qint64(UINT32_MAX) || outLen > qint64(UINT32_MAX))
-        return false;
-    if (!zs) {
-        zs.reset(new z_stream());
-        if (inflateInit(zs.get()) != Z_OK) {
-            delete zs.release();
-            return false;
-        }
-    } else {
-        inflateReset(zs.get());
-    }
-    zs->next_in = const_cast<unsigned char *>(in);
-    zs->avail_in = uInt(inLen);
-    zs->next_out = out;
-    zs->avail_out = uInt(outLen);
-    const int rc = inflate(zs.get(), Z_FINISH);
-    return rc == Z_STREAM_END && qint64(zs->total_out) == outLen;
 }
 
 bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)

@@ -116,10 +116,9 @@ void hpiDecrypt(char *data, qint64 len, qint64 pos, std::uint8_t key);
 std::uint8_t hpiKey(std::uint32_t headerKey);
 
 // Decodes one zlib stream (header, data, Adler-32) into exactly outLen
-// bytes; false on bad data or any other length. hpiInflate uses libdeflate;
-// hpiInflateReference is zlib itself, which the tests hold it to.
+// bytes; false on bad data or any other length. libdeflate decodes it; the
+// tests hold it to zlib itself (hpiInflateReference in the test support).
 bool hpiInflate(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);
-bool hpiInflateReference(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);
 
 // Decodes one LZ77 chunk payload into exactly outLen bytes; false on bad data.
 bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);

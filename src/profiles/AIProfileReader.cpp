@@ -200,41 +200,7 @@ float lineNumberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, 
     return lineNumber(upper.constData() + restAt, end - restAt, separator);
 }
 
-QByteArray numericPart(const QByteArray &text)
-{
-    QByteArray digits;
-    for (char c : text)
-        if (c >= '0' && c <= '9')
-            digits.append(c);
-    return digits.isEmpty() ? QByteArray("0") : digits;
-}
-
-float getWeightValue(const QByteArray &unitName, const QByteArray &fileText)
-{
-    const QByteArray upper = upperCase(fileText);
-    const QByteArray key = kWeightKey + upperCase(unitName);
-    const qsizetype p = upper.indexOf(key);
-    return p < 0 ? 0.0f : lineNumberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
-}
-
-float getLimitValue(const QByteArray &unitName, const QByteArray &fileText)
-{
-    const QByteArray upper = upperCase(fileText);
-    const qsizetype h = std::max<qsizetype>(0, upper.indexOf(kPlanHard));
-    const QByteArray key = kLimitKey + upperCase(unitName);
-    qsizetype p = upper.indexOf(key, h);
-    if (p < 0)
-        p = upper.indexOf(kLimitKey + unitName);
-    return p < 0 ? 0.0f : lineNumberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
-}
-
 ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_upper(upperCase(fileText)) {}
-
-void ProfileLookup::find(const std::vector<QByteArray> &unitNames, std::vector<float> *weights,
-                         std::vector<float> *limits) const
-{
-    find(unitNames, UnitNames(unitNames, upperCaseTable()), weights, limits);
-}
 
 void ProfileLookup::find(const std::vector<QByteArray> &unitNames, const UnitNames &table,
                          std::vector<float> *weights, std::vector<float> *limits) const

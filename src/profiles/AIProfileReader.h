@@ -10,33 +10,22 @@ struct Definitions;
 class Progress;
 class QIODevice;
 
-// The digits 0-9 of the text in their order; "0" when there is none.
-QByteArray numericPart(const QByteArray &text);
-
 // The number of the line at pos of the upper-cased text, after its first
 // keyLength bytes (the key and the unit's name) up to the line end.
 float lineNumberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, char separator);
 
-// The Weight line of a unit anywhere in the text, 0 when there is none. The
-// name may match the start of a longer name.
-float getWeightValue(const QByteArray &unitName, const QByteArray &fileText);
-
-// The Limit line of a unit in the hard plan (or anywhere when the text has
-// no "plan hard"), falling back to a case-exact search of the upper-cased
-// text from its start; 0 when both fail.
-float getLimitValue(const QByteArray &unitName, const QByteArray &fileText);
-
-// getWeightValue and getLimitValue for many names at once: the text is
-// upper-cased once and every name's lines are found in one pass.
+// The Weight line of each unit anywhere in the text (the name may match the
+// start of a longer name), and its Limit line in the hard plan (or anywhere
+// when the text has no "plan hard"), else, for a name without small letters,
+// before it; 0 when there is none. The text is upper-cased once and every
+// name's lines are found in one pass.
 struct UnitNames;
 
 class ProfileLookup {
 public:
     explicit ProfileLookup(const QByteArray &fileText);
-    // Weights and limits of the names, in their order.
-    void find(const std::vector<QByteArray> &unitNames, std::vector<float> *weights,
-              std::vector<float> *limits) const;
-    // The same with the names' table built by the caller from unitNames.
+    // Weights and limits of the names, in their order; table is built by the
+    // caller from unitNames.
     void find(const std::vector<QByteArray> &unitNames, const UnitNames &table,
               std::vector<float> *weights, std::vector<float> *limits) const;
 

@@ -50,11 +50,6 @@ void appendSections(QByteArray &body, const std::array<QByteArray, profileSectio
 
 } // namespace
 
-const ProfileSection *profileSections()
-{
-    return kSections;
-}
-
 int profileSectionOf(const QByteArray &tedClass)
 {
     for (int s = 0; s < profileSectionCount; ++s)

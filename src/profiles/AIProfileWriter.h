@@ -17,8 +17,6 @@ struct ProfileSection {
     const char *heading;
     const char *classes[2];
 };
-// The ten sections, in file order.
-const ProfileSection *profileSections();
 constexpr int profileSectionCount = 10;
 // The section (0-based) of a TEDClass, or -1 when it has none.
 int profileSectionOf(const QByteArray &tedClass);

@@ -77,101 +77,6 @@ IniLine nextIniLine(const char *d, qsizetype size, qsizetype &pos)
 }
 } // namespace
 
-IniIndex::IniIndex(const QByteArray &content)
-    : m_content(content), m_upper(content.size(), Qt::Uninitialized)
-{
-    // Names are compared in upper case: slices of one upper-cased copy serve
-    // as keys, values are slices of the text itself.
-    const auto &table = upperCaseTable();
-    const char *d = m_content.constData();
-    char *u = m_upper.data();
-    for (qsizetype i = 0; i < m_upper.size(); ++i)
-        u[i] = table[uchar(d[i])];
-    int current = -1;
-    qsizetype pos = 0;
-    const qsizetype n = m_content.size();
-    m_sections = std::make_unique<NameTable>(size_t(m_content.count('[')) + 1);
-    m_entries.reserve(size_t(m_content.count('=')));
-    while (pos < n) {
-        const IniLine line = nextIniLine(d, n, pos);
-        if (line.kind == IniLine::Section) {
-            // The first section of a name wins; a later one is never read.
-            const int before = m_sections->groups();
-            const int group = m_sections->add(QByteArray::fromRawData(u + line.b, line.e - line.b));
-            current = group == before ? group : -1;
-            if (current >= 0) {
-                m_first.push_back(-1);
-                m_last.push_back(-1);
-            }
-            continue;
-        }
-        if (line.kind != IniLine::Entry || current < 0)
-            continue;
-        const int entry = int(m_entries.size());
-        m_entries.push_back(
-            {line.b, line.e - line.b, line.vb, std::min<qsizetype>(line.ve - line.vb, 254), -1});
-        if (m_last[size_t(current)] < 0)
-            m_first[size_t(current)] = entry;
-        else
-            m_entries[size_t(m_last[size_t(current)])].next = entry;
-        m_last[size_t(current)] = entry;
-    }
-}
-
-IniIndex::~IniIndex() = default;
-
-int IniIndex::entryOf(int section, const char *upperKey, qsizetype length) const
-{
-    for (int e = m_first[size_t(section)]; e >= 0; e = m_entries[size_t(e)].next) {
-        const Entry &entry = m_entries[size_t(e)];
-        if (entry.keyLength == length &&
-            std::memcmp(m_upper.constData() + entry.keyAt, upperKey, size_t(length)) == 0)
-            return e;
-    }
-    return -1;
-}
-
-QByteArray IniIndex::value(const QByteArray &section, const QByteArray &key,
-                           const QByteArray &defaultValue) const
-{
-    const QByteArray name = upperCase(trimIniBlanks(section));
-    const int s = m_sections->find(name.constData(), name.size());
-    if (s < 0)
-        return defaultValue;
-    const QByteArray upperKey = upperCase(trimIniBlanks(key));
-    const int e = entryOf(s, upperKey.constData(), upperKey.size());
-    if (e < 0)
-        return defaultValue;
-    return m_content.mid(m_entries[size_t(e)].valueAt, m_entries[size_t(e)].valueLength);
-}
-
-bool IniIndex::excludes(const QByteArray &unitName) const
-{
-    static const char dont[] = "DON'T BUILD;";
-    const qsizetype dontLength = qsizetype(sizeof dont - 1);
-    qsizetype b = 0, e = unitName.size();
-    const char *d = unitName.constData();
-    trimIniBlanks(d, b, e);
-    char buffer[256];
-    QByteArray name;
-    if (e - b <= qsizetype(sizeof buffer)) {
-        const auto &table = upperCaseTable();
-        for (qsizetype i = b; i < e; ++i)
-            buffer[i - b] = table[uchar(d[i])];
-        name = QByteArray::fromRawData(buffer, e - b);
-    } else {
-        name = upperCase(unitName.mid(b, e - b));
-    }
-    const int s = m_sections->find(name.constData(), name.size());
-    if (s < 0)
-        return false;
-    const int v = entryOf(s, "SET", 3);
-    if (v < 0 || m_entries[size_t(v)].valueLength != dontLength)
-        return false;
-    return std::memcmp(m_upper.constData() + m_entries[size_t(v)].valueAt, dont,
-                       size_t(dontLength)) == 0;
-}
-
 std::vector<QByteArray> iniValuesOf(const QByteArray &content,
                                     const std::vector<QByteArray> &sections,
                                     const std::vector<QByteArray> &keys,
@@ -282,7 +187,7 @@ void applyBuildSet(Definitions &defs, const QByteArray &content)
 void applyBuildSet(Definitions &defs, const QByteArray &content, const NameTable &units,
                    const std::vector<int> &groupOf)
 {
-    // One forward pass, answering as IniIndex::excludes would: the first
+    // One forward pass, answering as iniValuesOf would for "Set": the first
     // section of a unit's name decides, and in it the first "Set" key.
     const auto &table = upperCaseTable();
     const int n = defs.unitCount();
@@ -340,14 +245,4 @@ Result readBuildSet(const QString &profilePath, QByteArray *content, bool *found
     if (!*found)
         return Result::success();
     return readWholeFile(path, content);
-}
-
-Result loadBuildSet(Definitions &defs, const QString &profilePath)
-{
-    QByteArray content;
-    bool found = false;
-    const Result read = readBuildSet(profilePath, &content, &found);
-    if (read && found)
-        applyBuildSet(defs, content);
-    return read;
 }

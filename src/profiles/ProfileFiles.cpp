@@ -1,7 +1,6 @@
 #include "profiles/ProfileFiles.h"
 
 #include "core/FileReader.h"
-#include "core/TextRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,11 +72,6 @@ Result writeWhole(QIODevice &device, const QByteArray &bytes, const QString &fil
         done += qsizetype(n);
     }
     return Result::success();
-}
-
-QString folderOf(const QString &path)
-{
-    return path.left(fileNameAt(path));
 }
 
 QString baseNameOf(const QString &fileName)

@@ -27,9 +27,6 @@ Result readWholeFile(const QString &path, QByteArray *content);
 // Writes bytes to a device; the failure names fileName and the reason.
 Result writeWhole(QIODevice &device, const QByteArray &bytes, const QString &fileName);
 
-// The folder part of a path, ending in its separator ("" for a bare name).
-QString folderOf(const QString &path);
-
 // The file name without its extension: a final "." and three characters
 // are removed, anything else stays.
 QString baseNameOf(const QString &fileName);

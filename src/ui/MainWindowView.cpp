@@ -44,7 +44,7 @@ void MainWindow::addSideItems()
     int n = 1;
     for (int r = 1; r <= m_defs.sideCount(); ++r) {
         const QByteArray &name = m_defs.Races[std::size_t(r)].Name;
-        if (QByteArray("ARM;CORE").contains(upperCase(name)))
+        if (isMainSide(name))
             continue; // one of the fixed sides (or a part of their names)
         auto *item = new QAction(fromCp1252(properCase(name)), mnuSide);
         item->setObjectName(QStringLiteral("mnuSideOption%1").arg(n));
