@@ -3,11 +3,13 @@
 // shortest lines of its kind) and on a file of ordinary shape; the figure
 // is the child's peak resident memory above its start, in times the input.
 // Usage: readers_memory_bench [MiB]   (input size, default 48)
+#include "ReferenceReaders.h"
+
 #include "core/Definitions.h"
 #include "core/Progress.h"
+#include "core/TextLookups.h"
 #include "imaging/PcxDecoder.h"
 #include "import/GameDirectory.h"
-#include "core/TextLookups.h"
 #include "import/UnitLoader.h"
 #include "profiles/AIProfileReader.h"
 #include "profiles/BuildSet.h"
