@@ -169,10 +169,7 @@ inline void fuzzBuildSetOne(const std::uint8_t *data, std::size_t size)
     Definitions defs;
     fuzzCatalogue(defs, size > 0 && (data[0] & 1));
     applyBuildSet(defs, content);
-    const IniIndex index(content);
-    for (const char *section : {"ARMCOM", "CORAK", "", " ARMPW"})
-        (void)index.value(section, "Set");
-    (void)index.excludes("ARMCOM");
+    (void)iniValuesOf(content, {"ARMCOM", "CORAK", "", " ARMPW"}, {"Set", "Weight"});
 }
 
 inline void fuzzWineRegistryOne(const std::uint8_t *data, std::size_t size)
@@ -208,7 +205,7 @@ inline void fuzzImportOne(const std::uint8_t *data, std::size_t size)
             return {};
         }
         QString saveFileName(const QString &, const QString &, const QString &, const QStringList &,
-                             int *) override
+                             const QString &, int *) override
         {
             return {};
         }
