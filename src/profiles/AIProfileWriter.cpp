@@ -21,12 +21,6 @@ const ProfileSection kSections[profileSectionCount] = {
 
 const QByteArray kCrLf("\r\n");
 
-QByteArray countText(double count)
-{
-    // + 0.0 turns a negative zero into 0.
-    return QByteArray::number(count + 0.0, 'f', 0);
-}
-
 void step(Progress *progress, int value)
 {
     if (!progress)
@@ -57,6 +51,12 @@ int profileSectionOf(const QByteArray &tedClass)
             if (c && tedClass == c)
                 return s;
     return -1;
+}
+
+QByteArray planCountText(double count)
+{
+    // + 0.0 turns a negative zero into 0.
+    return QByteArray::number(count + 0.0, 'f', 0);
 }
 
 double planCount(int percent, float limit)
@@ -106,7 +106,7 @@ QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *p
             if (sectionOf[size_t(i)] >= 0)
                 acc[size_t(sectionOf[size_t(i)])] +=
                     kCrLf + "LIMIT " + defs.Units[i].UnitName + ' ' +
-                    countText(planCount(percent, defs.Units[i].Limit));
+                    planCountText(planCount(percent, defs.Units[i].Limit));
         step(progress, 40 + 20 * p);
         body += kCrLf + kCrLf + plans[p];
         appendSections(body, acc, true);

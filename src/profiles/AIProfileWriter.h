@@ -24,6 +24,8 @@ int profileSectionOf(const QByteArray &tedClass);
 // A plan count: percent / 100 times the limit in double precision, rounded
 // down.
 double planCount(int percent, float limit);
+// A plan count as the profile prints it: a whole number, no sign for zero.
+QByteArray planCountText(double count);
 
 // The whole profile text with its final CR LF. Reports progress as the
 // writer does (values 20, 40, 60, 80, 100) when progress is given.

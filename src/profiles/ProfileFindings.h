@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/Result.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+struct Definitions;
+
+// What a save of a profile would drop or change. The profile is read again
+// into a copy of the catalogue, so nothing of the caller's state changes.
+enum class FindingKind {
+    NotKept,   // a Weight or Limit line the save does not write
+    Changed,   // a line the save writes with another value
+    Misread,   // a value the reader took from another unit's line, or mid-line
+    Absent,    // an included unit the profile does not name: saved as 0 and 0
+    Clamped,   // a value cut to WeightMax or LimitMax
+    Duplicate, // two catalogue units with the same UnitName
+};
+constexpr int findingKindCount = 6;
+
+// "not-kept", "changed", "misread", "absent", "clamped", "duplicate".
+QString findingKindName(FindingKind kind);
+
+struct ProfileFinding {
+    FindingKind kind = FindingKind::NotKept;
+    int line = 0; // counted by LF from 1; 0 when the finding has no line
+    QString text;
+};
+
+// The findings of the profile at path (an AI text file, or the other tool's
+// profile when tessary is set) against the catalogue and options of defs:
+// by line (0 first), then by kind. Fails, naming the file and the
+// cause, only when the file cannot be read.
+Result profileFindings(const Definitions &defs, const QString &path, bool tessary,
+                       std::vector<ProfileFinding> *findings);
+
+// How many findings of each kind (indexed by FindingKind).
+std::array<int, findingKindCount> countFindings(const std::vector<ProfileFinding> &findings);
+
+// "N findings: N not-kept, N changed, N misread, N absent, N clamped, N duplicate".
+QString findingsSummary(const std::vector<ProfileFinding> &findings);
+
+// The note after opening a profile when a save would drop, change or
+// misread some of it; empty when it would not.
+QString openFindingsMessage(const std::vector<ProfileFinding> &findings, const QString &fileName);
