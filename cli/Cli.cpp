@@ -28,6 +28,7 @@ const std::vector<Command> &commands()
         {"picture", "Write a unit picture (PCX) as PNG.", cliPicture},
         {"convert", "Read a profile and write it as the game's AI text.", cliConvert},
         {"merge", "Merge traits of a second profile into a first and save the hybrid.", cliMerge},
+        {"check", "List what a save of a profile would drop or change.", cliCheck},
     };
     return table;
 }
@@ -121,6 +122,15 @@ int usageError(const CliContext &ctx, const QCommandLineParser &parser, const QS
     ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << message << "\n\n"
             << commandHelp(parser, ctx);
     return cliUsage;
+}
+
+QString escapedField(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text;
 }
 
 QCommandLineOption dataDirOption()

@@ -10,8 +10,8 @@
 
 struct Definitions;
 
-// Exit codes of every command.
-enum CliExit { cliOk = 0, cliFailed = 1, cliUsage = 2 };
+// Exit codes of every command; check also ends with cliFound.
+enum CliExit { cliOk = 0, cliFailed = 1, cliUsage = 2, cliFound = 3 };
 
 // Runs one quarnel-cli command line (arguments[0] is the program name).
 // Output and errors go to the given streams, so tests run it in-process.
@@ -30,6 +30,10 @@ int parseCommand(QCommandLineParser &parser, const CliContext &ctx, const QStrin
 
 // A usage error: the message and the usage on stderr, exit code 2.
 int usageError(const CliContext &ctx, const QCommandLineParser &parser, const QString &message);
+
+// One value of a tab-separated output line: backslash, TAB, CR and LF
+// escaped.
+QString escapedField(QString text);
 
 // The --data-dir option that commands with a catalogue require.
 QCommandLineOption dataDirOption();
@@ -66,3 +70,4 @@ int cliImport(const CliContext &ctx);
 int cliPicture(const CliContext &ctx);
 int cliConvert(const CliContext &ctx);
 int cliMerge(const CliContext &ctx);
+int cliCheck(const CliContext &ctx);

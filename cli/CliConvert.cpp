@@ -123,6 +123,9 @@ int cliConvert(const CliContext &ctx)
     code = openProfile(ctx, defs, args[0], parser.isSet(tessary), false);
     if (code >= 0)
         return code;
+    code = printSaveLosses(ctx, defs, args[0], parser.isSet(tessary));
+    if (code >= 0)
+        return code;
     code = saveProfile(ctx, defs, args[1], date);
     return code >= 0 ? code : cliOk;
 }

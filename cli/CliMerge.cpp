@@ -59,6 +59,9 @@ int cliMerge(const CliContext &ctx)
     code = openProfile(ctx, defs, args[0], parser.isSet(baseTessary), false);
     if (code >= 0)
         return code;
+    code = printSaveLosses(ctx, defs, args[0], parser.isSet(baseTessary));
+    if (code >= 0)
+        return code;
     code = openProfile(ctx, defs, args[1], parser.isSet(otherTessary), true);
     if (code >= 0)
         return code;

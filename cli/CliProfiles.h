@@ -21,6 +21,12 @@ int applyProfileOptions(const CliContext &ctx, const QCommandLineParser &parser,
 int openProfile(const CliContext &ctx, Definitions &defs, const QString &path, bool tessary,
                 bool merge);
 
+// The line on stderr saying how many lines of a profile a save drops and
+// changes and how many values were misread, when there are any. Returns -1
+// to go on, else the exit code after printing why the file cannot be read.
+int printSaveLosses(const CliContext &ctx, const Definitions &defs, const QString &path,
+                    bool tessary);
+
 // Writes a profile and its build-set file as File > Save does.
 int saveProfile(const CliContext &ctx, const Definitions &defs, const QString &path,
                 const QDate &date);

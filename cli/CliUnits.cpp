@@ -4,15 +4,9 @@
 #include "core/TextRules.h"
 
 namespace {
-// One value on one line: backslash, TAB, CR and LF escaped.
 QString escaped(const QByteArray &value)
 {
-    QString text = fromCp1252(value);
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return text;
+    return escapedField(fromCp1252(value));
 }
 } // namespace
 

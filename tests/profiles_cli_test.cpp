@@ -43,6 +43,11 @@ private Q_SLOTS:
     void convertTextAgain();
     void failures_data();
     void failures();
+    void check();
+    void checkClean();
+    void checkFailures_data();
+    void checkFailures();
+    void convertAndMergeCountLosses();
 };
 
 void ProfilesCliTest::convertTessary()
@@ -158,6 +163,123 @@ void ProfilesCliTest::failures()
     QVERIFY(!QFile::exists(dir.path("out.txt")) && !QFile::exists(dir.path("o.txt")));
     // Without --data-dir: a usage error.
     QCOMPARE(cli({"convert", dir.path("in.txt"), dir.path("o.txt")}).code, 2);
+}
+
+void ProfilesCliTest::check()
+{
+    TempProgramDir dir;
+    writeUnits(dir);
+    QVERIFY(dir.writeFile("in.txt", "Weight ARM 0.2\r\nWeight ARMCOM 2\r\nplan easy\r\n"
+                                    "Weight ARMCOM 3\r\nWeight\tNOSUCH\\x 1\r\nplan hard\r\n"
+                                    "Limit ARMCOM 60\r\nLimit CORAK 4\r\n"));
+    const Run r =
+        cli({"check", "--data-dir", dir.programDir(), "--limit-max", "70", dir.path("in.txt")});
+    QCOMPARE(r.code, 3);
+    QCOMPARE(r.out, QStringLiteral("absent\t0\tARMSOLAR: not in the profile; saved with Weight 0 "
+                                   "and Limit 0\n"
+                                   "not-kept\t1\tWeight ARM 0.2: no unit of this name in the "
+                                   "catalogue\n"
+                                   "changed\t4\tWeight ARMCOM 3: saved as Weight 2\n"
+                                   "not-kept\t5\tWeight\\tNOSUCH\\\\x 1: no unit of this name in "
+                                   "the catalogue\n"
+                                   "4 findings: 2 not-kept, 1 changed, 0 misread, 1 absent, 0 "
+                                   "clamped, 0 duplicate\n"));
+    QCOMPARE(r.err, QString());
+    // With the default LimitMax, 60 is cut to 50.
+    const Run clamped = cli({"check", "--data-dir", dir.programDir(), dir.path("in.txt")});
+    QCOMPARE(clamped.code, 3);
+    QVERIFY(clamped.out.contains(
+        QLatin1String("clamped\t7\tARMCOM: Limit 60 read as 50 (LimitMax)\n")));
+    // The other tool's profile: only its own kinds.
+    QVERIFY(dir.writeFile("in.tsy", "[ARMCOM;]\r\nWeight=2\r\nLimit=1\r\n[CORAK;]\r\n"
+                                    "Weight=30\r\n[ARM;]\r\nWeight=1\r\n"));
+    const Run tsy = cli({"check", "--data-dir", dir.programDir(), "--tessary", dir.path("in.tsy")});
+    QCOMPARE(tsy.code, 3);
+    QCOMPARE(tsy.out, QStringLiteral("absent\t0\tARMSOLAR: not in the profile; saved with Weight "
+                                     "0 and Limit 0\n"
+                                     "clamped\t0\tCORAK: Weight 30 read as 10 (WeightMax)\n"
+                                     "2 findings: 0 not-kept, 0 changed, 0 misread, 1 absent, 1 "
+                                     "clamped, 0 duplicate\n"));
+}
+
+void ProfilesCliTest::checkClean()
+{
+    // What convert writes checks clean with the same options.
+    TempProgramDir dir;
+    writeUnits(dir);
+    QVERIFY(dir.writeFile("in.tsy", "[ARMCOM;]\r\nWeight=2.5\r\nLimit=3\r\n[CORAK;]\r\n"
+                                    "Weight=1\r\nLimit=9\r\n[ARMSOLAR;]\r\nWeight=0\r\n"));
+    QCOMPARE(cli({"convert", "--data-dir", dir.programDir(), "--tessary", "--easy", "30",
+                  dir.path("in.tsy"), dir.path("out.txt")})
+                 .code,
+             0);
+    const Run r =
+        cli({"check", "--data-dir", dir.programDir(), "--easy", "30", dir.path("out.txt")});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("0 findings: 0 not-kept, 0 changed, 0 misread, 0 absent, 0 "
+                                   "clamped, 0 duplicate\n"));
+    // Checked with other percentages, its easy counts would change.
+    const Run other = cli({"check", "--data-dir", dir.programDir(), dir.path("out.txt")});
+    QCOMPARE(other.code, 3);
+    QVERIFY(other.out.contains(QLatin1String("saved as 4 in plan easy")));
+}
+
+void ProfilesCliTest::checkFailures_data()
+{
+    QTest::addColumn<QStringList>("args"); // %D the program folder
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing profile") << QStringList{"%D/nothere.txt"} << 1 << "nothere.txt";
+    QTest::newRow("profile is a folder") << QStringList{"%D/Units"} << 1 << "folder";
+    QTest::newRow("no profile") << QStringList{} << 2 << "PROFILE";
+    QTest::newRow("two profiles") << QStringList{"%D/in.txt", "%D/in.txt"} << 2 << "PROFILE";
+    QTest::newRow("bad number") << QStringList{"--hard", "x", "%D/in.txt"} << 2 << "--hard";
+    QTest::newRow("unknown option") << QStringList{"--nope", "%D/in.txt"} << 2 << "nope";
+}
+
+void ProfilesCliTest::checkFailures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    TempProgramDir dir;
+    writeUnits(dir);
+    QVERIFY(dir.writeFile("in.txt", "Weight ARMCOM 1\r\n"));
+    QStringList full{"check", "--data-dir", dir.programDir()};
+    for (QString a : args)
+        full << a.replace(QStringLiteral("%D"), dir.path(QString()).chopped(1));
+    const Run r = cli(full);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(cli({"check", dir.path("in.txt")}).code, 2); // no --data-dir
+    const Run help = cli({"check", "--help"});
+    QCOMPARE(help.code, 0);
+    QVERIFY(help.out.startsWith(QLatin1String("Usage: quarnel-cli check [options] PROFILE")));
+}
+
+void ProfilesCliTest::convertAndMergeCountLosses()
+{
+    TempProgramDir dir;
+    writeUnits(dir);
+    QVERIFY(dir.writeFile("in.txt", "Weight ARM 0.2\r\nWeight ARMCOM 2\r\nplan easy\r\n"
+                                    "Weight ARMCOM 3\r\nLimit ARMCOM 4\r\nWeight CORAKX 1\r\n"));
+    QVERIFY(dir.writeFile("other.txt", "Weight ARMSOLAR 1\r\nWeight NOSUCH 1\r\n"));
+    const QString note = QStringLiteral(
+        "quarnel-cli %1: 'in.txt': a save drops 2 lines and changes 2, 1 value misread "
+        "(quarnel-cli check lists them)\n");
+    const Run convert =
+        cli({"convert", "--data-dir", dir.programDir(), dir.path("in.txt"), dir.path("out.txt")});
+    QCOMPARE(convert.code, 0);
+    QCOMPARE(convert.err, note.arg(QLatin1String("convert")));
+    // Merge counts its base only.
+    const Run merge = cli({"merge", "--data-dir", dir.programDir(), dir.path("in.txt"),
+                           dir.path("other.txt"), dir.path("hybrid.txt")});
+    QCOMPARE(merge.code, 0);
+    QCOMPARE(merge.err, note.arg(QLatin1String("merge")));
+    const Run quiet = cli(
+        {"convert", "--data-dir", dir.programDir(), dir.path("out.txt"), dir.path("again.txt")});
+    QCOMPARE(quiet.code, 0);
+    QCOMPARE(quiet.err, QString());
 }
 
 QTEST_GUILESS_MAIN(ProfilesCliTest)
