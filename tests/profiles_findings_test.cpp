@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
+#include "core/Numbers.h"
 #include "core/TextRules.h"
 #include "import/UnitLoader.h"
 #include "profiles/AIProfileReader.h"

@@ -1,6 +1,7 @@
 #include "profiles/ProfileFindings.h"
 
 #include "core/Definitions.h"
+#include "core/Numbers.h"
 #include "core/Progress.h"
 #include "core/TextRules.h"
 #include "profiles/AIProfileReader.h"
