@@ -1,4 +1,5 @@
 #include "ProfileFixtures.h"
+#include "ReferenceReaders.h"
 #include "TestSupport.h"
 
 #include "core/Definitions.h"

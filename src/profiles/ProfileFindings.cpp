@@ -237,6 +237,7 @@ std::vector<char> lineFindings(const Definitions &read, const UnitGroups &groups
     std::array<std::array<QHash<QByteArray, int>, 2>, 4> firstLine;
     int plan = noPlan;
     const char *d = text.constData();
+    const char separator = separatorByte(userDecimalSeparator());
     for (int n = 1; n <= lines.count(); ++n) {
         const qsizetype b = lines.begin(n), e = lines.end(n);
         const QByteArray trimmed = upperCase(text.mid(b, e - b).trimmed());
@@ -263,7 +264,7 @@ std::vector<char> lineFindings(const Definitions &read, const UnitGroups &groups
         while (nameEnd < e && !isBlank(d[nameEnd]))
             ++nameEnd;
         const QByteArray name = upperCase(text.mid(nameAt, nameEnd - nameAt));
-        const float value = lineNumber(text.mid(nameEnd, e - nameEnd));
+        const float value = lineNumber(d + nameEnd, e - nameEnd, separator);
         const QString quote = quoted(text.mid(at, e - at));
         auto notKept = [&](const QString &why) {
             out.add(FindingKind::NotKept, n, quote + QStringLiteral(": ") + why);
@@ -339,6 +340,7 @@ ClampedLines sourceFindings(const Definitions &read, const UnitGroups &groups,
     const float limitMax = float(read.OptionValues[optLimitMax]);
 
     const char *d = upper.constData();
+    const char separator = separatorByte(userDecimalSeparator());
     for (size_t g = 0; g < groups.names.size(); ++g) {
         for (int i : groups.units[g]) {
             const UnitRecord &u = read.Units[size_t(i)];
@@ -378,7 +380,7 @@ ClampedLines sourceFindings(const Definitions &read, const UnitGroups &groups,
                     ownLine = true;
                 }
                 const qsizetype restAt = std::min(nameEnd, lineEnd);
-                const float raw = lineNumber(upper.mid(restAt, lineEnd - restAt));
+                const float raw = lineNumber(d + restAt, lineEnd - restAt, separator);
                 const float max = weight ? weightMax : limitMax;
                 if (raw > max) {
                     clampedValue(u, weight, raw, max, line, out);
@@ -395,15 +397,19 @@ ClampedLines sourceFindings(const Definitions &read, const UnitGroups &groups,
 // The other tool's profile: one section per unit, matched by whole name.
 void tessaryFindings(const Definitions &read, const QByteArray &text, FindingList &out)
 {
-    const IniIndex index(text);
+    std::vector<QByteArray> sections;
+    sections.reserve(size_t(read.unitCount()));
+    for (int i = 1; i <= read.unitCount(); ++i)
+        sections.push_back(upperCase(read.Units[size_t(i)].UnitName) + ';');
     static const QByteArray missing("\x01");
+    const std::vector<QByteArray> values =
+        iniValuesOf(text, sections, {"Weight", "Limit"}, missing);
     const float weightMax = float(read.OptionValues[optWeightMax]);
     const float limitMax = float(read.OptionValues[optLimitMax]);
     for (int i = 1; i <= read.unitCount(); ++i) {
         const UnitRecord &u = read.Units[size_t(i)];
-        const QByteArray section = upperCase(u.UnitName) + ';';
-        const QByteArray weight = index.value(section, "Weight", missing);
-        const QByteArray limit = index.value(section, "Limit", missing);
+        const QByteArray &weight = values[size_t(i - 1) * 2];
+        const QByteArray &limit = values[size_t(i - 1) * 2 + 1];
         if (weight == missing && limit == missing) {
             if (isWritten(u))
                 absentUnit(u, out);
