@@ -36,6 +36,9 @@ std::vector<HpiEntry> listArchiveFolder(HpiArchive &archive, const QString &path
             notes(QStringLiteral("Skipped: %1").arg(archive.errorString()));
         return entries;
     }
+    if (notes)
+        for (const QString &note : archive.notes())
+            notes(QStringLiteral("Skipped: %1").arg(note));
     archive.list(folder, &entries);
     return entries;
 }

@@ -251,6 +251,7 @@ bool HpiArchive::start(std::unique_ptr<QIODevice> device, const QString &display
     close();
     m_name = displayName;
     m_error.clear();
+    m_notes.clear();
     m_device = std::move(device);
     m_size = m_device->size();
     unsigned char header[20];
@@ -343,6 +344,18 @@ bool HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start)
                 if (!keep) {
                     if (!inside(data, 8))
                         return bad("a folder outside the directory");
+                    continue;
+                }
+                if (depth + 1 > kMaxDepth) {
+                    // Too deep to walk: this folder alone is left out, so
+                    // the archive's other files are still read.
+                    m_nodes[size_t(node)].children.pop_back();
+                    m_nodes.pop_back();
+                    m_notes << QStringLiteral("'%3' in '%1': a folder nested deeper than %2 "
+                                              "folders")
+                                   .arg(m_name)
+                                   .arg(kMaxDepth)
+                                   .arg(fromCp1252(name));
                     continue;
                 }
                 if (!walk(index, data, depth + 1))

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,9 @@ public:
     bool isOpen() const;
     QString errorString() const { return m_error; }
     QString fileName() const { return m_name; }
+    // What opening left out of an archive that still opened (a folder
+    // nested too deep), one message each naming the archive.
+    const QStringList &notes() const { return m_notes; }
 
     // The root folder's entries when folder is empty. False when the folder
     // is not there (or names a file).
@@ -106,6 +110,7 @@ private:
     std::vector<Node> m_nodes; // 0 = root
     QString m_name;
     QString m_error;
+    QStringList m_notes;
     HpiInflater m_inflater;
 };
 

@@ -1,18 +1,71 @@
 #include "import/ImportRun.h"
 
 #include "core/Definitions.h"
+#include "core/FileWriter.h"
 #include "core/Progress.h"
 #include "import/ZipPackage.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <sys/stat.h>
+
+namespace {
+
+// Temporary files of the writer that a killed run left in the folder; only
+// the writer's own names, only plain files.
+void removeLeftTemporaries(const QString &folder)
+{
+    static const QRegularExpression name(QLatin1Char('^') +
+                                         QRegularExpression::escape(FileWriter::temporaryPrefix()) +
+                                         QStringLiteral("[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &n : names) {
+        if (!name.match(n).hasMatch())
+            continue;
+        const QString path = dir.filePath(n);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            QFile::remove(path);
+    }
+}
+
+} // namespace
 
 QString archivePassStatus()
 {
     return QStringLiteral("Reading Total Annihilation Directory...");
 }
 
+QString importLockPath(const Definitions &defs)
+{
+    return defs.unitsDir() + QStringLiteral("/.quarnel.lock");
+}
+
 void runImport(Definitions &defs, Progress &progress, Questions &, const ImportNotes &notes)
 {
+    // One import at a time writes into Units: a second one waits for the
+    // first. Only a holder that is gone frees the lock, however long an
+    // import takes.
+    QLockFile lock(importLockPath(defs));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+        const QString waiting = QStringLiteral("Waiting for another import into '%1' to finish...")
+                                    .arg(QDir::toNativeSeparators(defs.unitsDir()));
+        progress.setStatus(waiting);
+        progress.repaint();
+        if (notes)
+            notes(waiting);
+        while (!lock.tryLock(100) && lock.error() == QLockFile::LockFailedError)
+            progress.repaint();
+    }
+    // Under the lock no other run is writing: what a temporary name holds
+    // now is what a killed run left.
+    if (lock.isLocked())
+        removeLeftTemporaries(defs.unitsDir());
+
     const QString status = archivePassStatus();
     const bool haveGame = !defs.TADirectory.isEmpty() && QFileInfo(defs.TADirectory).isDir();
     const QByteArray folders[] = {"units", "unitpics"};

@@ -1,6 +1,7 @@
 #include "import/ZipPackage.h"
 
 #include "core/FileReader.h"
+#include "core/FileWriter.h"
 #include "core/FolderLookup.h"
 #include "core/TextRules.h"
 #include "import/ArchivePasses.h"
@@ -227,17 +228,19 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
     const QString copy = temp.filePath(name);
     notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(copy));
     {
-        QFile out(copy);
+        FileWriter out(copy, FileWriter::Kind::CacheFile);
         QString error;
         Copied copied = Copied::Failed;
-        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            copied = copyEntry(z, index, entryPath, out, inflateLeft, &error);
-        if (copied == Copied::Done && !out.flush())
+        if (out.open())
+            copied = copyEntry(z, index, entryPath, out.device(), inflateLeft, &error);
+        if (copied == Copied::Done && !out.commit())
             copied = Copied::Failed;
         if (copied != Copied::Done) {
+            // The writer's cause once it failed, else the device's own.
+            const QString why = out.reason().isEmpty() ? out.device().errorString() : out.reason();
             if (error.isEmpty())
                 error = QStringLiteral("'%1' cannot be copied to '%2': %3")
-                            .arg(shown, QDir::toNativeSeparators(copy), out.errorString());
+                            .arg(shown, QDir::toNativeSeparators(copy), why);
             problem(error);
             return copied != Copied::PackageSpent;
         }
@@ -247,6 +250,8 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
         problem(archive.errorString());
         return true;
     }
+    for (const QString &note : archive.notes())
+        problem(note);
     std::vector<HpiEntry> units, pictures;
     archive.list("units", &units);
     archive.list("unitpics", &pictures);
