@@ -324,6 +324,17 @@ void DialogsTest::aboutVersionAndLinks()
     QCOMPARE(AboutDialog::mailLink(), QStringLiteral("mailto:%1?Subject=Quarnel Feedback")
                                           .arg(QLatin1String(AboutLinks::FeedbackAddress)));
     QCOMPARE(QUrl(win.questions.asked.at(1).text), QUrl(QLatin1String(AboutLinks::WebAddress)));
+    QCOMPARE(win.questions.count(QStringLiteral("beep")), 0);
+    // Nothing to open them with: a beep and a message naming the link.
+    win.questions.asked.clear();
+    win.questions.openUrlResult = false;
+    Q_EMIT about.lblWeb->linkActivated(QStringLiteral("#"));
+    QCOMPARE(win.questions.count(QStringLiteral("beep")), 1);
+    QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
+    QVERIFY(win.questions.asked.last().text.contains(
+        QStringLiteral("'%1'").arg(QUrl(QLatin1String(AboutLinks::WebAddress)).toString())));
+    win.questions.openUrlResult = true;
+    win.questions.asked.clear();
     about.close();
 
     // Help > About... shows it modally; OK closes it.
@@ -692,6 +703,15 @@ void DialogsTest::helpContents()
             QVERIFY2(text.contains(QLatin1String(part)), part);
         // Help does not block the window.
         QVERIFY(!QApplication::activeModalWidget());
+        // A web link goes to the desktop; with nothing to open it, a beep
+        // and a message naming it.
+        win.questions.openUrlResult = false;
+        Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("https://example.org/mods")));
+        QCOMPARE(win.questions.count(QStringLiteral("url")), 1);
+        QCOMPARE(win.questions.count(QStringLiteral("beep")), 1);
+        QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
+        QVERIFY(
+            win.questions.asked.last().text.contains(QStringLiteral("'https://example.org/mods'")));
     }
     QFile::remove(beside);
 }

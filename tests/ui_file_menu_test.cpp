@@ -407,10 +407,15 @@ void UiFileMenuTest::viewExternal()
     QVERIFY(!win.defs.Modified);
     QCOMPARE(win.lastDir(), QStringLiteral("unchanged"));
     QVERIFY(win.w->isEnabled());
-    // No program for text files: a beep.
+    // No program for text files: a beep, and a message naming the file.
     win.questions.openUrlResult = false;
     win.w->mnuViewExternal_Click();
     QCOMPARE(win.questions.count("beep"), 1);
+    QCOMPARE(win.questions.count("message"), 1);
+    QCOMPARE(win.questions.asked.last().kind, QStringLiteral("message"));
+    QCOMPARE(win.last("message"),
+             QStringLiteral("Nothing on this system could open '%1'.")
+                 .arg(QDir::toNativeSeparators(win.dir.programDir() + "AI.txt")));
 }
 
 void UiFileMenuTest::viewExternalFailureOpensNothing()

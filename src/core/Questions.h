@@ -39,3 +39,7 @@ public:
     // Start a new instance of a program, detached.
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
 };
+
+// Opens a document, mail link or web address. When nothing on the system
+// can, beeps and says in a message what it tried to open; false then.
+bool openOrReport(Questions &questions, const QUrl &url);

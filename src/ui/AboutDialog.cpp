@@ -133,10 +133,10 @@ AboutDialog::AboutDialog(Questions &questions, QWidget *parent)
 
 void AboutDialog::lblContact_Click()
 {
-    m_questions.openUrl(QUrl(mailLink()));
+    openOrReport(m_questions, QUrl(mailLink()));
 }
 
 void AboutDialog::lblWeb_Click()
 {
-    m_questions.openUrl(QUrl(QString::fromLatin1(AboutLinks::WebAddress)));
+    openOrReport(m_questions, QUrl(QString::fromLatin1(AboutLinks::WebAddress)));
 }

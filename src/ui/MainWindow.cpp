@@ -417,7 +417,7 @@ void MainWindow::mnuHelpContents_Click()
             else if (target.isLocalFile())
                 browser->setSource(target);
             else
-                m_questions.openUrl(target);
+                openOrReport(m_questions, target);
         });
         auto *close = new QPushButton(tr("&Close"), help);
         connect(close, &QPushButton::clicked, help, &QDialog::hide);

@@ -140,8 +140,7 @@ void MainWindow::mnuViewExternal_Click()
         m_questions.message(saved.error, Questions::Buttons::Ok, Questions::Icon::Critical);
         return;
     }
-    if (!m_questions.openUrl(QUrl::fromLocalFile(path)))
-        m_questions.beep();
+    openOrReport(m_questions, QUrl::fromLocalFile(path));
 }
 
 bool MainWindow::Form_QueryUnload()

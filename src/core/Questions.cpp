@@ -1,0 +1,15 @@
+#include "core/Questions.h"
+
+#include <QDir>
+
+bool openOrReport(Questions &questions, const QUrl &url)
+{
+    if (questions.openUrl(url))
+        return true;
+    questions.beep();
+    const QString target =
+        url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    questions.message(QStringLiteral("Nothing on this system could open '%1'.").arg(target),
+                      Questions::Buttons::Ok, Questions::Icon::Exclamation);
+    return false;
+}
