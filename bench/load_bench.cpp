@@ -10,7 +10,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 bool g_ownSides = false;
@@ -70,6 +74,23 @@ int main(int argc, char *argv[])
         }
         return total;
     };
+    // The floor: open, read and close of the same files on one thread.
+    std::vector<QByteArray> paths;
+    for (const QString &name : QDir(units).entryList(QDir::Files))
+        paths.push_back(QFile::encodeName(units + name));
+    auto rawRead = [&] {
+        static char buffer[1 << 16];
+        qint64 total = 0;
+        for (const QByteArray &p : paths) {
+            const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                total += n;
+            ::close(fd);
+        }
+        return total;
+    };
     auto load = [&] {
         Definitions defs;
         defs.ProgramDir = dir.path() + QDir::separator();
@@ -91,10 +112,15 @@ int main(int argc, char *argv[])
     };
     const qint64 readNs = best([&] { plainRead(); });
     const qint64 loadNs = best([&] { load(); });
+    rawRead();
+    const qint64 rawNs = best([&] { rawRead(); });
     std::printf("units: %d%s, bytes: %lld\n", n, g_ownSides ? " (one side each)" : "",
                 (long long)bytes);
     std::printf("plain read of every file: %8.2f ms\n", readNs / 1e6);
     std::printf("loading the catalogue:    %8.2f ms\n", loadNs / 1e6);
     std::printf("ratio load / read:        %8.2f (goal <= 1.5)\n", double(loadNs) / double(readNs));
+    std::printf("open/read/close, 1 thread: %7.2f ms\n", rawNs / 1e6);
+    std::printf("ratio load / raw reads:   %8.2f (goal <= 0.5; %d cores)\n",
+                double(loadNs) / double(rawNs), QThread::idealThreadCount());
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
+#include <sys/stat.h>
 
 class LoaderTest : public QObject {
     Q_OBJECT
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void lowerCaseFilesLoadWithNames();
     void oddFilesNeverStopLoading();
     void randomInitialValues();
+    void randomValuesInFileOrder();
+    void pipesAndDevicesAreNotRead();
     void progressTexts();
     void noUnitsRestartsWithExtractOn();
     void noUnitsWithExtractOnAborts();
@@ -376,6 +379,58 @@ void LoaderTest::randomInitialValues()
         limits.insert(u.Limit);
     }
     QCOMPARE(limits.size(), 5);
+}
+
+void LoaderTest::randomValuesInFileOrder()
+{
+    // Files read on many threads still take the random values in name order.
+    TempProgramDir dir;
+    for (int i = 0; i < 300; ++i)
+        dir.writeFile(QStringLiteral("Units/u%1.fbi").arg(i, 3, 10, QLatin1Char('0')),
+                      fbiText({"U" + QByteArray::number(i), "N", "ARM", "KBOT", ""}));
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    defs.OptionValues[optRandom] = -1;
+    defs.OptionValues[optWeightMax] = 10;
+    defs.Random.seed(7);
+    SilentProgress progress;
+    loadCatalogue(defs, progress);
+    QCOMPARE(defs.unitCount(), 300);
+    Definitions expected;
+    expected.Random.seed(7);
+    for (int i = 1; i <= 300; ++i) {
+        const UnitRecord &u = defs.Units[std::size_t(i)];
+        QCOMPARE(u.UnitName, "U" + QByteArray::number(i - 1));
+        const double r1 = expected.Random.next();
+        const double r2 = expected.Random.next();
+        const double r3 = expected.Random.next();
+        QCOMPARE(u.Weight, hundredths(float(r1) * 10.0f));
+        QCOMPARE(u.Limit,
+                 float(std::floor(double(float(r2)) * 3) + std::floor(double(float(r3)) * 3) + 1));
+    }
+}
+
+void LoaderTest::pipesAndDevicesAreNotRead()
+{
+    // A pipe named like a unit file would block a reader that opened it
+    // plainly; it loads (if listed at all) as a unit without fields.
+    TempProgramDir dir;
+    dir.writeFile("Units/a.fbi", fbiText({"A", "A", "ARM", "KBOT", ""}));
+    dir.writeFile("Units/c.fbi", fbiText({"C", "C", "ARM", "KBOT", ""}));
+    const QByteArray fifo = QFile::encodeName(dir.unitsDir() + QStringLiteral("/b.fbi"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.unitsDir() + QStringLiteral("/d.fbi")));
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    SilentProgress progress;
+    loadCatalogue(defs, progress);
+    QStringList names;
+    for (int i = 1; i <= defs.unitCount(); ++i)
+        names << QString::fromLatin1(defs.Units[std::size_t(i)].UnitName);
+    QVERIFY2(names.first() == QLatin1String("A") && names.contains(QLatin1String("C")),
+             qPrintable(names.join(',')));
+    for (const QString &n : names)
+        QVERIFY(n == QLatin1String("A") || n == QLatin1String("C") || n.isEmpty());
 }
 
 void LoaderTest::progressTexts()

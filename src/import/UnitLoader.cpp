@@ -5,8 +5,10 @@
 #include "core/Progress.h"
 #include "core/Questions.h"
 #include "core/SettingsStore.h"
+#include "core/SystemFiles.h"
 #include "core/TextLookups.h"
 #include "core/TextRules.h"
+#include "core/WorkerPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,14 +98,12 @@ void readUnitFields(const QByteArray &content, UnitRecord &unit)
 
 QStringList listUnitFiles(const QString &folder)
 {
-    const QDir dir(folder);
     // Sort keys made once per name, not once per comparison.
     std::vector<std::pair<QByteArray, QByteArray>> names;
-    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)) {
-        QByteArray raw = QFile::encodeName(name);
-        if (wildcardMatch("*.fbi", raw))
-            names.emplace_back(upperCase(raw), std::move(raw));
-    }
+    for (QByteArray &raw : listRegularFiles(folder, [](const QByteArray &name) {
+             return !name.startsWith('.') && wildcardMatch("*.fbi", name);
+         }))
+        names.emplace_back(upperCase(raw), std::move(raw));
     std::sort(names.begin(), names.end());
     QStringList out;
     out.reserve(qsizetype(names.size()));
@@ -112,6 +112,17 @@ QStringList listUnitFiles(const QString &folder)
     return out;
 }
 
+namespace {
+
+// A run of unit files read by one worker.
+struct UnitBatch {
+    std::size_t first = 0, count = 0;
+    std::vector<UnitRecord> units;
+};
+constexpr std::size_t kFilesPerBatch = 32;
+
+} // namespace
+
 LoadReport loadCatalogue(Definitions &defs, Progress &progress)
 {
     LoadReport report;
@@ -119,39 +130,65 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     const QStringList files = listUnitFiles(folder);
     defs.Units.assign(1, UnitRecord());
     defs.Races.assign(1, SideRecord());
-    defs.Units.reserve(std::min<qsizetype>(files.size(), kMaxUnits) + 1);
+    const std::size_t wanted = std::size_t(std::min<qsizetype>(files.size(), kMaxUnits));
+    if (files.size() > kMaxUnits)
+        report.skipped = int(files.size()) - kMaxUnits;
+    defs.Units.reserve(wanted + 1);
+    const QByteArray prefix = QFile::encodeName(folder + QDir::separator());
     // Sides in the order they first occur, found without a scan of the list.
     QSet<QByteArray> sides;
-    for (const QString &file : files) {
-        if (defs.unitCount() >= kMaxUnits) {
-            report.skipped = int(files.size()) - kMaxUnits;
-            break;
-        }
-        UnitRecord unit;
-        readUnitFields(readFileHead(folder + QDir::separator() + file, kMaxUnitFileBytes), unit);
-        unit.Build = true;
-        unit.Include = true;
-        if (defs.OptionValues[optRandom] != 0) {
-            const double r1 = defs.Random.next();
-            const double r2 = defs.Random.next();
-            const double r3 = defs.Random.next();
-            unit.Weight = hundredths(float(r1) * float(defs.OptionValues[optWeightMax]));
-            unit.Limit =
-                float(std::floor(double(float(r2)) * 3) + std::floor(double(float(r3)) * 3) + 1);
-        }
-        progress.setStatus(QStringLiteral("Processing... ") + fromCp1252(properCase(unit.Side)) +
-                           QLatin1Char(' ') + fromCp1252(unit.Name));
-        if (progress.value() + 2 <= progress.maximum())
-            progress.setValue(progress.value() + 2);
-        progress.repaint();
 
-        if (!sides.contains(unit.Side)) {
-            sides.insert(unit.Side);
-            defs.Races.push_back(SideRecord{unit.Side});
+    // Files are read on the pool a batch at a time; the catalogue, the random
+    // values and the progress are made here, in the files' order.
+    std::vector<UnitBatch> window(
+        std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 1, 64)));
+    const std::size_t batches = (wanted + kFilesPerBatch - 1) / kFilesPerBatch;
+    auto prepare = [&](UnitBatch &batch, std::size_t b) {
+        batch.first = b * kFilesPerBatch;
+        batch.count = std::min(kFilesPerBatch, wanted - batch.first);
+        return true;
+    };
+    auto read = [&](UnitBatch &batch) {
+        thread_local std::vector<char> buffer;
+        batch.units.assign(batch.count, UnitRecord());
+        for (std::size_t k = 0; k < batch.count; ++k) {
+            const QByteArray path = prefix + QFile::encodeName(files[qsizetype(batch.first + k)]);
+            const qint64 n = readRegularFile(path, kMaxUnitFileBytes, buffer);
+            if (n > 0)
+                readUnitFields(QByteArray::fromRawData(buffer.data(), qsizetype(n)),
+                               batch.units[k]);
         }
-        defs.Units.push_back(std::move(unit));
-        ++report.loaded;
-    }
+    };
+    auto take = [&](UnitBatch &batch, std::size_t) {
+        for (UnitRecord &unit : batch.units) {
+            unit.Build = true;
+            unit.Include = true;
+            if (defs.OptionValues[optRandom] != 0) {
+                const double r1 = defs.Random.next();
+                const double r2 = defs.Random.next();
+                const double r3 = defs.Random.next();
+                unit.Weight = hundredths(float(r1) * float(defs.OptionValues[optWeightMax]));
+                unit.Limit = float(std::floor(double(float(r2)) * 3) +
+                                   std::floor(double(float(r3)) * 3) + 1);
+            }
+            progress.setStatus(QStringLiteral("Processing... ") +
+                               fromCp1252(properCase(unit.Side)) + QLatin1Char(' ') +
+                               fromCp1252(unit.Name));
+            if (progress.value() + 2 <= progress.maximum())
+                progress.setValue(progress.value() + 2);
+            progress.repaint();
+
+            if (!sides.contains(unit.Side)) {
+                sides.insert(unit.Side);
+                defs.Races.push_back(SideRecord{unit.Side});
+            }
+            defs.Units.push_back(std::move(unit));
+            ++report.loaded;
+        }
+        batch.units.clear();
+        return true;
+    };
+    runInOrder(batches, window, prepare, read, take);
     defs.MergeUnits.assign(defs.Units.size(), UnitRecord());
     progress.close();
     return report;
