@@ -164,6 +164,8 @@ int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser, De
 CliOutput::CliOutput(const CliContext &ctx, const QString &path)
     : m_ctx(ctx), m_path(path), m_file(path)
 {
+    // Replaced whole, but not waited onto the disk, as cp and tar do.
+    m_file.setSync(FileWriter::Sync::None);
 }
 
 bool CliOutput::open()

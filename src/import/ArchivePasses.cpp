@@ -3,6 +3,7 @@
 #include "core/Definitions.h"
 #include "core/FolderLookup.h"
 #include "core/Progress.h"
+#include "core/SystemFiles.h"
 #include "core/TextRules.h"
 #include "import/HpiArchive.h"
 #include "import/UnitsFolder.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -89,11 +92,13 @@ void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteA
 
 void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                          const QByteArray &pattern, const QByteArray &extension,
-                         const QString &status, const ImportNotes &notes, ArchiveBudget *budget)
+                         const QString &status, const ImportNotes &notes, ArchiveBudget *budget,
+                         CaseBlindFolder *unitsListing)
 {
     ArchiveBudget ownBudget;
     if (!budget)
         budget = &ownBudget;
+    std::unique_ptr<CaseBlindFolder> ownListing;
     const bool pictures = lowerCase(extension) == ".pcx";
     const qint64 cap = pictures ? kMaxImportedPicture : kMaxImportedUnitFile;
     progress.show();
@@ -107,7 +112,12 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
         const QString path = inFolder(defs.TADirectory, name);
         const std::vector<HpiEntry> entries = listArchiveFolder(archive, path, folder, notes);
         const qint64 archiveSize = QFileInfo(path).size();
-        CaseBlindFolder present(units, FolderEntries::Any, NameCase::CodePageOrUnicode);
+        if (!unitsListing) {
+            ownListing = std::make_unique<CaseBlindFolder>(units, FolderEntries::Any,
+                                                           NameCase::CodePageOrUnicode);
+            unitsListing = ownListing.get();
+        }
+        CaseBlindFolder &present = *unitsListing;
         for (const HpiEntry &entry : entries) {
             const QByteArray entryName = stripAtNul(entry.name);
             if (!lowerCase(entryName).contains(extension))
@@ -133,7 +143,9 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                 const QString existing = present.existing(fileName);
                 const QString target =
                     units + QLatin1Char('/') + (existing.isEmpty() ? fileName : existing);
-                const bool written = archive.extract(entry, target);
+                // An unchanged file keeps its bytes and its date.
+                const bool current = !existing.isEmpty() && holdsEntry(archive, entry, target);
+                const bool written = current || archive.extract(entry, target);
                 if (written)
                     present.add(fileName);
                 else if (notes)
@@ -148,6 +160,25 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
         }
         archive.close();
     }
+}
+
+bool holdsEntry(HpiArchive &archive, const HpiEntry &entry, const QString &target)
+{
+    const QFileInfo info(target);
+    if (info.isSymLink() || !info.isFile() || info.size() != qint64(entry.size))
+        return false;
+    thread_local std::vector<char> old;
+    const qint64 n = readRegularFile(QFile::encodeName(target), qint64(entry.size) + 1, old);
+    if (n != qint64(entry.size))
+        return false;
+    qint64 at = 0;
+    const bool same = archive.read(entry, [&](const char *data, qint64 len) {
+        if (at + len > n || std::memcmp(old.data() + at, data, size_t(len)) != 0)
+            return false;
+        at += len;
+        return true;
+    });
+    return same && at == n;
 }
 
 void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &unzip,

@@ -7,6 +7,9 @@
 #include <functional>
 
 struct Definitions;
+struct HpiEntry;
+class CaseBlindFolder;
+class HpiArchive;
 class Progress;
 class ZipPackage;
 
@@ -54,11 +57,18 @@ void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteA
 // a file there of the same name in any case. Names that could leave the
 // folder are skipped, as are files past the cap of their kind (pictures for
 // ".pcx", else unit files) and files the archive's budget cannot pay for
-// (a fresh budget when none is given). The bar advances per entry tried.
+// (a fresh budget when none is given). A file in Units that already holds
+// exactly the entry's bytes is left untouched. unitsListing is the Units
+// folder as listed once for the whole run (listed afresh when none is
+// given). The bar advances per entry tried.
 void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                          const QByteArray &pattern, const QByteArray &extension,
                          const QString &status, const ImportNotes &notes = {},
-                         ArchiveBudget *budget = nullptr);
+                         ArchiveBudget *budget = nullptr, CaseBlindFolder *unitsListing = nullptr);
+
+// True when target is a regular file (not a link) whose bytes are exactly
+// those of the archive entry: the size first, the bytes only when it agrees.
+bool holdsEntry(HpiArchive &archive, const HpiEntry &entry, const QString &target);
 
 // Package passes over the "*.zip" files of ProgramDir. The extraction pass
 // also takes the units and pictures of the game archives inside a package

@@ -2,6 +2,7 @@
 
 #include "core/Definitions.h"
 #include "core/FileWriter.h"
+#include "core/FolderLookup.h"
 #include "core/Progress.h"
 #include "import/ZipPackage.h"
 
@@ -84,10 +85,12 @@ void runImport(Definitions &defs, Progress &progress, Questions &, const ImportN
     if (haveGame) {
         // One budget per archive across both folders' passes.
         ArchiveBudget budget;
+        // Units listed once; every pass adds what it writes.
+        CaseBlindFolder units(defs.unitsDir(), FolderEntries::Any, NameCase::CodePageOrUnicode);
         for (int f = 0; f < 2; ++f)
             for (const QByteArray pattern : {"*.ufo", "*.hpi", "*.ccx", "*.gp?"})
                 extractArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
-                                    notes, &budget);
+                                    notes, &budget, &units);
     }
     extractPackages(defs, progress, unzip, notes);
 }
