@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void noGameFolderStillTakesPackages();
     void passWithoutArchivesChangesNothing();
     void linkInUnitsFolderIsReplacedNotWrittenThrough();
+    void currentFilesAreLeftAlone();
     void safeNames_data();
     void safeNames();
     void plainEntryNames_data();
@@ -535,6 +537,51 @@ void ImportPassesTest::linkInUnitsFolderIsReplacedNotWrittenThrough()
     QVERIFY(!target.isSymLink());
     QCOMPARE(fileBytes(target.filePath()), QByteArray("from the archive"));
     QCOMPARE(unitsFiles(fx.program), QStringList({"armcom.fbi"}));
+}
+
+void ImportPassesTest::currentFilesAreLeftAlone()
+{
+    Fixture fx;
+    HpiWriter w;
+    w.addFile("units/ARMCOM.FBI", "UnitName=ARMCOM;");
+    w.addFile("units/CORAK.FBI", "UnitName=CORAK;", HpiWriter::Lz77);
+    w.addFile("units/ARMPW.FBI", "UnitName=ARMPW;", HpiWriter::Stored);
+    w.addFile("units/CORTHUD.FBI", "UnitName=CORTHUD;");
+    fx.archive(QStringLiteral("totala1.hpi"), w);
+    const QString units = fx.program.path(QStringLiteral("Units/"));
+    // Same name in another case and the same bytes: current.
+    QVERIFY(writeBytes(units + QStringLiteral("armcom.fbi"), "UnitName=ARMCOM;"));
+    // Same size, other bytes: replaced.
+    QVERIFY(writeBytes(units + QStringLiteral("CORAK.FBI"), "UnitName=XXXXX;"));
+    // A link to a file with the very bytes is still a link in the way.
+    const QString outside = fx.program.path(QStringLiteral("outside.txt"));
+    QVERIFY(writeBytes(outside, "UnitName=ARMPW;"));
+    QVERIFY(QFile::link(outside, units + QStringLiteral("ARMPW.FBI")));
+    auto inode = [&](const QString &name) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(units + name).constData(), &st) == 0 ? st.st_ino
+                                                                              : ino_t(0);
+    };
+    const ino_t armcom = inode(QStringLiteral("armcom.fbi"));
+    const ino_t corak = inode(QStringLiteral("CORAK.FBI"));
+    SilentProgress progress;
+    extractArchiveFiles(fx.defs, progress, "units", "*.hpi", ".fbi", QString());
+    QCOMPARE(inode(QStringLiteral("armcom.fbi")), armcom);
+    QVERIFY(inode(QStringLiteral("CORAK.FBI")) != corak);
+    QCOMPARE(fileBytes(units + QStringLiteral("CORAK.FBI")), QByteArray("UnitName=CORAK;"));
+    QVERIFY(!QFileInfo(units + QStringLiteral("ARMPW.FBI")).isSymLink());
+    QCOMPARE(fileBytes(units + QStringLiteral("ARMPW.FBI")), QByteArray("UnitName=ARMPW;"));
+    QCOMPARE(unitsFiles(fx.program),
+             QStringList({"ARMPW.FBI", "CORAK.FBI", "CORTHUD.FBI", "armcom.fbi"}));
+
+    // A second whole run of the unchanged game rewrites nothing.
+    const ino_t thud = inode(QStringLiteral("CORTHUD.FBI"));
+    const ino_t pw = inode(QStringLiteral("ARMPW.FBI"));
+    ScriptedQuestions questions;
+    runImport(fx.defs, progress, questions);
+    QCOMPARE(inode(QStringLiteral("CORTHUD.FBI")), thud);
+    QCOMPARE(inode(QStringLiteral("ARMPW.FBI")), pw);
+    QCOMPARE(inode(QStringLiteral("armcom.fbi")), armcom);
 }
 
 void ImportPassesTest::safeNames_data()
