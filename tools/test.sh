@@ -2,7 +2,8 @@
 # Builds Quarnel and runs the whole test suite: first the fuzz targets
 # (clang, sanitizers) replay their corpus, then ctest runs every test, then
 # the suite runs again built with the address and undefined-behaviour
-# sanitizers; last the packages are made and tried in a scratch root.
+# sanitizers and the portable file calls; last the packages are made and
+# tried in a scratch root.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${QUARNEL_BUILD_DIR:-$here/build}
@@ -29,13 +30,15 @@ done
 
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure
 
-# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# built on the portable Qt file calls, so the suite also passes on them
+# without a third build.
 # Leak reports from what Qt and fontconfig keep for the process's life are
 # suppressed by name, not by turning leak checks off.
 asan=${QUARNEL_ASAN_BUILD_DIR:-$here/build-asan}
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE= -DQUARNEL_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$sanitize -O1 -g1" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" > /dev/null
+  -DQUARNEL_PORTABLE_IO=ON -DCMAKE_CXX_FLAGS="$sanitize -O1 -g1" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" > /dev/null
 cmake --build "$asan" -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0" \
