@@ -8,6 +8,7 @@
 #include "core/Progress.h"
 #include "core/Questions.h"
 #include "core/TextRules.h"
+#include "core/WorkerPool.h"
 #include "imaging/PcxDecoder.h"
 #include "ui/BusyCursor.h"
 #include "ui/Twips.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -64,6 +66,50 @@ void CategoryView::restack(double panelWidth)
     }
 }
 
+namespace {
+
+struct PictureProbe {
+    QString file; // "" unless it is a picture the panel can show
+    PcxResult::Status status = PcxResult::Failed;
+};
+
+// The pictures of the units on show, probed on the pool. The names are
+// looked up here, the files read by the workers.
+std::vector<PictureProbe> probePictures(const std::vector<CategoryEntry> &order,
+                                        const CaseBlindFolder &pictures, const Definitions &defs)
+{
+    struct Batch {
+        std::size_t first = 0, count = 0;
+    };
+    constexpr std::size_t kPerBatch = 64;
+    std::vector<PictureProbe> probes(order.size());
+    std::vector<Batch> window(std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 1, 64)));
+    auto prepare = [&](Batch &b, std::size_t i) {
+        b.first = i * kPerBatch;
+        b.count = std::min(kPerBatch, order.size() - b.first);
+        for (std::size_t k = b.first; k < b.first + b.count; ++k)
+            if (order[k].onSide)
+                probes[k].file = pictures.pathOf(
+                    fromCp1252(defs.Units[std::size_t(order[k].unit)].UnitName + ".pcx"));
+        return true;
+    };
+    auto probe = [&](Batch &b) {
+        for (std::size_t k = b.first; k < b.first + b.count; ++k) {
+            PictureProbe &p = probes[k];
+            if (p.file.isEmpty())
+                continue;
+            p.status = probePCX(p.file);
+            if (p.status != PcxResult::Picture)
+                p.file.clear();
+        }
+    };
+    runInOrder((order.size() + kPerBatch - 1) / kPerBatch, window, prepare, probe,
+               [](Batch &, std::size_t) { return true; });
+    return probes;
+}
+
+} // namespace
+
 void CategoryView::build(const Category *category)
 {
     nextPanelTop = 0;
@@ -90,6 +136,7 @@ void CategoryView::build(const Category *category)
         category ? categoryOrder(m_defs, *category, m_defs.CurrentSide)
                  : std::vector<CategoryEntry>();
     const CaseBlindFolder pictures(m_defs.unitsDir(), FolderEntries::Files, NameCase::CodePage);
+    const std::vector<PictureProbe> probes = probePictures(order, pictures, m_defs);
     const double panelWidth = Twips::fromPixels(m_area->contentsRect().width());
     int threshold = kFirstThreshold;
     QElapsedTimer sinceRepaint;
@@ -127,7 +174,8 @@ void CategoryView::build(const Category *category)
         try {
             const CategoryEntry &entry = order[std::size_t(p)];
             if (entry.onSide)
-                addPanel(entry.unit, panelWidth, pictures);
+                addPanel(entry.unit, panelWidth, probes[std::size_t(p)].file,
+                         probes[std::size_t(p)].status == PcxResult::NoPalette);
         } catch (const std::bad_alloc &) {
             outOfMemory = true;
         }
@@ -154,7 +202,7 @@ void CategoryView::build(const Category *category)
         setUpScrolling();
 }
 
-void CategoryView::addPanel(int unit, double panelWidth, const CaseBlindFolder &pictures)
+void CategoryView::addPanel(int unit, double panelWidth, const QString &picture, bool noPalette)
 {
     const UnitRecord &u = m_defs.Units[std::size_t(unit)];
     UnitPanelState &panel = m_column.append();
@@ -167,11 +215,12 @@ void CategoryView::addPanel(int unit, double panelWidth, const CaseBlindFolder &
     panel.setNumbersPosition(UnitPanelState::toPosition(double(u.Limit)));
     panel.imgUnitToolTip = u.Name + " - " + u.Description;
     panel.lblUnitName = u.Name;
-    // The file is looked at now (its missing palette is reported during the
-    // build) and decoded when the panel is shown.
-    const QString file = pictures.pathOf(fromCp1252(u.UnitName + ".pcx"));
-    if (!file.isEmpty() && checkPCX(file, &m_questions))
-        panel.pictureFile = file;
+    // The file was looked at before the build; its missing palette is
+    // reported in the column's order, and it is decoded when shown.
+    if (noPalette)
+        m_questions.message(pcxNoPaletteMessage(), Questions::Buttons::Ok,
+                            Questions::Icon::Exclamation);
+    panel.pictureFile = picture;
     panel.boldValues = false;
     panel.boldCaptions = false;
     if (UnitPanel *w = m_column.boundWidget(m_panelCount))

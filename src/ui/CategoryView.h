@@ -45,7 +45,7 @@ public:
     int nextPanelTop = 0;
 
 private:
-    void addPanel(int unit, double panelWidth, const CaseBlindFolder &pictures);
+    void addPanel(int unit, double panelWidth, const QString &picture, bool noPalette);
     void setUpScrolling();
 
     Definitions &m_defs;
