@@ -41,7 +41,6 @@ private Q_SLOTS:
     void noUnitsSettingNotWrittenAborts();
     void missingOrFileUnitsFolder();
     void indexLimit();
-    void sidesInFirstOrderAtTheIndexLimit();
     void realUnitFiles();
 
 private:
@@ -545,12 +544,14 @@ void LoaderTest::missingOrFileUnitsFolder()
 
 void LoaderTest::indexLimit()
 {
+    // One side per unit, in an order unlike the names', and a repeat of the
+    // first side that adds no second record; the last file is past the limit.
     TempProgramDir dir;
-    const QByteArray text = "UnitName=U;Side=ARM;";
+    auto sideOf = [](int i) { return QByteArray("S") + QByteArray::number((i * 3) % 32767); };
     for (int i = 0; i < 32768; ++i) {
         QFile f(dir.unitsDir() + QStringLiteral("/u%1.fbi").arg(i, 5, 10, QLatin1Char('0')));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
+        f.write("UnitName=U;Side=" + (i == 32766 ? sideOf(0) : sideOf(i)) + ";");
     }
     Definitions defs;
     defs.ProgramDir = dir.programDir();
@@ -562,23 +563,6 @@ void LoaderTest::indexLimit()
     QCOMPARE(defs.unitCount(), 32767);
     QCOMPARE(questions.count("message"), 1);
     QVERIFY(questions.asked[0].text.contains("skipped"));
-}
-
-void LoaderTest::sidesInFirstOrderAtTheIndexLimit()
-{
-    // One side per unit, in an order unlike the names', and one repeat of
-    // the first side that must not add a second record.
-    TempProgramDir dir;
-    auto sideOf = [](int i) { return QByteArray("S") + QByteArray::number((i * 3) % 32767); };
-    for (int i = 0; i < 32767; ++i) {
-        QFile f(dir.unitsDir() + QStringLiteral("/u%1.fbi").arg(i, 5, 10, QLatin1Char('0')));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("UnitName=U;Side=" + (i == 32766 ? sideOf(0) : sideOf(i)) + ";");
-    }
-    Definitions defs;
-    defs.ProgramDir = dir.programDir();
-    SilentProgress progress;
-    QCOMPARE(loadCatalogue(defs, progress).loaded, 32767);
     QCOMPARE(defs.sideCount(), 32766);
     for (int i = 0; i < 32766; ++i)
         QCOMPARE(defs.Races[std::size_t(i) + 1].Name, sideOf(i));
