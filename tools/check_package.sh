@@ -61,7 +61,7 @@ fi
 
 # Both manual pages format without a warning.
 for page in quarnel quarnel-cli; do
-  warnings=$(MANWIDTH=80 man -l --warnings=all "$usr/share/man/man1/$page.1" 2>&1 > /dev/null)
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l --warnings=all "$usr/share/man/man1/$page.1" 2>&1 > /dev/null)
   [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
 
