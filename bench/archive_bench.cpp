@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -116,8 +117,9 @@ int main(int argc, char **argv)
     });
     const qint64 archiveBytes = QFileInfo(zlibArchive).size();
     std::printf("zlib: archive %.1f MB holding %.1f MB; extract %.1f ms, inflate alone %.1f ms, "
-                "ratio %.2f (goal <= 1.50)\n",
-                archiveBytes / 1e6, produced / 1e6, archiveMs, inflateMs, archiveMs / inflateMs);
+                "ratio %.2f (goal <= 0.30; %d cores)\n",
+                archiveBytes / 1e6, produced / 1e6, archiveMs, inflateMs, archiveMs / inflateMs,
+                QThread::idealThreadCount());
 
     // LZ77: the archive against copying the same bytes.
     files.clear();
@@ -132,7 +134,7 @@ int main(int argc, char **argv)
                             size_t(std::min<qsizetype>(65536, file.size() - at)));
     });
     std::printf("lz77: archive %.1f MB holding %.1f MB; extract %.1f ms, plain copy %.1f ms, "
-                "ratio %.2f\n",
+                "ratio %.2f (goal <= 5)\n",
                 QFileInfo(lzArchive).size() / 1e6, produced / 1e6, lzMs, copyMs, lzMs / copyMs);
     return 0;
 }
