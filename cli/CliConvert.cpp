@@ -9,27 +9,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace {
-struct NumberOption {
-    const char *name;
-    OptionIndex index;
-    const char *help;
-};
-const NumberOption kNumberOptions[] = {
-    {"easy", optEasyLimit, "Percentage of the easy plan (default 50)."},
-    {"medium", optMediumLimit, "Percentage of the medium plan (default 75)."},
-    {"hard", optHardLimit, "Percentage of the hard plan (default 100)."},
-    {"weight-max", optWeightMax, "Largest Weight a read value keeps (default 10)."},
-    {"limit-max", optLimitMax, "Largest Limit a read value keeps (default 50)."},
-};
-} // namespace
-
 void addProfileOptions(QCommandLineParser &parser)
 {
     parser.addOption(dataDirOption());
-    for (const NumberOption &o : kNumberOptions)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(o.name),
-                                            QString::fromLatin1(o.help), QStringLiteral("N")));
+    for (const OptionSpec &o : optionSpecs)
+        if (o.cliName)
+            parser.addOption(QCommandLineOption(QString::fromLatin1(o.cliName),
+                                                QStringLiteral("%1 (default %2).")
+                                                    .arg(QLatin1String(o.cliHelp))
+                                                    .arg(o.defaultValue),
+                                                QStringLiteral("N")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("date"), QStringLiteral("The header date, MM-DD-YYYY (default today)."),
         QStringLiteral("MM-DD-YYYY")));
@@ -38,10 +27,11 @@ void addProfileOptions(QCommandLineParser &parser)
 int applyProfileOptions(const CliContext &ctx, const QCommandLineParser &parser, Definitions &defs,
                         QDate *date)
 {
-    const Definitions defaults;
-    for (const NumberOption &o : kNumberOptions) {
-        const QString name = QString::fromLatin1(o.name);
-        defs.OptionValues[o.index] = defaults.OptionValues[o.index];
+    for (const OptionSpec &o : optionSpecs) {
+        if (!o.cliName)
+            continue;
+        const QString name = QString::fromLatin1(o.cliName);
+        defs.OptionValues[o.index] = o.defaultValue;
         if (!parser.isSet(name))
             continue;
         // Digits only: toInt() would also take blanks, a sign and negative values.

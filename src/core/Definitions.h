@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OptionSpec.h"
 #include "core/UnitRecord.h"
 
 #include <QByteArray>
@@ -9,17 +10,6 @@
 #include <functional>
 #include <random>
 #include <vector>
-
-// Indices into OptionValues.
-enum OptionIndex {
-    optEasyLimit = 1,
-    optMediumLimit = 2,
-    optHardLimit = 3,
-    optWeightMax = 4,
-    optLimitMax = 5,
-    optExtract = 6,
-    optRandom = 7,
-};
 
 // Uniform numbers in [0, 1) from a seedable generator; reseeding mixes the
 // time of day into the state rather than replacing it, so draws within one
@@ -54,7 +44,7 @@ struct Definitions {
     std::vector<SideRecord> Races{1};
 
     // Indices 1..7 (OptionIndex); element 0 unused.
-    std::array<std::int32_t, 8> OptionValues{{0, 50, 75, 100, 10, 50, 0, 0}};
+    std::array<std::int32_t, optionCount + 1> OptionValues = defaultOptionValues();
 
     QString ProgramDir; // ends in the platform separator
     QString TADirectory;

@@ -1,32 +1,18 @@
 #include "core/SettingsStore.h"
 
+#include "core/OptionSpec.h"
+
 #include <QSettings>
 
 namespace {
-const SettingKey kKeys[] = {
-    {"EasyLimit", "50"}, {"MediumLimit", "75"}, {"HardLimit", "100"}, {"WeightMax", "10"},
-    {"LimitMax", "50"},  {"Extract", "0"},      {"Random", "0"},      {"LastDir", nullptr},
-};
-}
-
-const SettingKey *settingKeys()
+std::int32_t optionDefault(const QString &key)
 {
-    return kKeys;
+    for (const OptionSpec &o : optionSpecs)
+        if (key == QLatin1String(o.key))
+            return o.defaultValue;
+    return 0;
 }
-
-int settingKeyCount()
-{
-    return int(sizeof kKeys / sizeof kKeys[0]);
-}
-
-QString settingDefault(const QString &key)
-{
-    for (const SettingKey &k : kKeys) {
-        if (key == QLatin1String(k.name))
-            return k.defaultValue ? QString::fromLatin1(k.defaultValue) : QString();
-    }
-    return QString();
-}
+} // namespace
 
 SettingsStore::SettingsStore(const QString &applicationName)
     : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
@@ -51,11 +37,11 @@ bool SettingsStore::write(const QString &key, const QString &value)
 
 int SettingsStore::readOption(const QString &key) const
 {
-    const QString fallback = settingDefault(key);
+    const std::int32_t fallback = optionDefault(key);
     bool ok = false;
-    const int value = read(key, fallback).trimmed().toInt(&ok);
+    const int value = read(key, QString::number(fallback)).trimmed().toInt(&ok);
     if (!ok || value < -32768 || value > 32767)
-        return fallback.toInt();
+        return fallback;
     return value;
 }
 

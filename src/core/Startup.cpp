@@ -32,10 +32,9 @@ QString resolveProgramDir(const QString &dataDirOption, const QString &executabl
 
 void readOptions(Definitions &defs, const SettingsStore &settings)
 {
-    const SettingKey *keys = settingKeys();
-    for (int i = 0; i < 7; ++i)
-        defs.OptionValues[i + 1] = settings.readOption(QString::fromLatin1(keys[i].name));
-    defs.LastDir = settings.read(QStringLiteral("LastDir"), defs.ProgramDir);
+    for (const OptionSpec &o : optionSpecs)
+        defs.OptionValues[std::size_t(o.index)] = settings.readOption(QLatin1String(o.key));
+    defs.LastDir = settings.read(QLatin1String(lastDirKey), defs.ProgramDir);
 }
 
 void ensureUnitsFolder(const Definitions &defs)

@@ -227,8 +227,9 @@ bool loadUnits(Definitions &defs, Progress &progress, Questions &questions, Sett
     if (defs.OptionValues[optExtract] == 0 && !restart.afterRestart) {
         // Restart only when the switch really reached the store, or the new
         // instance would restart again.
-        const bool written = settings.write(QStringLiteral("Extract"), QStringLiteral("-1"));
-        if (written && settings.readOption(QStringLiteral("Extract")) != 0) {
+        const QLatin1String extractKey(optionSpec(optExtract).key);
+        const bool written = settings.write(extractKey, QStringLiteral("-1"));
+        if (written && settings.readOption(extractKey) != 0) {
             QStringList args = restart.arguments;
             if (!args.contains(restartMarker()))
                 args.append(restartMarker());

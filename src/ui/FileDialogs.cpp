@@ -1,5 +1,6 @@
 #include "ui/FileDialogs.h"
 
+#include "core/OptionSpec.h"
 #include "core/SettingsStore.h"
 #include "profiles/AIProfileReader.h"
 
@@ -25,5 +26,5 @@ void storeLastDir(SettingsStore &settings, const QString &file)
     QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
     if (!folder.endsWith(QDir::separator()))
         folder += QDir::separator();
-    settings.write(QStringLiteral("LastDir"), folder);
+    settings.write(QLatin1String(lastDirKey), folder);
 }

@@ -18,14 +18,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-// The keys in the order OK writes them; index + 1 is the option.
-const char *const kKeys[] = {"EasyLimit", "MediumLimit", "HardLimit", "WeightMax",
-                             "LimitMax",  "Extract",     "Random"};
-
-} // namespace
-
 OptionsDialog::OptionsDialog(Definitions &defs, SettingsStore &settings, Questions &questions,
                              QWidget *parent)
     : QDialog(parent), m_defs(defs), m_settings(settings), m_questions(questions)
@@ -107,7 +99,7 @@ void OptionsDialog::cmdOK_Click()
     QLineEdit *const boxes[] = {txtEasy, txtMedium, txtHard, txtWeightMax, txtLimitMax};
     const QString names[] = {tr("Easy"), tr("Medium"), tr("Hard"), tr("Build Priority Maximum"),
                              tr("Unit Numbers Maximum")};
-    int values[7] = {};
+    int values[optionCount] = {};
     for (int i = 0; i < 5; ++i) {
         bool ok = false;
         values[i] = boxes[i]->text().toInt(&ok);
@@ -124,10 +116,10 @@ void OptionsDialog::cmdOK_Click()
     values[6] = chkRandom->isChecked() ? 1 : 0;
 
     bool stored = true;
-    for (int i = 0; i < 7; ++i) {
-        m_defs.OptionValues[std::size_t(i + 1)] = values[i];
-        stored =
-            m_settings.write(QString::fromLatin1(kKeys[i]), QString::number(values[i])) && stored;
+    for (const OptionSpec &o : optionSpecs) {
+        const int value = values[o.index - 1];
+        m_defs.OptionValues[std::size_t(o.index)] = value;
+        stored = m_settings.write(QLatin1String(o.key), QString::number(value)) && stored;
     }
     if (!stored)
         m_questions.message(tr("The options could not be stored in %1. They apply until Quarnel "
