@@ -2,6 +2,7 @@
 #include "core/ProgramArguments.h"
 #include "core/SettingsStore.h"
 #include "core/Startup.h"
+#include "core/Version.h"
 #include "import/GameDirectory.h"
 #include "import/ImportRun.h"
 #include "import/UnitLoader.h"
@@ -49,7 +50,7 @@ int main(int argc, char *argv[])
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     QApplication::setApplicationName(executable);
     QApplication::setApplicationDisplayName(QStringLiteral("Quarnel"));
-    QApplication::setApplicationVersion(QStringLiteral(QUARNEL_VERSION));
+    QApplication::setApplicationVersion(QLatin1String(quarnelVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quarnel_project.Quarnel"));
 
     // The toolkit has taken its own options (-platform, ...) by now.

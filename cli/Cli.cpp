@@ -2,6 +2,7 @@
 
 #include "core/Definitions.h"
 #include "core/Progress.h"
+#include "core/Version.h"
 #include "import/UnitLoader.h"
 
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return cliOk;
     }
     if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
-        out << "quarnel-cli " << QUARNEL_VERSION << "\n";
+        out << "quarnel-cli " << quarnelVersion << "\n";
         return cliOk;
     }
     for (const Command &c : commands()) {
@@ -111,7 +112,7 @@ int parseCommand(QCommandLineParser &parser, const CliContext &ctx, const QStrin
         return cliOk;
     }
     if (parser.isSet(version)) {
-        ctx.out << "quarnel-cli " << QUARNEL_VERSION << "\n";
+        ctx.out << "quarnel-cli " << quarnelVersion << "\n";
         return cliOk;
     }
     return -1;

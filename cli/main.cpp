@@ -1,5 +1,7 @@
 #include "Cli.h"
 
+#include "core/Version.h"
+
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -7,7 +9,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quarnel-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUARNEL_VERSION));
+    QCoreApplication::setApplicationVersion(QLatin1String(quarnelVersion));
     QTextStream out(stdout);
     QTextStream err(stderr);
     return runCli(QCoreApplication::arguments(), out, err);

@@ -6,6 +6,7 @@
 #include "core/Definitions.h"
 #include "core/ProgramArguments.h"
 #include "core/SettingsStore.h"
+#include "core/Version.h"
 #include "import/UnitLoader.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingsDialog.h"
@@ -201,7 +202,8 @@ void CommandLineTest::helpWithoutDisplay()
                      qPrintable(out));
             QVERIFY(!out.contains(QLatin1String("after-restart")));
         } else {
-            QCOMPARE(out, QStringLiteral("quarnel " QUARNEL_VERSION "\n"));
+            QCOMPARE(out, QStringLiteral("quarnel ") + QLatin1String(quarnelVersion) +
+                              QLatin1Char('\n'));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
+#include "core/Version.h"
 #include "ui/AboutDialog.h"
 #include "ui/BuildSetDialog.h"
 #include "ui/CategoryView.h"
@@ -309,8 +310,7 @@ void DialogsTest::aboutVersionAndLinks()
     AboutDialog about(win.questions, &win.w);
     QCOMPARE(about.windowTitle(), QStringLiteral("About Quarnel"));
     QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 1.1.0"));
-    QCOMPARE(about.lblVersion->text(),
-             QStringLiteral("Version ") + QStringLiteral(QUARNEL_VERSION));
+    QCOMPARE(about.lblVersion->text(), QStringLiteral("Version ") + QLatin1String(quarnelVersion));
     QVERIFY(about.lblLicence->text().contains(QLatin1String("GPL-3.0-or-later")));
     about.show();
     Q_EMIT about.lblContact->linkActivated(QStringLiteral("#"));

@@ -1,5 +1,7 @@
 #include "core/ProgramArguments.h"
 
+#include "core/Version.h"
+
 #include <QFileInfo>
 
 ProgramCommandLine::ProgramCommandLine()
@@ -67,7 +69,7 @@ QString ProgramCommandLine::helpText(const QString &programName) const
 
 QString ProgramCommandLine::versionText(const QString &programName)
 {
-    return programName + QStringLiteral(" " QUARNEL_VERSION "\n");
+    return programName + QLatin1Char(' ') + QLatin1String(quarnelVersion) + QLatin1Char('\n');
 }
 
 ProgramArguments ProgramCommandLine::values() const

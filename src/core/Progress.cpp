@@ -1,9 +1,8 @@
 #include "core/Progress.h"
 
+#include "core/Version.h"
+
 QString progressCaption()
 {
-    return QStringLiteral("Quarnel v%1.%2.%3")
-        .arg(QUARNEL_VERSION_MAJOR)
-        .arg(QUARNEL_VERSION_MINOR)
-        .arg(QUARNEL_VERSION_PATCH);
+    return QStringLiteral("Quarnel v") + QLatin1String(quarnelVersion);
 }

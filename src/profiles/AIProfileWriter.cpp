@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "core/Progress.h"
 #include "core/TextRules.h"
+#include "core/Version.h"
 #include "profiles/BuildSet.h"
 
 #include <array>
@@ -70,9 +71,7 @@ QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *p
     text += "Date: " + date.toString(QStringLiteral("MM-dd-yyyy")).toLatin1() + kCrLf;
     text += "Auth: " + defs.identity.author + kCrLf;
     text += "Name: " + defs.identity.caption + kCrLf;
-    text += "Used: Quarnel Build " + QByteArray::number(QUARNEL_VERSION_MAJOR) + '.' +
-            QByteArray::number(QUARNEL_VERSION_MINOR) + '.' +
-            QByteArray::number(QUARNEL_VERSION_PATCH) + kCrLf;
+    text += QByteArray("Used: Quarnel Build ") + quarnelVersion + kCrLf;
     if (!defs.ParentAIs.isEmpty())
         text += " Parent AIs: " +
                 defs.ParentAIs.left(std::max<qsizetype>(0, defs.ParentAIs.size() - 2)) + kCrLf;

@@ -1,6 +1,7 @@
 #include "ui/AboutDialog.h"
 
 #include "core/Questions.h"
+#include "core/Version.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,10 +29,7 @@ QLabel *linkLabel(const QString &text, QWidget *parent)
 
 QString AboutDialog::versionText()
 {
-    return QStringLiteral("Version %1.%2.%3")
-        .arg(QUARNEL_VERSION_MAJOR)
-        .arg(QUARNEL_VERSION_MINOR)
-        .arg(QUARNEL_VERSION_PATCH);
+    return QStringLiteral("Version ") + QLatin1String(quarnelVersion);
 }
 
 QString AboutDialog::mailLink()
