@@ -2,29 +2,41 @@
 
 #include "core/TextRules.h"
 
+#include <algorithm>
+
 const std::vector<Category> &categoryTable()
 {
+    // In CategoryId's order.
     static const std::vector<Category> table = {
-        {"All", "&All",
-         "CNSTR;TANK;SPECIAL;SHIP;WATER;ENERGY;METAL;PLANT;KBOT;FORT;VTOL;COMMANDER"},
-        {"Commanders", "&Commanders", "COMMANDER"},
-        {"Aircraft", "&Aircraft", "VTOL"},
-        {"Defenses", "&Defenses", "FORT"},
-        {"Kbots", "&Kbots", "KBOT"},
-        {"Plants", "&Plants", "PLANT"},
-        {"Resources", "&Resources", "ENERGY;METAL;"},
-        {"Navy", "&Navy", "SHIP;WATER"},
-        {"Specials", "&Specials", "SPECIAL"},
-        {"Vehicles", "&Vehicles", "TANK"},
-        {"Workers", "&Workers", "CNSTR"},
+        {"All", "CNSTR;TANK;SPECIAL;SHIP;WATER;ENERGY;METAL;PLANT;KBOT;FORT;VTOL;COMMANDER"},
+        {"Commanders", "COMMANDER"},
+        {"Aircraft", "VTOL"},
+        {"Defenses", "FORT"},
+        {"Kbots", "KBOT"},
+        {"Plants", "PLANT"},
+        {"Resources", "ENERGY;METAL;"},
+        {"Navy", "SHIP;WATER"},
+        {"Specials", "SPECIAL"},
+        {"Vehicles", "TANK"},
+        {"Workers", "CNSTR"},
     };
     return table;
+}
+
+bool isAllCategory(const Category *category)
+{
+    return category == &categoryTable()[catAll];
+}
+
+QString menuCaption(const Category &category)
+{
+    return QLatin1Char('&') + QLatin1String(category.caption);
 }
 
 const Category *findCategory(const QString &caption)
 {
     for (const Category &c : categoryTable()) {
-        if (caption == QLatin1String(c.caption) || caption == QLatin1String(c.menuCaption))
+        if (caption == QLatin1String(c.caption) || caption == menuCaption(c))
             return &c;
     }
     return nullptr;
@@ -42,9 +54,16 @@ bool inCategoryIgnoringCase(const QByteArray &tedClass, const Category &category
 
 const std::vector<QString> &typeMenuCaptions()
 {
-    static const std::vector<QString> captions = {
-        "&All",  "",        "&Aircraft",  "&Commanders", "&Defenses", "&Kbots",
-        "&Navy", "&Plants", "&Resources", "&Specials",   "&Vehicles", "&Workers",
-    };
+    static const std::vector<QString> captions = [] {
+        const std::vector<Category> &table = categoryTable();
+        std::vector<QString> others;
+        for (const Category &c : table)
+            if (&c != &table[catAll])
+                others.push_back(menuCaption(c));
+        std::sort(others.begin(), others.end());
+        std::vector<QString> menu = {menuCaption(table[catAll]), QString()};
+        menu.insert(menu.end(), others.begin(), others.end());
+        return menu;
+    }();
     return captions;
 }

@@ -6,22 +6,29 @@
 #include "core/TextRules.h"
 
 namespace {
-const char *const kTraitWords[10] = {"Commanders", "Defenses",  "Aircraft", "Kbots",    "Navy",
-                                     "Plants",     "Resources", "Specials", "Vehicles", "Workers"};
+// The categories a side offers, in the dialog's order.
+const CategoryId kTraitCategories[] = {catCommanders, catDefenses, catAircraft,  catKbots,
+                                       catNavy,       catPlants,   catResources, catSpecials,
+                                       catVehicles,   catWorkers};
+
+QByteArray traitWord(CategoryId id)
+{
+    return QByteArray(categoryTable()[std::size_t(id)].caption);
+}
 } // namespace
 
 QList<QByteArray> mergeTraits(const Definitions &defs)
 {
     QList<QByteArray> out;
     for (const char *side : {"Arm", "Core"})
-        for (const char *word : kTraitWords)
-            out.append(QByteArray(side) + ' ' + word);
+        for (CategoryId id : kTraitCategories)
+            out.append(QByteArray(side) + ' ' + traitWord(id));
     for (int r = 1; r <= defs.sideCount(); ++r) {
         const QByteArray &name = defs.Races[r].Name;
         if (QByteArray("ARM;CORE;COR;M").contains(upperCase(name)))
             continue;
-        for (const char *word : kTraitWords)
-            out.append(properCase(name) + ' ' + word);
+        for (CategoryId id : kTraitCategories)
+            out.append(properCase(name) + ' ' + traitWord(id));
     }
     return out;
 }

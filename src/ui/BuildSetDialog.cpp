@@ -13,15 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The choices of the combo box, in their order.
-const char *const kChoices[] = {"All",      "Commanders", "Aircraft",  "Defenses",
-                                "Kbots",    "Plants",     "Resources", "Navy",
-                                "Specials", "Vehicles",   "Workers"};
-
-} // namespace
-
 BuildSetDialog::BuildSetDialog(Definitions &defs, QWidget *parent) : QDialog(parent), m_defs(defs)
 {
     setObjectName(QStringLiteral("frmBuild"));
@@ -45,8 +36,8 @@ BuildSetDialog::BuildSetDialog(Definitions &defs, QWidget *parent) : QDialog(par
     layout->addLayout(buttons);
     resize(320, 420);
 
-    for (const char *choice : kChoices)
-        cboType->addItem(tr(choice), QString::fromLatin1(choice));
+    for (const Category &c : categoryTable())
+        cboType->addItem(tr(c.caption), QString::fromLatin1(c.caption));
 
     connect(cboType, &QComboBox::currentIndexChanged, this, &BuildSetDialog::cboType_Click);
     connect(lstMain, &QListWidget::itemChanged, this, &BuildSetDialog::lstMain_ItemCheck);

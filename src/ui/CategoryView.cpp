@@ -122,9 +122,9 @@ void CategoryView::build(const Category *category)
     m_column.clear();
     m_panelCount = 0;
 
-    const bool all = category && QLatin1String(category->menuCaption) == QLatin1String("&All");
-    if (all && m_questions.message(allQuestion(), Questions::Buttons::YesNo,
-                                   Questions::Icon::Question) == Questions::Answer::No)
+    if (isAllCategory(category) &&
+        m_questions.message(allQuestion(), Questions::Buttons::YesNo, Questions::Icon::Question) ==
+            Questions::Answer::No)
         return;
 
     m_progress.setStatus(tr("Getting units..."));
