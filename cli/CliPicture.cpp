@@ -25,11 +25,11 @@ int cliPicture(const CliContext &ctx)
     const PcxResult picture = readPCX(args[0]);
     if (picture.status == PcxResult::NoPalette) {
         ctx.err << pcxNoPaletteMessage() << "\n";
-        ctx.err << picture.reason << "\n";
+        ctx.err << picture.error << "\n";
         return cliFailed;
     }
     if (picture.status != PcxResult::Picture) {
-        ctx.err << "No picture: " << picture.reason << "\n";
+        ctx.err << "No picture: " << picture.error << "\n";
         return cliFailed;
     }
 

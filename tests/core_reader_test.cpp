@@ -189,7 +189,7 @@ void CoreReaderTest::readersPastTheirMaximum()
     } else if (reader == "other tool's profile") {
         error = loadTessaryProfile(defs, named, false, progress).error;
     } else {
-        error = readPCX(named).reason;
+        error = readPCX(named).error;
     }
     QVERIFY2(error.contains(QDir::toNativeSeparators(named)), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("larger than %1 MiB").arg(maximum >> 20)),

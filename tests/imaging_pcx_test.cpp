@@ -1,3 +1,4 @@
+#include "PcxReference.h"
 #include "PcxWriter.h"
 #include "TestSupport.h"
 

@@ -1,8 +1,6 @@
 #include "imaging/PcxDecoder.h"
 
 #include "core/FileReader.h"
-
-#include "core/Questions.h"
 #include "core/TextRules.h"
 
 #include <QDir>
@@ -26,12 +24,9 @@ std::int16_t le16(const QByteArray &bytes, int at)
                         (std::uint16_t(std::uint8_t(bytes[at + 1])) << 8));
 }
 
-PcxResult fail(PcxResult::Status status, const QString &reason)
+PcxResult fail(PcxResult::Status status, const QString &message)
 {
-    PcxResult r;
-    r.status = status;
-    r.reason = reason;
-    return r;
+    return PcxResult::failure(status, message);
 }
 
 QString quoted(const QString &name)
@@ -76,6 +71,23 @@ QString truncated(const QString &name)
 
 } // namespace
 
+PcxResult PcxResult::picture(const QImage &image)
+{
+    PcxResult r;
+    r.ok = true;
+    r.status = Picture;
+    r.image = image;
+    return r;
+}
+
+PcxResult PcxResult::failure(Status status, const QString &message)
+{
+    PcxResult r;
+    r.status = status;
+    r.error = message;
+    return r;
+}
+
 QString pcxNoPaletteMessage()
 {
     return QStringLiteral(
@@ -96,30 +108,9 @@ bool readPCXHeader(const QByteArray &bytes, PCXHeader *header)
     return true;
 }
 
-PcxResult decodePCX(const QByteArray &bytes, const QString &name)
-{
-    PCXHeader h;
-    if (!readPCXHeader(bytes, &h))
-        return fail(PcxResult::Failed,
-                    QStringLiteral("%1: the file is too short for a PCX header (%2 bytes)")
-                        .arg(quoted(name))
-                        .arg(bytes.size()));
-    if (h.bitsPerPixel != 8)
-        return fail(PcxResult::NotSupported,
-                    QStringLiteral("%1: a PCX picture of %2 bits per pixel; only 8 is read")
-                        .arg(quoted(name))
-                        .arg(h.bitsPerPixel));
-    if (h.planes == 1)
-        return decodePCX256Bytes(bytes, name);
-    if (h.planes == 3)
-        return decodePCX24Bytes(bytes, name);
-    return fail(PcxResult::NotSupported,
-                QStringLiteral("%1: a PCX picture with %2 planes; only 1 or 3 are read")
-                    .arg(quoted(name))
-                    .arg(h.planes));
-}
+namespace {
 
-PcxResult decodePCX256Bytes(const QByteArray &bytes, const QString &name)
+PcxResult decode256(const QByteArray &bytes, const QString &name)
 {
     PCXHeader h;
     if (!readPCXHeader(bytes, &h))
@@ -188,13 +179,10 @@ PcxResult decodePCX256Bytes(const QByteArray &bytes, const QString &name)
     for (int i = 0; i < 256; ++i)
         colours[i] = qRgb(pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
     image.setColorTable(colours);
-    PcxResult r;
-    r.status = PcxResult::Picture;
-    r.image = image;
-    return r;
+    return PcxResult::picture(image);
 }
 
-PcxResult decodePCX24Bytes(const QByteArray &bytes, const QString &name)
+PcxResult decode24(const QByteArray &bytes, const QString &name)
 {
     PCXHeader h;
     if (!readPCXHeader(bytes, &h))
@@ -262,121 +250,96 @@ PcxResult decodePCX24Bytes(const QByteArray &bytes, const QString &name)
         for (int x = 0; x < W; ++x)
             px[x] = qRgb(out[base + x], out[base + x + BPL], out[base + x + 2 * BPL]);
     }
-    PcxResult r;
-    r.status = PcxResult::Picture;
-    r.image = image;
-    return r;
-}
-
-namespace {
-
-bool readWhole(const QString &fileName, QByteArray *bytes, QString *reason)
-{
-    ReadFailure failure;
-    if (readRegularFile(fileName, maxFileSize, bytes, PastMaximum::Fail, &failure))
-        return true;
-    switch (failure.stage) {
-    case ReadFailure::Open:
-        *reason =
-            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), failure.reason);
-        break;
-    case ReadFailure::Read:
-        *reason =
-            QStringLiteral("%1: cannot read the file (%2)").arg(quoted(fileName), failure.reason);
-        break;
-    case ReadFailure::TooLarge:
-        *reason = QStringLiteral("%1: the file is too large for a unit picture (%2)")
-                      .arg(quoted(fileName), failure.reason);
-        break;
-    }
-    return false;
-}
-
-QImage finish(const PcxResult &r, Questions *questions, QString *error)
-{
-    if (r.status == PcxResult::NoPalette && questions)
-        questions->message(pcxNoPaletteMessage(), Questions::Buttons::Ok,
-                           Questions::Icon::Exclamation);
-    if (error)
-        *error = r.reason;
-    return r.image;
+    return PcxResult::picture(image);
 }
 
 } // namespace
 
-PcxResult::Status probePCX(const QString &fileName, QString *reason)
+PcxResult decodePCX(const QByteArray &bytes, const QString &name)
 {
-    QString why;
-    QFile f;
-    ReadFailure failure;
-    PcxResult::Status status = PcxResult::Picture;
     PCXHeader h;
-    if (!openRegularFile(fileName, f, &failure)) {
-        why = QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), failure.reason);
-        status = PcxResult::Failed;
-    } else if (!readPCXHeader(f.read(headerSize), &h)) {
-        why = QStringLiteral("%1: the file is too short for a PCX header").arg(quoted(fileName));
-        status = PcxResult::Failed;
-    } else if (h.bitsPerPixel != 8 || (h.planes != 1 && h.planes != 3)) {
-        why = QStringLiteral("%1: a PCX picture of %2 bits per pixel in %3 planes is not read")
-                  .arg(quoted(fileName))
-                  .arg(h.bitsPerPixel)
-                  .arg(h.planes);
-        status = PcxResult::NotSupported;
-    } else if (h.planes == 1) {
-        const qint64 at = f.size() - paletteBlock;
-        char marker = 0;
-        if (at < 0 || !f.seek(at) || f.read(&marker, 1) != 1) {
-            why = truncated(fileName);
-            status = PcxResult::Failed;
-        } else if (marker != 12) {
-            why = QStringLiteral("%1: no 256-colour palette at the end of the file")
-                      .arg(quoted(fileName));
-            status = PcxResult::NoPalette;
-        }
-    }
-    if (reason)
-        *reason = why;
-    return status;
+    if (!readPCXHeader(bytes, &h))
+        return fail(PcxResult::Failed,
+                    QStringLiteral("%1: the file is too short for a PCX header (%2 bytes)")
+                        .arg(quoted(name))
+                        .arg(bytes.size()));
+    if (h.bitsPerPixel != 8)
+        return fail(PcxResult::NotSupported,
+                    QStringLiteral("%1: a PCX picture of %2 bits per pixel; only 8 is read")
+                        .arg(quoted(name))
+                        .arg(h.bitsPerPixel));
+    if (h.planes == 1)
+        return decode256(bytes, name);
+    if (h.planes == 3)
+        return decode24(bytes, name);
+    return fail(PcxResult::NotSupported,
+                QStringLiteral("%1: a PCX picture with %2 planes; only 1 or 3 are read")
+                    .arg(quoted(name))
+                    .arg(h.planes));
 }
 
-bool checkPCX(const QString &fileName, Questions *questions)
+namespace {
+
+// The whole file, or why it cannot be had.
+Result readWhole(const QString &fileName, QByteArray *bytes)
 {
-    const PcxResult::Status status = probePCX(fileName);
-    if (status == PcxResult::NoPalette && questions)
-        questions->message(pcxNoPaletteMessage(), Questions::Buttons::Ok,
-                           Questions::Icon::Exclamation);
-    return status == PcxResult::Picture;
+    ReadFailure failure;
+    if (readRegularFile(fileName, maxFileSize, bytes, PastMaximum::Fail, &failure))
+        return Result::success();
+    switch (failure.stage) {
+    case ReadFailure::Open:
+        return Result::failure(
+            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), failure.reason));
+    case ReadFailure::Read:
+        return Result::failure(
+            QStringLiteral("%1: cannot read the file (%2)").arg(quoted(fileName), failure.reason));
+    case ReadFailure::TooLarge:
+        break;
+    }
+    return Result::failure(QStringLiteral("%1: the file is too large for a unit picture (%2)")
+                               .arg(quoted(fileName), failure.reason));
+}
+
+} // namespace
+
+PcxResult probePCX(const QString &fileName)
+{
+    QFile f;
+    ReadFailure failure;
+    PCXHeader h;
+    if (!openRegularFile(fileName, f, &failure))
+        return fail(
+            PcxResult::Failed,
+            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), failure.reason));
+    if (!readPCXHeader(f.read(headerSize), &h))
+        return fail(
+            PcxResult::Failed,
+            QStringLiteral("%1: the file is too short for a PCX header").arg(quoted(fileName)));
+    if (h.bitsPerPixel != 8 || (h.planes != 1 && h.planes != 3))
+        return fail(
+            PcxResult::NotSupported,
+            QStringLiteral("%1: a PCX picture of %2 bits per pixel in %3 planes is not read")
+                .arg(quoted(fileName))
+                .arg(h.bitsPerPixel)
+                .arg(h.planes));
+    if (h.planes == 1) {
+        const qint64 at = f.size() - paletteBlock;
+        char marker = 0;
+        if (at < 0 || !f.seek(at) || f.read(&marker, 1) != 1)
+            return fail(PcxResult::Failed, truncated(fileName));
+        if (marker != 12)
+            return fail(PcxResult::NoPalette,
+                        QStringLiteral("%1: no 256-colour palette at the end of the file")
+                            .arg(quoted(fileName)));
+    }
+    return PcxResult::picture(QImage());
 }
 
 PcxResult readPCX(const QString &fileName)
 {
     QByteArray bytes;
-    QString reason;
-    if (!readWhole(fileName, &bytes, &reason))
-        return fail(PcxResult::Failed, reason);
+    const Result read = readWhole(fileName, &bytes);
+    if (!read)
+        return fail(PcxResult::Failed, read.error);
     return decodePCX(bytes, fileName);
-}
-
-QImage loadPcx(const QString &fileName, Questions *questions, QString *error)
-{
-    return finish(readPCX(fileName), questions, error);
-}
-
-QImage decodePcx256(const QString &fileName, Questions *questions, QString *error)
-{
-    QByteArray bytes;
-    QString reason;
-    if (!readWhole(fileName, &bytes, &reason))
-        return finish(fail(PcxResult::Failed, reason), questions, error);
-    return finish(decodePCX256Bytes(bytes, fileName), questions, error);
-}
-
-QImage decodePcx24(const QString &fileName, QString *error)
-{
-    QByteArray bytes;
-    QString reason;
-    if (!readWhole(fileName, &bytes, &reason))
-        return finish(fail(PcxResult::Failed, reason), nullptr, error);
-    return finish(decodePCX24Bytes(bytes, fileName), nullptr, error);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <cstdint>
-
-class Questions;
 
 // The fields of the 128-byte ZSoft PCX header that the reader uses.
 struct PCXHeader {
@@ -21,8 +21,10 @@ struct PCXHeader {
     int height() const { return int(yMax) - int(yMin) + 1; }
 };
 
-// What a decode gave: a picture, or the reason there is none.
-struct PcxResult {
+// What a decode gave: a picture, or a failed result whose error names the
+// file and the cause, with the kind of failure. The decoder never asks the
+// user anything; whoever shows pictures says what a missing palette means.
+struct PcxResult : Result {
     enum Status {
         Picture,      // image holds the picture
         NotSupported, // depth or plane count the reader does not read: no message
@@ -31,7 +33,10 @@ struct PcxResult {
     };
     Status status = Failed;
     QImage image;
-    QString reason; // names the file and the cause when there is no picture
+
+    PcxResult() : Result{false, QString()} {}
+    static PcxResult picture(const QImage &image);
+    static PcxResult failure(Status status, const QString &message);
 };
 
 // The largest picture side we decode; anything bigger is not a unit picture
@@ -44,28 +49,13 @@ QString pcxNoPaletteMessage();
 // Header of a file's first 128 bytes; false when there are fewer.
 bool readPCXHeader(const QByteArray &bytes, PCXHeader *header);
 
-// Decoders of a whole file's bytes (name only for the reasons).
+// Decodes a whole file's bytes (name only for the messages).
 PcxResult decodePCX(const QByteArray &bytes, const QString &name);
-PcxResult decodePCX256Bytes(const QByteArray &bytes, const QString &name);
-PcxResult decodePCX24Bytes(const QByteArray &bytes, const QString &name);
 
-// What loadPcx would make of a file, from its header and palette marker
+// What readPCX would make of a file, from its header and palette marker
 // alone: Picture when it is worth decoding (a truncated body is found only
-// by decoding), else the reason there is none.
-PcxResult::Status probePCX(const QString &fileName, QString *reason = nullptr);
+// by decoding), else the failure (no image either way).
+PcxResult probePCX(const QString &fileName);
 
-// The probe with loadPcx's message: the missing palette is reported
-// through questions. True when the file is to be decoded.
-bool checkPCX(const QString &fileName, Questions *questions);
-
-// Reads the file and decodes it as loadPcx does, without any message.
+// Reads the file and decodes it.
 PcxResult readPCX(const QString &fileName);
-
-// The picture of a file: indexed 8-bit with the file's palette (padding
-// columns kept) or RGB32; a null image when there is none. The missing
-// palette is reported through questions (when given); every other failure
-// only through error.
-QImage loadPcx(const QString &fileName, Questions *questions = nullptr, QString *error = nullptr);
-QImage decodePcx256(const QString &fileName, Questions *questions = nullptr,
-                    QString *error = nullptr);
-QImage decodePcx24(const QString &fileName, QString *error = nullptr);

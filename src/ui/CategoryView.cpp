@@ -98,7 +98,7 @@ std::vector<PictureProbe> probePictures(const std::vector<CategoryEntry> &order,
             PictureProbe &p = probes[k];
             if (p.file.isEmpty())
                 continue;
-            p.status = probePCX(p.file);
+            p.status = probePCX(p.file).status;
             if (p.status != PcxResult::Picture)
                 p.file.clear();
         }
