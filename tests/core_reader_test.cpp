@@ -140,7 +140,7 @@ void CoreReaderTest::readersRefuseSpecialFiles()
         QVERIFY(make(what, named));
         const PcxResult picture = readPCX(named);
         QCOMPARE(picture.status, PcxResult::Failed);
-        error = picture.reason;
+        error = picture.error;
     } else {
         named = dir.path("p.hpi");
         QVERIFY(make(what, named));
