@@ -2,6 +2,14 @@
 
 #include "core/Version.h"
 
+#include <QCoreApplication>
+
+void Progress::processEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
 QString progressCaption()
 {
     return QStringLiteral("Quarnel v") + QLatin1String(quarnelVersion);

@@ -17,6 +17,9 @@ public:
     virtual int maximum() const = 0;
     virtual int value() const = 0;
     virtual void repaint() = 0;
+    // Lets the program handle the events waiting (input included) in the
+    // middle of long work; nothing without an application object.
+    virtual void processEvents();
 };
 
 // Keeps the numbers, shows nothing.

@@ -9,7 +9,6 @@
 #include "import/UnitsFolder.h"
 #include "import/ZipPackage.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -190,8 +189,7 @@ void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &
         if (unzip.readDirectory() != 0 && notes)
             notes(QStringLiteral("Skipped: %1").arg(unzip.errorString()));
         progress.setMaximum(progress.maximum() + unzip.fileCount());
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+        progress.processEvents();
     }
 }
 

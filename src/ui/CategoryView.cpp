@@ -159,7 +159,7 @@ void CategoryView::build(const Category *category)
             if (m_questions.message(lowResourcesQuestion(), Questions::Buttons::YesNo,
                                     Questions::Icon::Information,
                                     QStringLiteral("Quarnel")) == Questions::Answer::Yes) {
-                QCoreApplication::processEvents();
+                m_progress.processEvents();
                 break;
             }
             threshold = int(intPart(threshold / 2.0));
@@ -230,7 +230,7 @@ void CategoryView::addPanel(int unit, double panelWidth, const QString &picture,
 
 void CategoryView::setUpScrolling()
 {
-    QCoreApplication::processEvents();
+    m_progress.processEvents();
     m_column.focusPanel(0);
     m_area->resize(m_area->width(), Twips::toPixels(2.0 * nextPanelTop));
     const int innerHeight = Twips::fromPixels(m_inner->height());
@@ -238,6 +238,6 @@ void CategoryView::setUpScrolling()
     m_scroll->setMinimum(-kHeaderHeight);
     m_scroll->setMaximum(innerHeight < column ? column - (innerHeight - kHeaderHeight) : column);
     m_scroll->setValue(-kHeaderHeight);
-    QCoreApplication::processEvents();
+    m_progress.processEvents();
     m_scroll->setEnabled(innerHeight < column);
 }
