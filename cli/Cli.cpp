@@ -89,7 +89,8 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
     return cliUsage;
 }
 
-int parseCommand(QCommandLineParser &parser, const CliContext &ctx, const QString &usage)
+std::optional<int> parseCommand(QCommandLineParser &parser, const CliContext &ctx,
+                                const QString &usage)
 {
     parser.setApplicationDescription(usage);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -115,7 +116,7 @@ int parseCommand(QCommandLineParser &parser, const CliContext &ctx, const QStrin
         ctx.out << "quarnel-cli " << quarnelVersion << "\n";
         return cliOk;
     }
-    return -1;
+    return std::nullopt;
 }
 
 int usageError(const CliContext &ctx, const QCommandLineParser &parser, const QString &message)
@@ -141,7 +142,8 @@ QCommandLineOption dataDirOption()
                               QStringLiteral("DIR"));
 }
 
-int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser, Definitions &defs)
+std::optional<int> loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser,
+                                    Definitions &defs)
 {
     if (!parser.isSet(QStringLiteral("data-dir")))
         return usageError(ctx, parser, QStringLiteral("--data-dir DIR is required"));
@@ -159,7 +161,7 @@ int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser, De
         ctx.err << "No units found in '" << defs.unitsDir() << "'\n";
         return cliFailed;
     }
-    return -1;
+    return std::nullopt;
 }
 
 CliOutput::CliOutput(const CliContext &ctx, const QString &path)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <optional>
 
 struct Definitions;
 
@@ -24,9 +25,12 @@ struct CliContext {
     QTextStream &err;
 };
 
-// Parses a command's arguments; handles --help and --version. Returns -1 to
-// go on, or the exit code to return at once.
-int parseCommand(QCommandLineParser &parser, const CliContext &ctx, const QString &usage);
+// The steps of a command return the exit code to end with at once, or
+// nothing to go on.
+
+// Parses a command's arguments; handles --help and --version.
+std::optional<int> parseCommand(QCommandLineParser &parser, const CliContext &ctx,
+                                const QString &usage);
 
 // A usage error: the message and the usage on stderr, exit code 2.
 int usageError(const CliContext &ctx, const QCommandLineParser &parser, const QString &message);
@@ -39,8 +43,9 @@ QString escapedField(QString text);
 QCommandLineOption dataDirOption();
 
 // Loads the catalogue of DIR as start-up does (no import, Random off, the
-// default options). Returns -1 on success, else the exit code.
-int loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser, Definitions &defs);
+// default options). The exit code after printing why it failed.
+std::optional<int> loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser,
+                                    Definitions &defs);
 
 // One output file of a command: written whole through the writer (a failure
 // keeps the old file), or standard output when the name is "-".

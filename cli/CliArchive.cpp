@@ -79,12 +79,12 @@ int cliArchive(const CliContext &ctx)
                                                 "one file (replacing DEST-FILE; \"-\" for "
                                                 "standard output)."),
                                  QStringLiteral("ARGUMENTS"));
-    const int parsed = parseCommand(
+    const std::optional<int> parsed = parseCommand(
         parser, ctx,
         QStringLiteral("Read the game's archives (.hpi, .ufo, .ccx, .gp?). Names are found "
                        "without regard to case, with \"/\" or \"\\\" between them."));
-    if (parsed >= 0)
-        return parsed;
+    if (parsed)
+        return *parsed;
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty())
         return usageError(ctx, parser, QStringLiteral("list or extract is required"));

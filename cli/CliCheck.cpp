@@ -5,8 +5,8 @@
 
 #include <QFileInfo>
 
-int printSaveLosses(const CliContext &ctx, const Definitions &defs, const QString &path,
-                    bool tessary)
+std::optional<int> printSaveLosses(const CliContext &ctx, const Definitions &defs,
+                                   const QString &path, bool tessary)
 {
     std::vector<ProfileFinding> findings;
     const Result r = profileFindings(defs, QFileInfo(path).absoluteFilePath(), tessary, &findings);
@@ -24,7 +24,7 @@ int printSaveLosses(const CliContext &ctx, const Definitions &defs, const QStrin
                 << " and changes " << changed << ", " << misread
                 << (misread == 1 ? " value" : " values")
                 << " misread (quarnel-cli check lists them)\n";
-    return -1;
+    return std::nullopt;
 }
 
 int cliCheck(const CliContext &ctx)
@@ -36,7 +36,7 @@ int cliCheck(const CliContext &ctx)
     parser.addOption(tessary);
     parser.addPositionalArgument(QStringLiteral("PROFILE"),
                                  QStringLiteral("The profile to check."));
-    const int parsed = parseCommand(
+    const std::optional<int> parsed = parseCommand(
         parser, ctx,
         QStringLiteral(
             "Read a profile as File > Open does and list what File > Save would drop or "
@@ -47,19 +47,19 @@ int cliCheck(const CliContext &ctx)
             "name), clamped (a value cut to the maximum), duplicate (two units with one "
             "UnitName). Exit code 0 when nothing is found, 3 when something is, 1 when the "
             "profile cannot be read, 2 on a usage error."));
-    if (parsed >= 0)
-        return parsed;
+    if (parsed)
+        return *parsed;
     const QStringList args = parser.positionalArguments();
     if (args.size() != 1)
         return usageError(ctx, parser, QStringLiteral("needs one PROFILE"));
     Definitions defs;
     QDate date;
-    int code = applyProfileOptions(ctx, parser, defs, &date);
-    if (code >= 0)
-        return code;
+    std::optional<int> code = applyProfileOptions(ctx, parser, defs, &date);
+    if (code)
+        return *code;
     code = loadCliCatalogue(ctx, parser, defs);
-    if (code >= 0)
-        return code;
+    if (code)
+        return *code;
     std::vector<ProfileFinding> findings;
     const Result r = profileFindings(defs, QFileInfo(args[0]).absoluteFilePath(),
                                      parser.isSet(tessary), &findings);

@@ -24,8 +24,8 @@ void addProfileOptions(QCommandLineParser &parser)
         QStringLiteral("MM-DD-YYYY")));
 }
 
-int applyProfileOptions(const CliContext &ctx, const QCommandLineParser &parser, Definitions &defs,
-                        QDate *date)
+std::optional<int> applyProfileOptions(const CliContext &ctx, const QCommandLineParser &parser,
+                                       Definitions &defs, QDate *date)
 {
     for (const OptionSpec &o : optionSpecs) {
         if (!o.cliName)
@@ -56,29 +56,29 @@ int applyProfileOptions(const CliContext &ctx, const QCommandLineParser &parser,
                 ctx, parser,
                 QStringLiteral("--date needs a date as MM-DD-YYYY, not '%1'").arg(text));
     }
-    return -1;
+    return std::nullopt;
 }
 
-int openProfile(const CliContext &ctx, Definitions &defs, const QString &path, bool tessary,
-                bool merge)
+std::optional<int> openProfile(const CliContext &ctx, Definitions &defs, const QString &path,
+                               bool tessary, bool merge)
 {
     SilentProgress progress;
     const QString full = QFileInfo(path).absoluteFilePath();
     const Result r = tessary ? loadTessaryProfile(defs, full, merge, progress)
                              : loadAiProfile(defs, full, merge, progress);
     if (r)
-        return -1;
+        return std::nullopt;
     ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << r.error << "\n";
     return cliFailed;
 }
 
-int saveProfile(const CliContext &ctx, const Definitions &defs, const QString &path,
-                const QDate &date)
+std::optional<int> saveProfile(const CliContext &ctx, const Definitions &defs, const QString &path,
+                               const QDate &date)
 {
     SilentProgress progress;
     const Result r = saveAiProfile(defs, QFileInfo(path).absoluteFilePath(), progress, date);
     if (r)
-        return -1;
+        return std::nullopt;
     ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << r.error << "\n";
     return cliFailed;
 }
@@ -93,29 +93,28 @@ int cliConvert(const CliContext &ctx)
     parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The profile to read."));
     parser.addPositionalArgument(QStringLiteral("OUT"),
                                  QStringLiteral("The AI text file to write."));
-    const int parsed = parseCommand(
+    const std::optional<int> parsed = parseCommand(
         parser, ctx,
         QStringLiteral("Read a profile as File > Open does (with the build-set file beside it) "
                        "and write it as File > Save does, with its build-set file."));
-    if (parsed >= 0)
-        return parsed;
+    if (parsed)
+        return *parsed;
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2)
         return usageError(ctx, parser, QStringLiteral("needs IN and OUT"));
     Definitions defs;
     QDate date;
-    int code = applyProfileOptions(ctx, parser, defs, &date);
-    if (code >= 0)
-        return code;
+    std::optional<int> code = applyProfileOptions(ctx, parser, defs, &date);
+    if (code)
+        return *code;
     code = loadCliCatalogue(ctx, parser, defs);
-    if (code >= 0)
-        return code;
+    if (code)
+        return *code;
     code = openProfile(ctx, defs, args[0], parser.isSet(tessary), false);
-    if (code >= 0)
-        return code;
+    if (code)
+        return *code;
     code = printSaveLosses(ctx, defs, args[0], parser.isSet(tessary));
-    if (code >= 0)
-        return code;
-    code = saveProfile(ctx, defs, args[1], date);
-    return code >= 0 ? code : cliOk;
+    if (code)
+        return *code;
+    return saveProfile(ctx, defs, args[1], date).value_or(cliOk);
 }

@@ -68,7 +68,7 @@ int cliImport(const CliContext &ctx)
                                                     "folders)."),
                                      QStringLiteral("GAME"));
     parser.addOption(gameDir);
-    const int parsed = parseCommand(
+    const std::optional<int> parsed = parseCommand(
         parser, ctx,
         QStringLiteral("Bring DIR/Units up to date, as start-up does with Extract on, then load "
                        "the units. From the game folder: the units and unitpics folders of the "
@@ -77,8 +77,8 @@ int cliImport(const CliContext &ctx)
                        "the ZIP packages (*.zip), never replacing a file in Units; a game "
                        "archive inside a package (.ufo, .hpi, .ccx, .gp?) gives its units and "
                        "pictures instead of landing itself."));
-    if (parsed >= 0)
-        return parsed;
+    if (parsed)
+        return *parsed;
     if (!parser.positionalArguments().isEmpty())
         return usageError(
             ctx, parser,
@@ -119,9 +119,9 @@ int cliImport(const CliContext &ctx)
     });
 
     Definitions loaded;
-    const int code = loadCliCatalogue(ctx, parser, loaded);
-    if (code >= 0)
-        return code;
+    const std::optional<int> code = loadCliCatalogue(ctx, parser, loaded);
+    if (code)
+        return *code;
     ctx.out << loaded.unitCount() << " units in '" << QDir::toNativeSeparators(loaded.unitsDir())
             << "'\n";
     return cliOk;

@@ -21,23 +21,23 @@ int cliMerge(const CliContext &ctx)
     parser.addPositionalArgument(QStringLiteral("BASE"), QStringLiteral("The first parent."));
     parser.addPositionalArgument(QStringLiteral("OTHER"), QStringLiteral("The second parent."));
     parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("The hybrid to write."));
-    const int parsed = parseCommand(
+    const std::optional<int> parsed = parseCommand(
         parser, ctx,
         QStringLiteral("Open BASE as File > Open does, merge the named traits of OTHER as the "
                        "merge dialog's OK does, and save OUT as File > Save does."));
-    if (parsed >= 0)
-        return parsed;
+    if (parsed)
+        return *parsed;
     const QStringList args = parser.positionalArguments();
     if (args.size() != 3)
         return usageError(ctx, parser, QStringLiteral("needs BASE, OTHER and OUT"));
     Definitions defs;
     QDate date;
-    int code = applyProfileOptions(ctx, parser, defs, &date);
-    if (code >= 0)
-        return code;
+    std::optional<int> code = applyProfileOptions(ctx, parser, defs, &date);
+    if (code)
+        return *code;
     code = loadCliCatalogue(ctx, parser, defs);
-    if (code >= 0)
-        return code;
+    if (code)
+        return *code;
 
     // The traits the dialog would list, checked as named (ignoring case).
     QList<QPair<QByteArray, bool>> traits;
@@ -57,18 +57,17 @@ int cliMerge(const CliContext &ctx)
     }
 
     code = openProfile(ctx, defs, args[0], parser.isSet(baseTessary), false);
-    if (code >= 0)
-        return code;
+    if (code)
+        return *code;
     code = printSaveLosses(ctx, defs, args[0], parser.isSet(baseTessary));
-    if (code >= 0)
-        return code;
+    if (code)
+        return *code;
     code = openProfile(ctx, defs, args[1], parser.isSet(otherTessary), true);
-    if (code >= 0)
-        return code;
+    if (code)
+        return *code;
     addParentAI(defs);
     SilentProgress progress;
     progress.setMaximum(int(traits.size()));
     mergeCheckedTraits(defs, traits, progress);
-    code = saveProfile(ctx, defs, args[2], date);
-    return code >= 0 ? code : cliOk;
+    return saveProfile(ctx, defs, args[2], date).value_or(cliOk);
 }

@@ -12,12 +12,12 @@ int cliPicture(const CliContext &ctx)
     parser.addPositionalArgument(QStringLiteral("FILE.pcx"), QStringLiteral("The PCX picture."));
     parser.addPositionalArgument(QStringLiteral("OUT.png"),
                                  QStringLiteral("The PNG to write (\"-\" for standard output)."));
-    const int parsed = parseCommand(
+    const std::optional<int> parsed = parseCommand(
         parser, ctx,
         QStringLiteral("Decode a unit picture as the program does (8 bits per pixel, one plane "
                        "with a 256-colour palette or three planes) and write it as PNG."));
-    if (parsed >= 0)
-        return parsed;
+    if (parsed)
+        return *parsed;
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2)
         return usageError(ctx, parser, QStringLiteral("FILE.pcx and OUT.png are required"));

@@ -17,20 +17,20 @@ int cliUnits(const CliContext &ctx)
     const QCommandLineOption sides(QStringLiteral("sides"),
                                    QStringLiteral("Print the sides instead of the units."));
     parser.addOption(sides);
-    const int parsed = parseCommand(
+    const std::optional<int> parsed = parseCommand(
         parser, ctx,
         QStringLiteral("List the units of DIR/Units in catalogue order: index, UnitName, Name, "
                        "Side, TEDClass, Description, separated by tabs."));
-    if (parsed >= 0)
-        return parsed;
+    if (parsed)
+        return *parsed;
     if (!parser.positionalArguments().isEmpty())
         return usageError(
             ctx, parser,
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     Definitions defs;
-    const int loaded = loadCliCatalogue(ctx, parser, defs);
-    if (loaded >= 0)
-        return loaded;
+    const std::optional<int> loaded = loadCliCatalogue(ctx, parser, defs);
+    if (loaded)
+        return *loaded;
     if (parser.isSet(sides)) {
         for (int i = 1; i <= defs.sideCount(); ++i)
             ctx.out << escaped(defs.Races[i].Name) << "\n";
