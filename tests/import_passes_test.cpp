@@ -698,12 +698,12 @@ void ImportPassesTest::unzipFolderOnlyAndDamaged()
     QVERIFY(writeZipFixture(dir.path(QStringLiteral("f.zip")), {{"a/", {}, {}}, {"a/b/", {}, {}}}));
     ZipPackage unzip;
     unzip.setZipFile(dir.path(QStringLiteral("f.zip")));
-    QCOMPARE(unzip.readDirectory(), 0);
+    QVERIFY(unzip.readDirectory());
     QCOMPARE(unzip.fileCount(), 0);
     QVERIFY(writeZipFixture(dir.path(QStringLiteral("g.zip")),
                             {{"sub/", {}, {}}, {"sub/a.fbi", "a", {}}, {"b.pcx", "b", {}}}));
     unzip.setZipFile(dir.path(QStringLiteral("g.zip")));
-    QCOMPARE(unzip.readDirectory(), 0);
+    QVERIFY(unzip.readDirectory());
     QCOMPARE(unzip.fileCount(), 2);
     QCOMPARE(unzip.entries()[0].fileName, QStringLiteral("a.fbi"));
     QCOMPARE(unzip.entries()[0].folder, QStringLiteral("sub"));
@@ -714,9 +714,10 @@ void ImportPassesTest::unzipFolderOnlyAndDamaged()
 
     QVERIFY(dir.writeFile(QStringLiteral("bad.zip"), "PK\x03\x04 not really"));
     unzip.setZipFile(dir.path(QStringLiteral("bad.zip")));
-    QVERIFY(unzip.readDirectory() != 0);
+    const Result listed = unzip.readDirectory();
+    QVERIFY(!listed);
     QCOMPARE(unzip.fileCount(), 0);
-    QVERIFY(unzip.errorString().contains(QStringLiteral("bad.zip")));
+    QVERIFY(listed.error.contains(QStringLiteral("bad.zip")));
     unzip.setUnzipFolder(dir.unitsDir());
     QVERIFY(!unzip.extractAll());
     QVERIFY(unitsFiles(dir).isEmpty());
@@ -731,7 +732,7 @@ void ImportPassesTest::unzipSkipsEncrypted()
                             {{"secret.fbi", "hidden", "pw"}, {"open.fbi", "open", {}}}));
     ZipPackage unzip;
     unzip.setZipFile(dir.path(QStringLiteral("e.zip")));
-    QCOMPARE(unzip.readDirectory(), 0);
+    QVERIFY(unzip.readDirectory());
     QCOMPARE(unzip.fileCount(), 2);
     QVERIFY(unzip.entries()[0].encrypted);
     QStringList messages;
@@ -811,14 +812,14 @@ void ImportPassesTest::unzipRefusesOverlappingEntries()
     QVERIFY(writeBytes(dir.path(QStringLiteral("overlap.zip")), zip));
     ZipPackage unzip;
     unzip.setZipFile(dir.path(QStringLiteral("overlap.zip")));
-    QVERIFY(unzip.readDirectory() != 0);
-    QVERIFY(unzip.errorString().contains(QStringLiteral("overlap.zip")));
+    const Result listed = unzip.readDirectory();
+    QVERIFY(!listed);
+    QVERIFY(listed.error.contains(QStringLiteral("overlap.zip")));
     unzip.setUnzipFolder(dir.unitsDir());
     QVERIFY(!unzip.extractAll());
     QVERIFY(unitsFiles(dir).isEmpty());
     std::vector<UnzipEntry> entries;
-    QString error;
-    QVERIFY(!listZipData(zip, &entries, &error));
+    QVERIFY(!listZipData(zip, &entries));
 }
 
 void ImportPassesTest::archiveCapsUnitFilesAndPictures()

@@ -85,7 +85,7 @@ void ImportReliabilityTest::packageEntryOnFullDisk()
     unzip.setZipFile(dir.path("p.zip"));
     unzip.setUnzipFolder(dir.unitsDir());
     FileWriter::failWritesAfter(1000);
-    const bool ok = unzip.extractAll();
+    const bool ok = bool(unzip.extractAll());
     FileWriter::failWritesAfter(-1);
     QVERIFY(!ok);
     QCOMPARE(unzip.problems().size(), 1);

@@ -186,8 +186,9 @@ void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &
     for (const QString &name : listMatching(defs.ProgramDir, "*.zip")) {
         progress.repaint();
         unzip.setZipFile(inFolder(defs.ProgramDir, name));
-        if (unzip.readDirectory() != 0 && notes)
-            notes(QStringLiteral("Skipped: %1").arg(unzip.errorString()));
+        const Result listed = unzip.readDirectory();
+        if (!listed && notes)
+            notes(QStringLiteral("Skipped: %1").arg(listed.error));
         progress.setMaximum(progress.maximum() + unzip.fileCount());
         progress.processEvents();
     }

@@ -97,7 +97,7 @@ QString plainEntryName(const QString &path)
     return name;
 }
 
-bool listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries, QString *error)
+Result listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries)
 {
     entries->clear();
     zip_error_t err;
@@ -105,20 +105,20 @@ bool listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries, QStri
     zip_source_t *src =
         zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &err);
     if (!src) {
-        *error = QString::fromLocal8Bit(zip_error_strerror(&err));
+        const QString error = QString::fromLocal8Bit(zip_error_strerror(&err));
         zip_error_fini(&err);
-        return false;
+        return Result::failure(error);
     }
     ZipPtr z(zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err));
     if (!z) {
         zip_source_free(src);
-        *error = QString::fromLocal8Bit(zip_error_strerror(&err));
+        const QString error = QString::fromLocal8Bit(zip_error_strerror(&err));
         zip_error_fini(&err);
-        return false;
+        return Result::failure(error);
     }
     zip_error_fini(&err);
     *entries = listEntries(z.get());
-    return true;
+    return Result::success();
 }
 
 void ZipPackage::setZipFile(const QString &fileName)
@@ -129,7 +129,6 @@ void ZipPackage::setZipFile(const QString &fileName)
 
 void ZipPackage::problem(const QString &message)
 {
-    m_error = message;
     m_problems.append(message);
 }
 
@@ -139,25 +138,22 @@ void ZipPackage::notify(const QString &message)
         onProgress(1, message);
 }
 
-int ZipPackage::readDirectory()
+Result ZipPackage::readDirectory()
 {
     m_entries.clear();
-    m_error.clear();
     int code = 0;
     QString notFile;
     if (!isRegularFile(m_zipFile, &notFile)) {
-        m_error = QStringLiteral("'%1' cannot be read: %2")
-                      .arg(QDir::toNativeSeparators(m_zipFile), notFile);
-        return -1;
+        return Result::failure(QStringLiteral("'%1' cannot be read: %2")
+                                   .arg(QDir::toNativeSeparators(m_zipFile), notFile));
     }
     ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!z) {
-        m_error = QStringLiteral("'%1' cannot be read: %2")
-                      .arg(QDir::toNativeSeparators(m_zipFile), zipErrorText(code));
-        return code != 0 ? code : -1;
+        return Result::failure(QStringLiteral("'%1' cannot be read: %2")
+                                   .arg(QDir::toNativeSeparators(m_zipFile), zipErrorText(code)));
     }
     m_entries = listEntries(z.get());
-    return 0;
+    return Result::success();
 }
 
 namespace {
@@ -311,10 +307,16 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
     return true;
 }
 
-bool ZipPackage::extractAll()
+Result ZipPackage::extractAll()
 {
-    m_error.clear();
     m_problems.clear();
+    if (extractEntries())
+        return Result::success();
+    return Result::failure(m_problems.value(m_problems.size() - 1));
+}
+
+bool ZipPackage::extractEntries()
+{
     const QString shown = QDir::toNativeSeparators(m_zipFile);
     int code = 0;
     QString notFile;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -54,20 +56,20 @@ public:
     void setUnzipFolder(const QString &folder) { m_unzipFolder = folder; }
     QString unzipFolder() const { return m_unzipFolder; }
 
-    // Lists the package into the entry list: 0 on success, else libzip's
-    // error code (the list stays empty).
-    int readDirectory();
+    // Lists the package into the entry list; a failure names the package
+    // and the cause (the list stays empty).
+    Result readDirectory();
     // Entries with a file name (folder entries do not count).
     int fileCount() const { return int(m_entries.size()); }
     const std::vector<UnzipEntry> &entries() const { return m_entries; }
 
-    // Extracts the package; false when it cannot be read or a file failed.
-    // A damaged game archive inside is one problem: the rest still lands.
-    bool extractAll();
+    // Extracts the package; a failure (the last problem) when it cannot be
+    // read or a file failed. A damaged game archive inside is one problem:
+    // the rest still lands.
+    Result extractAll();
 
-    // The last failure; problems() holds every one of the last extraction,
-    // each naming the package and the entry.
-    QString errorString() const { return m_error; }
+    // Every problem of the last extraction, each naming the package and the
+    // entry.
     const QStringList &problems() const { return m_problems; }
 
     // The Progress notification: a count (always 1) and a message.
@@ -85,17 +87,18 @@ private:
                              CaseBlindFolder &present, qint64 &inflateLeft);
     void notify(const QString &message);
     void problem(const QString &message);
+    // extractAll's walk; false when it stopped or a file failed.
+    bool extractEntries();
 
     QString m_zipFile;
     QString m_unzipFolder;
     std::vector<UnzipEntry> m_entries;
-    QString m_error;
     QStringList m_problems;
 };
 
-// Lists a package held in memory as Directory does. False with an error text
-// when libzip cannot read it.
-bool listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries, QString *error);
+// Lists a package held in memory as Directory does; a failure gives libzip's
+// reason.
+Result listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries);
 
 // True for a package entry read as a game archive: a name ending in ".ufo",
 // ".hpi", ".ccx" or ".gp" and one more character, in any case.

@@ -42,9 +42,7 @@ inline void fuzzArchiveOne(const std::uint8_t *data, std::size_t size)
 inline void fuzzZipListingOne(const std::uint8_t *data, std::size_t size)
 {
     std::vector<UnzipEntry> entries;
-    QString error;
-    listZipData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), &entries,
-                &error);
+    listZipData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), &entries);
     for (const UnzipEntry &e : entries)
         (void)plainEntryName(e.folder + QLatin1Char('/') + e.fileName);
 }
