@@ -35,10 +35,6 @@ std::optional<int> parseCommand(QCommandLineParser &parser, const CliContext &ct
 // A usage error: the message and the usage on stderr, exit code 2.
 int usageError(const CliContext &ctx, const QCommandLineParser &parser, const QString &message);
 
-// One value of a tab-separated output line: backslash, TAB, CR and LF
-// escaped.
-QString escapedField(QString text);
-
 // The --data-dir option that commands with a catalogue require.
 QCommandLineOption dataDirOption();
 

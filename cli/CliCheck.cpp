@@ -1,6 +1,7 @@
 #include "CliProfiles.h"
 
 #include "core/Definitions.h"
+#include "core/TextRules.h"
 #include "profiles/ProfileFindings.h"
 
 #include <QFileInfo>

@@ -214,14 +214,16 @@ void CommandLineTest::profileOpensAfterLoad_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<float>("weight");
     QTest::addColumn<float>("limit");
+    QTest::addColumn<int>("notes"); // the note on what a save would change
     // One file that reads differently as AI text and as a Tessary profile,
     // so the name alone must pick the reader.
     const QByteArray both = "// Name: Outside AI //\r\n// Auth: Outside Author //\r\n"
                             "Weight ARMCK 7\r\nPlan Easy\r\nLimit ARMCK 9\r\n"
                             "[ARMCK;]\r\nWeight=3\r\nLimit=4\r\n";
-    QTest::newRow("AI text") << "in/outside.txt" << both << 7.0f << 9.0f;
-    QTest::newRow("Tessary, any case") << "in/outside.TSY" << both << 3.0f << 4.0f;
-    QTest::newRow("AI text under any other name") << "in/outside.ai" << both << 7.0f << 9.0f;
+    // As AI text its easy Limit of 9 would be saved as 4.
+    QTest::newRow("AI text") << "in/outside.txt" << both << 7.0f << 9.0f << 1;
+    QTest::newRow("Tessary, any case") << "in/outside.TSY" << both << 3.0f << 4.0f << 0;
+    QTest::newRow("AI text under any other name") << "in/outside.ai" << both << 7.0f << 9.0f << 1;
 }
 
 void CommandLineTest::profileOpensAfterLoad()
@@ -230,6 +232,7 @@ void CommandLineTest::profileOpensAfterLoad()
     QFETCH(QByteArray, content);
     QFETCH(float, weight);
     QFETCH(float, limit);
+    QFETCH(int, notes);
     Window win;
     QVERIFY(win.dir.writeFile(file, content));
     win.w->openAfterLoad(win.dir.path(file));
@@ -250,7 +253,9 @@ void CommandLineTest::profileOpensAfterLoad()
     QCOMPARE(win.settings.read(QStringLiteral("LastDir"), QString()), folder);
     QCOMPARE(win.progress.calls.first(), QStringLiteral("show"));
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
-    QCOMPARE(win.questions.count(QStringLiteral("message")), 0);
+    QCOMPARE(win.questions.count(QStringLiteral("message")), notes);
+    if (notes)
+        QVERIFY(win.questions.asked.last().text.contains(QLatin1String("change 1 line")));
     QVERIFY(!QApplication::activeModalWidget());
 }
 

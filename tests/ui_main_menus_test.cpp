@@ -77,7 +77,7 @@ void MainMenusTest::menuTree_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("items");
     QTest::newRow("File") << 0 << "&File"
-                          << "&New|&Open...|&Save...|-|&Merge...|-|&Exit";
+                          << "&New|&Open...|&Save...|&Check Profile...|-|&Merge...|-|&Exit";
     QTest::newRow("View") << 1 << "&View"
                           << "&Options...|-|&Build Set...|&Settings...|&External...|&Randomize...";
     QTest::newRow("Side") << 2 << "&Side"

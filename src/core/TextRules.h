@@ -70,3 +70,6 @@ QString fileNameOf(const QString &path);
 // The text before the first NUL; a text without NUL loses its trailing blanks.
 QByteArray stripAtNul(const QByteArray &text);
 QString stripAtNul(const QString &text);
+
+// One value of a tab-separated line: backslash, TAB, CR and LF escaped.
+QString escapedField(QString text);

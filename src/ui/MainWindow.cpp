@@ -4,9 +4,11 @@
 #include "core/Definitions.h"
 #include "core/Questions.h"
 #include "core/TextRules.h"
+#include "profiles/ProfileFindings.h"
 #include "ui/AboutDialog.h"
 #include "ui/BuildSetDialog.h"
 #include "ui/CategoryView.h"
+#include "ui/CheckProfileDialog.h"
 #include "ui/OptionsDialog.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Twips.h"
@@ -142,6 +144,9 @@ struct MainWindow::DialogState {
     QString helpFile;      // prepared at load
     QString profileToOpen; // after the load's Settings dialog
     bool loaded = false;
+    CheckProfileDialog *check = nullptr; // made on first use, only hidden
+    QString checkedPath;                 // the profile last opened
+    bool checkedTessary = false;
 };
 
 MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &progress,
@@ -174,6 +179,9 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
     item(file, "mnuFileNew", tr("&New"), &MainWindow::mnuFileNew_Click);
     item(file, "mnuFileOpen", tr("&Open..."), &MainWindow::mnuFileOpen_Click);
     item(file, "mnuFileSave", tr("&Save..."), &MainWindow::mnuFileSave_Click);
+    item(file, "mnuFileCheck", tr("&Check Profile..."), &MainWindow::mnuFileCheck_Click);
+    // Until a profile has been opened there is nothing to check.
+    file->actions().constLast()->setEnabled(false);
     file->addSeparator();
     item(file, "mnuFileMerge", tr("&Merge..."), &MainWindow::mnuFileMerge_Click);
     file->addSeparator();
@@ -432,6 +440,45 @@ void MainWindow::mnuHelpContents_Click()
     m_dialogs->help->show();
     m_dialogs->help->raise();
     m_dialogs->help->activateWindow();
+}
+
+void MainWindow::mnuFileCheck_Click()
+{
+    DialogState &d = *m_dialogs;
+    if (d.checkedPath.isEmpty())
+        return;
+    if (!d.check)
+        d.check = new CheckProfileDialog(this);
+    std::vector<ProfileFinding> findings;
+    const Result read = profileFindings(m_defs, d.checkedPath, d.checkedTessary, &findings);
+    if (read)
+        d.check->showFindings(d.checkedPath, findings);
+    else
+        d.check->showFailure(d.checkedPath, read.error);
+    d.check->show();
+    d.check->raise();
+    d.check->activateWindow();
+}
+
+CheckProfileDialog *MainWindow::checkProfileDialog() const
+{
+    return m_dialogs->check;
+}
+
+void MainWindow::profileOpened(const QString &path, bool tessary)
+{
+    DialogState &d = *m_dialogs;
+    d.checkedPath = QFileInfo(path).absoluteFilePath();
+    d.checkedTessary = tessary;
+    findChild<QAction *>(QStringLiteral("mnuFileCheck"))->setEnabled(true);
+    std::vector<ProfileFinding> findings;
+    if (!profileFindings(m_defs, d.checkedPath, tessary, &findings))
+        return; // gone since it was read: Check Profile says so when asked
+    if (d.check && d.check->isVisible())
+        d.check->showFindings(d.checkedPath, findings);
+    const QString note = openFindingsMessage(findings, QFileInfo(path).fileName());
+    if (!note.isEmpty())
+        m_questions.message(note, Questions::Buttons::Ok, Questions::Icon::Exclamation);
 }
 
 void MainWindow::mnuHelpAbout_Click()

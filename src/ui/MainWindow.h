@@ -10,6 +10,7 @@ class Questions;
 class SettingsStore;
 class SettingsDialog;
 class CategoryView;
+class CheckProfileDialog;
 class QAction;
 class QLabel;
 class QMenu;
@@ -86,10 +87,15 @@ public:
     // File > Open once the file is chosen: filter 0 reads the game's AI text,
     // 1 a Tessary profile.
     void openProfile(const QString &path, int filter);
+    // The Check Profile window, once it has been shown.
+    CheckProfileDialog *checkProfileDialog() const;
     // A profile to open once the load's Settings dialog has closed (the
     // command line's PROFILE): *.tsy as a Tessary profile, else AI text.
     void openAfterLoad(const QString &path);
     void mnuFileSave_Click();
+    // The findings of the profile last opened, read again now (MainWindow.cpp,
+    // with the other windows the menus open).
+    void mnuFileCheck_Click();
     void mnuFileExit_Click();
     void mnuViewExternal_Click();
     // The close question; false keeps the window open.
@@ -113,6 +119,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // After a profile was read: Check Profile looks at it from now on, and a
+    // note says when a save would drop, change or misread some of it.
+    void profileOpened(const QString &path, bool tessary);
+
     Definitions &m_defs;
     SettingsStore &m_settings;
     Progress &m_progress;

@@ -119,6 +119,8 @@ void MainWindow::openProfile(const QString &path, int filter)
     if (!read)
         m_questions.message(read.error, Questions::Buttons::Ok, Questions::Icon::Critical);
     storeLastDir(m_settings, path);
+    if (read)
+        profileOpened(path, filter != 0);
 }
 
 void MainWindow::mnuFileSave_Click()
