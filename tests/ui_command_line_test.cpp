@@ -8,6 +8,7 @@
 #include "core/SettingsStore.h"
 #include "core/Version.h"
 #include "import/UnitLoader.h"
+#include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingsDialog.h"
 
@@ -54,6 +55,8 @@ struct Window {
         exampleCatalogue(defs);
         settings.write(QStringLiteral("LastDir"), QStringLiteral("unchanged"));
         w = std::make_unique<MainWindow>(defs, settings, progress, questions);
+        // The machine's own free memory plays no part in what is built.
+        w->categoryView().freeResources = [](int) { return 100; };
     }
 
     // Shows the window as start-up does and answers the load's Settings

@@ -80,6 +80,12 @@ struct Window {
     SilentProgress progress;
     ScriptedQuestions questions;
     MainWindow w{defs, settings, progress, questions};
+
+    // The machine's own free memory plays no part in what is built.
+    Window()
+    {
+        w.categoryView().freeResources = [](int) { return 100; };
+    }
 };
 
 void retype(QLineEdit *box, const QString &text)

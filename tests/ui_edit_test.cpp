@@ -3,6 +3,7 @@
 #include "core/Definitions.h"
 #include "core/SettingsStore.h"
 #include "profiles/AIProfileWriter.h"
+#include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/MergeDialog.h"
 
@@ -100,6 +101,7 @@ void EditCommandsTest::randomizeAskedFirst()
     SilentProgress progress;
     ScriptedQuestions questions;
     MainWindow w(defs, settings, progress, questions);
+    w.categoryView().freeResources = [](int) { return 100; };
     questions.messageAnswers = {Questions::Answer::No};
     w.mnuViewRandomize_Click();
     QCOMPARE(defs.Units[1].Weight, 1.0f);
@@ -124,6 +126,7 @@ void EditCommandsTest::mergeTwoTraits()
     questions.fileAnswers = {parent};
     questions.filterAnswers = {0};
     MainWindow w(defs, settings, progress, questions);
+    w.categoryView().freeResources = [](int) { return 100; };
     int outcome = -1;
     onModal<MergeDialog>([&outcome](MergeDialog *m) {
         QCOMPARE(m->windowTitle(), QStringLiteral("Merge"));
@@ -179,6 +182,7 @@ void EditCommandsTest::mergeCancelled()
     SilentProgress progress;
     ScriptedQuestions questions;
     MainWindow w(defs, settings, progress, questions);
+    w.categoryView().freeResources = [](int) { return 100; };
     w.mnuFileMerge_Click(); // the file dialog cancelled: nothing at all
     QVERIFY(!defs.Modified);
     QCOMPARE(questions.count("message"), 0);
@@ -212,6 +216,7 @@ void EditCommandsTest::mergeUnreadableFile()
     ScriptedQuestions questions;
     questions.fileAnswers = {m_files.filePath("missing.txt")};
     MainWindow w(defs, settings, progress, questions);
+    w.categoryView().freeResources = [](int) { return 100; };
     w.mnuFileMerge_Click();
     QVERIFY(defs.Modified);
     QVERIFY(defs.ParentAIs.isEmpty());

@@ -5,6 +5,7 @@
 #include "core/FileWriter.h"
 #include "core/SettingsStore.h"
 #include "profiles/BuildSet.h"
+#include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingsDialog.h"
 
@@ -41,6 +42,8 @@ struct Window {
         exampleCatalogue(defs);
         settings.write(QStringLiteral("LastDir"), QStringLiteral("unchanged"));
         w = std::make_unique<MainWindow>(defs, settings, progress, questions);
+        // The machine's own free memory plays no part in what is built.
+        w->categoryView().freeResources = [](int) { return 100; };
         w->cdlMainInitDir = defs.LastDir;
         w->setAIName(defs.identity.caption);
     }

@@ -34,6 +34,12 @@ struct Window {
     ScriptedQuestions questions;
     MainWindow w{defs, settings, progress, questions};
 
+    // The machine's own free memory plays no part in what is built.
+    Window()
+    {
+        w.categoryView().freeResources = [](int) { return 100; };
+    }
+
     // Shows the window and answers the Settings dialog of the load.
     void show()
     {

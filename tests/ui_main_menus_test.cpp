@@ -99,6 +99,7 @@ void MainMenusTest::menuTree()
     SilentProgress progress;
     ScriptedQuestions questions;
     MainWindow w(defs, settings, progress, questions);
+    w.categoryView().freeResources = [](int) { return 100; };
 
     const QList<QAction *> bar = w.menuBar()->actions();
     QCOMPARE(bar.size(), 5);
@@ -119,6 +120,7 @@ void MainMenusTest::itemArrays()
     SilentProgress progress;
     ScriptedQuestions questions;
     MainWindow w(defs, settings, progress, questions);
+    w.categoryView().freeResources = [](int) { return 100; };
 
     QCOMPARE(childNamed<QAction>(w, "mnuFileNew")->text(), QStringLiteral("&New"));
     QCOMPARE(childNamed<QAction>(w, "mnuFileMerge")->text(), QStringLiteral("&Merge..."));
@@ -160,6 +162,7 @@ void MainMenusTest::everyItemConnectedNoShortcuts()
     SilentProgress progress;
     ScriptedQuestions questions;
     MainWindow w(defs, settings, progress, questions);
+    w.categoryView().freeResources = [](int) { return 100; };
 
     for (QMenu *m : {childNamed<QMenu>(w, "mnuFile"), childNamed<QMenu>(w, "mnuView"), w.mnuSide,
                      childNamed<QMenu>(w, "mnuType"), childNamed<QMenu>(w, "mnuHelp")}) {
@@ -182,6 +185,7 @@ void MainMenusTest::loadOrder()
     SilentProgress progress;
     ScriptedQuestions questions;
     MainWindow w(defs, settings, progress, questions);
+    w.categoryView().freeResources = [](int) { return 100; };
     w.move(40, 120);
 
     // Load ends with the Settings dialog, modal over the shown window.

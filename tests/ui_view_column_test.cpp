@@ -78,6 +78,8 @@ struct Window {
     {
         settings = std::make_unique<SettingsStore>(QStringLiteral("ui_view_column_test"));
         w = std::make_unique<MainWindow>(defs, *settings, progress, questions);
+        // The machine's own free memory plays no part in what is built.
+        w->categoryView().freeResources = [](int) { return 100; };
         MainWindow *m = w.get();
         QTimer::singleShot(
             0, m, [m] { QTimer::singleShot(0, m, [m] { m->settingsDialog().reject(); }); });
