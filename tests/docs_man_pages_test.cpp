@@ -3,6 +3,7 @@
 #include "Cli.h"
 
 #include "core/ProgramArguments.h"
+#include "core/Version.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -59,6 +60,7 @@ class ManPagesTest : public QObject {
 private Q_SLOTS:
     void programOptions();
     void cliCommandsAndOptions();
+    void versionsAgree();
 };
 
 void ManPagesTest::programOptions()
@@ -98,6 +100,21 @@ void ManPagesTest::cliCommandsAndOptions()
             QVERIFY2(pageHas(page, option),
                      qPrintable(command + " " + option + " is missing from quarnel-cli.1"));
     }
+}
+
+// The pages and the AppStream release name the version the programs print.
+void ManPagesTest::versionsAgree()
+{
+    const QString version = QLatin1String(quarnelVersion);
+    for (const char *name : {"quarnel.1", "quarnel-cli.1"}) {
+        const QString page = pageText(QLatin1String(name));
+        QVERIFY2(page.contains(QStringLiteral("\"Quarnel %1\"").arg(version)), name);
+    }
+    QFile metainfo(QStringLiteral(QUARNEL_SOURCE_DIR
+                                  "/data/desktop/org.quarnel_project.Quarnel.metainfo.xml"));
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(metainfo.readAll())
+                .contains(QStringLiteral("<release version=\"%1\"").arg(version)));
 }
 
 QTEST_GUILESS_MAIN(ManPagesTest)
