@@ -43,6 +43,9 @@ struct Window {
     // Shows the window and answers the Settings dialog of the load.
     void show()
     {
+        // The layout's numbers at any width, below the window's minimum too
+        // (which the column test checks).
+        w.setMinimumWidth(0);
         QTimer::singleShot(
             0, &w, [this] { QTimer::singleShot(0, &w, [this] { w.settingsDialog().reject(); }); });
         w.show();

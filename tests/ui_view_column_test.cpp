@@ -95,6 +95,19 @@ struct Window {
         progress.calls.clear();
     }
 
+    // Resizes so that the inner area is width x height (twips for the height).
+    void setInner(int width, int heightTwips)
+    {
+        const QSize target(width, Twips::toPixels(heightTwips));
+        const QSize inner = w->centralWidget()->size();
+        w->resize(w->width() + target.width() - inner.width(),
+                  w->height() + target.height() - inner.height());
+        QTRY_COMPARE(w->centralWidget()->size(), target);
+    }
+    // Where panel i stands in the window's inner area, in twips.
+    int topInWindow(int i) { return column()[std::size_t(i)].top - w->m_columnScroll->value(); }
+    int bottomInWindow(int i) { return topInWindow(i) + column()[std::size_t(i)].height; }
+
     UnitColumn &column() { return w->categoryView().column(); }
     QByteArray nameAt(int i)
     {
@@ -140,6 +153,9 @@ private Q_SLOTS:
     void wheelScrolls();
     void boundWidgetsFollowScrolling();
     void freeMemoryFigure();
+    void scrollRangeFollowsResize();
+    void ctrlKeysScrollTheColumn();
+    void minimumWidthKeepsLabelsClear();
 };
 
 void ViewColumnTest::twelveUnitsColumn()
@@ -683,6 +699,167 @@ void ViewColumnTest::freeMemoryFigure()
     QCOMPARE(availableMemoryPercentOf(QStringLiteral("/nonexistent/meminfo")), 100);
     const int now = systemFreeResources()(1);
     QVERIFY(now >= 0 && now <= 100);
+}
+
+void ViewColumnTest::scrollRangeFollowsResize()
+{
+    Window win;
+    for (int i = 0; i < 30; ++i)
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+    win.add("LONE", "ARM", "PLANT");
+    win.show(6000);
+    MainWindow &w = *win.w;
+    QScrollBar &bar = *w.m_columnScroll;
+    w.mnuTypes_Click(kKbots);
+    QCOMPARE(bar.maximum(), 40500 - 5745);
+    // The last unit focused and scrolled to, then the window made smaller.
+    win.column().focusPanel(29);
+    bar.setValue(bar.maximum());
+    win.setInner(320, 3000);
+    QCOMPARE(bar.minimum(), -255);
+    QCOMPARE(bar.maximum(), 40500 - 2745);
+    QCOMPARE(bar.singleStep(), 136);
+    QCOMPARE(bar.pageStep(), 1365);
+    QVERIFY(bar.isEnabled());
+    QVERIFY(win.topInWindow(29) >= 255);
+    QVERIFY(win.bottomInWindow(29) <= 3000);
+    QVERIFY(win.column().boundWidget(29)->isVisible());
+    bar.setValue(bar.maximum());
+    QVERIFY(win.bottomInWindow(29) <= 3000); // every unit can be reached
+    QCOMPARE(w.m_columnArea->y(), Twips::toPixels(-double(bar.value())));
+
+    // Larger again: no scrolling into empty space below the column.
+    win.setInner(320, 12000);
+    QCOMPARE(bar.maximum(), 40500 - 11745);
+    QCOMPARE(bar.value(), bar.maximum());
+    QCOMPARE(win.bottomInWindow(29), 12000 - 255);
+    // Taller than the column: back at the top, nothing to scroll.
+    win.setInner(320, 42000);
+    QVERIFY(!bar.isEnabled());
+    QCOMPARE(bar.value(), -255);
+    QCOMPARE(w.m_columnArea->y(), Twips::toPixels(255));
+
+    // A column of one panel after a long one, scrolled: a resize shows it.
+    win.setInner(320, 6000);
+    bar.setValue(20000);
+    w.mnuTypes_Click(kPlants);
+    QCOMPARE(bar.maximum(), 40500 - 5745); // the build keeps the range
+    win.setInner(320, 5000);
+    QVERIFY(!bar.isEnabled());
+    QCOMPARE(bar.value(), -255);
+    QCOMPARE(win.topInWindow(0), 255);
+
+    // Restored from minimised: the same.
+    w.mnuTypes_Click(kKbots);
+    win.column().focusPanel(20);
+    w.showMinimized();
+    QTRY_VERIFY(w.isMinimized());
+    w.showNormal();
+    QTRY_VERIFY(!w.isMinimized());
+    QTRY_VERIFY(win.bottomInWindow(20) <= 5000 && win.topInWindow(20) >= 255);
+}
+
+void ViewColumnTest::ctrlKeysScrollTheColumn()
+{
+    Window win;
+    for (int i = 0; i < 30; ++i)
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.5f, 5.0f, i != 1);
+    win.show(6000);
+    MainWindow &w = *win.w;
+    QScrollBar &bar = *w.m_columnScroll;
+    w.mnuTypes_Click(kKbots);
+    UnitPanel *first = win.column().boundWidget(0);
+    struct Step {
+        QWidget *target;
+        Qt::Key key;
+        int value; // of the bar after the key
+    };
+    const int page = 6000 - 255;
+    first->sldNumbers->setFocus();
+    const int numbers = first->sldNumbers->value();
+    const int priority = first->sldPriority->value();
+    for (const Step &step : {Step{first->sldNumbers, Qt::Key_PageDown, -255 + page},
+                             Step{first->sldNumbers, Qt::Key_PageDown, -255 + 2 * page},
+                             Step{first->sldNumbers, Qt::Key_PageUp, -255 + page},
+                             Step{first->sldNumbers, Qt::Key_End, bar.maximum()},
+                             Step{first->sldNumbers, Qt::Key_Left, bar.maximum()},
+                             Step{first->sldNumbers, Qt::Key_Up, bar.maximum()},
+                             Step{first->sldPriority, Qt::Key_Home, -255},
+                             Step{first->sldPriority, Qt::Key_Right, -255},
+                             Step{first->sldPriority, Qt::Key_PageUp, -255}}) {
+        QTest::keyClick(step.target, step.key, Qt::ControlModifier);
+        QCOMPARE(bar.value(), step.value);
+    }
+    QCOMPARE(first->sldNumbers->value(), numbers);
+    QCOMPARE(first->sldPriority->value(), priority);
+    QCOMPARE(win.column()[0].sldNumbers.position, numbers);
+    QCOMPARE(w.defs().Units[std::size_t(win.column()[0].UnitIndex())].Limit, 5.0f);
+
+    // In a text box Ctrl+Home and Ctrl+End stay the box's own keys; Ctrl+Page
+    // Down moves the column.
+    first->txtWeight->setFocus();
+    const QString typed = first->txtWeight->text();
+    QTest::keyClick(first->txtWeight, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(first->txtWeight, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(first->txtWeight->text(), typed);
+    QCOMPARE(bar.value(), -255);
+    QTest::keyClick(first->txtWeight, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(bar.value(), -255 + page);
+
+    // The excluded unit's panel holds the focus itself.
+    win.column().focusPanel(1);
+    QWidget *panel = QApplication::focusWidget();
+    QCOMPARE(panel, win.column().boundWidget(1));
+    QTest::keyClick(panel, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(bar.value(), bar.maximum());
+
+    // Without Ctrl the slider's own keys still move it.
+    win.column().focusPanel(0);
+    first = win.column().boundWidget(0);
+    first->sldNumbers->setFocus();
+    QTest::keyClick(first->sldNumbers, Qt::Key_End);
+    QCOMPARE(first->sldNumbers->value(), first->sldNumbers->maximum());
+}
+
+void ViewColumnTest::minimumWidthKeepsLabelsClear()
+{
+    Window win;
+    win.add("PEEWEE", "ARM", "KBOT", 100.25f, 18.0f);
+    win.add("HAMMER", "ARM", "KBOT", 7.5f, 5.0f);
+    win.show(6000);
+    MainWindow &w = *win.w;
+    QVERIFY(w.minimumWidth() > 0);
+    QVERIFY(w.minimumWidth() <= w.sizeHint().width() || w.minimumWidth() < 300);
+    // Every label clear of the values, text boxes and picture of its panel.
+    const auto overlaps = [&](int panel) {
+        UnitPanel *p = win.column().boundWidget(panel);
+        QStringList found;
+        for (QLabel *label : {p->lblUnitName, p->lblPriority, p->lblNumbers, p->lblExclude}) {
+            if (!label->isVisible())
+                continue;
+            for (QWidget *other : std::initializer_list<QWidget *>{
+                     p->lblWeight, p->lblLimit, p->txtWeight, p->txtLimit, p->imgUnit})
+                if (other->isVisible() && label->geometry().intersects(other->geometry()))
+                    found << label->objectName() + QStringLiteral(" over ") + other->objectName();
+        }
+        return found;
+    };
+    w.resize(w.minimumWidth(), w.height());
+    QTRY_COMPARE(w.width(), w.minimumWidth());
+    w.mnuTypes_Click(kKbots);
+    win.column().focusPanel(1); // the first inactive: plain captions
+    QCOMPARE(overlaps(0), QStringList());
+    QCOMPARE(overlaps(1), QStringList());
+    win.column().focusPanel(0); // active: bold captions and the boxes shown
+    QCOMPARE(overlaps(0), QStringList());
+    QVERIFY(win.column().boundWidget(0)->txtLimit->isVisible());
+
+    // The rule finds what it is for: narrower, "Number Produced" covers 18.
+    w.setMinimumWidth(0);
+    w.resize(230, w.height());
+    QTRY_COMPARE(w.width(), 230);
+    win.column().focusPanel(1);
+    QVERIFY(!overlaps(0).isEmpty());
 }
 
 QTEST_MAIN(ViewColumnTest)

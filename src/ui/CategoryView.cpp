@@ -66,6 +66,26 @@ void CategoryView::restack(double panelWidth)
     }
 }
 
+void CategoryView::fitScrollRange()
+{
+    if (!m_built)
+        return; // no column yet: the bar keeps its first settings
+    const int innerHeight = Twips::fromPixels(m_inner->height());
+    const int column = nextPanelTop;
+    // Scrolls as soon as any of the column is below the window's edge.
+    const bool scrolls = column > innerHeight - kHeaderHeight;
+    m_scroll->setMinimum(-kHeaderHeight);
+    m_scroll->setMaximum(scrolls ? column - (innerHeight - kHeaderHeight) : column);
+    if (!scrolls)
+        m_scroll->setValue(-kHeaderHeight);
+    m_scroll->setEnabled(scrolls);
+    // The work area holds the whole column, however it was built.
+    const int areaHeight = Twips::toPixels(double(column));
+    if (m_area->height() < areaHeight)
+        m_area->resize(m_area->width(), areaHeight);
+    m_column.revealActive();
+}
+
 namespace {
 
 struct PictureProbe {
@@ -112,6 +132,7 @@ std::vector<PictureProbe> probePictures(const std::vector<CategoryEntry> &order,
 
 void CategoryView::build(const Category *category)
 {
+    m_built = true;
     nextPanelTop = 0;
     m_area->move(m_area->x(), Twips::toPixels(kHeaderHeight));
     BusyCursor busy;

@@ -38,6 +38,11 @@ public:
     // Stacks the panels top down at the layout's height, as wide as given.
     void restack(double panelWidth);
 
+    // After the window was resized or restored: the scroll range for the
+    // column's height and the visible height (the steps stay), the value
+    // kept within it, and the focused panel brought into view.
+    void fitScrollRange();
+
     // The free-resource figure the build's guard asks; tests inject theirs.
     FreeResourceQuery freeResources;
 
@@ -57,4 +62,5 @@ private:
     std::function<void()> m_layOut;
     UnitColumn m_column;
     int m_panelCount = 0;
+    bool m_built = false;
 };

@@ -12,6 +12,7 @@
 #include "ui/OptionsDialog.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Twips.h"
+#include "ui/UnitPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -282,6 +283,14 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
     m_view = std::make_unique<CategoryView>(m_defs, m_progress, m_questions, m_columnArea,
                                             m_columnScroll, central, [this] { relayout(); });
 
+    // No narrower than a panel whose captions clear its values, with the
+    // scroll bar beside it.
+    {
+        UnitPanel probe(m_defs, m_questions);
+        setMinimumWidth(probe.minimumUsableWidth() + m_columnScroll->width() +
+                        (m_columnArea->width() - m_columnArea->contentsRect().width()));
+    }
+
     // The design size of the inner area; the menu bar comes on top.
     resize(Twips::toPixels(kInnerWidth),
            Twips::toPixels(kInnerHeight) + menuBar()->sizeHint().height());
@@ -506,8 +515,11 @@ void MainWindow::changeEvent(QEvent *event)
     // A restored window is laid out again, as after a resize.
     if (event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-        if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
+        if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) {
             relayout();
+            if (m_view)
+                m_view->fitScrollRange();
+        }
     }
 }
 
@@ -515,4 +527,6 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     relayout();
+    if (m_view && !isMinimized())
+        m_view->fitScrollRange();
 }

@@ -21,6 +21,7 @@ UnitColumn::~UnitColumn()
         slot.widget->tabOut = nullptr;
         slot.widget->wheel = nullptr;
         slot.widget->activated = nullptr;
+        slot.widget->columnKey = nullptr;
         slot.widget->bind(nullptr);
     }
 }
@@ -46,6 +47,7 @@ UnitPanel *UnitColumn::makeWidget()
     w->tabOut = [this](UnitPanel *from, bool next) { tabOut(from, next); };
     w->wheel = [this](QWheelEvent *event) { wheel(event); };
     w->activated = [this](UnitPanel *panel) { onActivated(panel); };
+    w->columnKey = [this](int key) { return scrollKey(key); };
     return w;
 }
 
@@ -244,6 +246,40 @@ void UnitColumn::ensureVisible(int i)
     else if (s.top + s.height > v + inner)
         v = s.top + s.height - inner;
     m_bar->setValue(std::clamp(v, m_bar->minimum(), m_bar->maximum()));
+}
+
+void UnitColumn::revealActive()
+{
+    ensureVisible(activePanel());
+    bindVisible();
+}
+
+bool UnitColumn::scrollKey(int key)
+{
+    if (!m_bar || !m_inner)
+        return false;
+    const int visible = Twips::fromPixels(m_inner->height() - m_bar->y());
+    int v = m_bar->value();
+    switch (key) {
+    case Qt::Key_PageUp:
+        v -= visible;
+        break;
+    case Qt::Key_PageDown:
+        v += visible;
+        break;
+    case Qt::Key_Home:
+        v = m_bar->minimum();
+        break;
+    case Qt::Key_End:
+        v = m_bar->maximum();
+        break;
+    default:
+        return false;
+    }
+    if (m_bar->isEnabled())
+        m_bar->setValue(std::clamp(v, m_bar->minimum(), m_bar->maximum()));
+    bindVisible();
+    return true;
 }
 
 void UnitColumn::focusPanel(int i, bool fromEnd)

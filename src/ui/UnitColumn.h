@@ -50,6 +50,11 @@ public:
     void focusPanel(int i, bool fromEnd = false);
     // The panel that has the focus (the active one), or -1.
     int activePanel() const;
+    // Scrolls the column so that the active panel can be seen whole.
+    void revealActive();
+    // Keys held with Ctrl: Page Up and Page Down move the column by its
+    // visible height, Home and End to its top and bottom. False for others.
+    bool scrollKey(int key);
 
     // The widget showing panel i, binding one when the entry has none.
     UnitPanel *widget(int i);

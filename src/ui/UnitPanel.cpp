@@ -439,11 +439,75 @@ bool UnitPanel::textBoxKey(QLineEdit *box, QKeyEvent *key)
     return true;
 }
 
+// Keys held with Ctrl never change a slider's value: Page Up and Page Down
+// scroll the column from any control, Home and End from a slider (in a text
+// box they move the cursor).
+bool UnitPanel::ctrlKey(QObject *watched, QKeyEvent *key)
+{
+    const int k = key->key();
+    const bool slider = watched == sldPriority || watched == sldNumbers;
+    const bool page = k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+    const bool ends = k == Qt::Key_Home || k == Qt::Key_End;
+    if ((page || (ends && slider)) && columnKey && columnKey(k))
+        return true;
+    return slider && (page || ends || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up ||
+                      k == Qt::Key_Down);
+}
+
+void UnitPanel::keyPressEvent(QKeyEvent *event)
+{
+    // The panel itself has the focus when none of its controls can take it.
+    // Home and End passed on by a text box are its own, even unused.
+    const int k = event->key();
+    const bool ends = k == Qt::Key_Home || k == Qt::Key_End;
+    if ((event->modifiers() & Qt::ControlModifier) && (hasFocus() || !ends) && columnKey &&
+        columnKey(k))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+int UnitPanel::minimumUsableWidth() const
+{
+    // Captions stand at the right edge; what they must clear stands at fixed
+    // places from the left.
+    QFont bold = lblWeight->font();
+    bold.setBold(true);
+    const QFontMetrics values(bold);
+    const int widestValue = values.horizontalAdvance(QStringLiteral("999.99"));
+    int needed = 0;
+    for (const QLabel *caption : {lblPriority, lblNumbers}) {
+        QFont captionFont = caption->font();
+        captionFont.setBold(true);
+        const int width = QFontMetrics(captionFont).horizontalAdvance(caption->text()) +
+                          2 * caption->margin() + 2 * caption->frameWidth();
+        const int top = caption->y();
+        const int bottom = top + std::max(caption->height(), QFontMetrics(captionFont).height());
+        int clear = 0;
+        for (const QWidget *w : std::initializer_list<const QWidget *>{
+                 imgUnit, lblWeight, txtWeight, lblLimit, txtLimit}) {
+            if (w->y() >= bottom || w->y() + w->height() <= top)
+                continue;
+            int right = w->x() + w->width();
+            if (w == lblWeight || w == lblLimit)
+                right = std::max(right, w->x() + widestValue);
+            clear = std::max(clear, right);
+        }
+        needed = std::max(needed, clear + width + Twips::toPixels(kRightMargin));
+    }
+    // The frame stands at the panel's left edge: its width is the panel's.
+    return needed + 1;
+}
+
 bool UnitPanel::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & Qt::ControlModifier) && ctrlKey(watched, key))
+            return true;
+        if ((key->modifiers() & Qt::ControlModifier) &&
+            (watched == sldPriority || watched == sldNumbers))
+            return false; // not a slider's key: the slider ignores it
         if (watched == txtWeight || watched == txtLimit)
             return textBoxKey(static_cast<QLineEdit *>(watched), key);
         if (watched == sldPriority || watched == sldNumbers) {

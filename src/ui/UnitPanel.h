@@ -60,6 +60,12 @@ public:
     std::function<void(QWheelEvent *)> wheel;
     // Runs when the panel has become the active one.
     std::function<void(UnitPanel *)> activated;
+    // The column's own keys (Ctrl+Page Up and the like); true when taken.
+    std::function<bool(int key)> columnKey;
+
+    // The narrowest panel, in pixels, at which no caption covers a value, a
+    // text box or the picture (captions bold, values at their widest).
+    int minimumUsableWidth() const;
 
     // The controls, named as the panel's design names them.
     QFrame *Frame1 = nullptr;
@@ -81,10 +87,12 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void onFocusChanged(QWidget *old, QWidget *now);
     bool textBoxKey(QLineEdit *box, QKeyEvent *key);
+    bool ctrlKey(QObject *watched, QKeyEvent *key);
     void commitText(QLineEdit *box, bool viaEnter);
     void applyColours();
     void showPicture();
