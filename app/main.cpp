@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -29,6 +30,9 @@ QStringList argumentList(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // A file size limit then fails the write (EFBIG) instead of killing the
+    // program: the writer keeps the old file and removes its temporary one.
+    std::signal(SIGXFSZ, SIG_IGN);
     // --help and --version are answered before the application object
     // exists, so they work without a display.
     ProgramCommandLine commandLine;
