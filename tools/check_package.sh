@@ -43,7 +43,7 @@ unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
 units=$("$usr/bin/quarnel-cli" units --data-dir "$usr/share/quarnel/sample")
 fbi=$(find "$usr/share/quarnel/sample/Units" -iname '*.fbi' | wc -l)
 [ "$(printf '%s\n' "$units" | wc -l)" -eq "$fbi" ] || fail "not all $fbi sample units: $units"
-printf '%s\n' "$units" | grep -q "$(printf '^5\tARMLEAD\tField Marshal\tARM\tCOMMANDER\t')" ||
+grep -q "$(printf '^5\tARMLEAD\tField Marshal\tARM\tCOMMANDER\t')" <<< "$units" ||
   fail "the sample units read wrongly: $units"
 [ "$("$usr/bin/quarnel" --version)" = "quarnel $version" ] || fail "quarnel --version"
 "$usr/bin/quarnel" --help | grep -q -- '--data-dir' || fail "quarnel --help"
@@ -69,6 +69,8 @@ done
 top=$(basename "$tgz" .tar.gz)
 listing=$(tar tzf "$tgz")
 for f in bin/quarnel bin/quarnel-cli share/quarnel/quarnel-help.html share/man/man1/quarnel.1; do
-  printf '%s\n' "$listing" | grep -qx "$top/$f" || fail "$tgz lacks $top/$f"
+  # A here-string, not a pipe: grep -q stops early, and under pipefail the
+  # writer's SIGPIPE would read as a missing file.
+  grep -qx "$top/$f" <<< "$listing" || fail "$tgz lacks $top/$f"
 done
 echo "check_package.sh: $(basename "$deb") and $(basename "$tgz") are good"
