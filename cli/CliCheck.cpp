@@ -55,11 +55,7 @@ int cliCheck(const CliContext &ctx)
         return usageError(ctx, parser, QStringLiteral("needs one PROFILE"));
     Definitions defs;
     QDate date;
-    std::optional<int> code = applyProfileOptions(ctx, parser, defs, &date);
-    if (code)
-        return *code;
-    code = loadCliCatalogue(ctx, parser, defs);
-    if (code)
+    if (const std::optional<int> code = prepareProfileCommand(ctx, parser, defs, &date))
         return *code;
     std::vector<ProfileFinding> findings;
     const Result r = profileFindings(defs, QFileInfo(args[0]).absoluteFilePath(),

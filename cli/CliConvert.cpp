@@ -59,6 +59,14 @@ std::optional<int> applyProfileOptions(const CliContext &ctx, const QCommandLine
     return std::nullopt;
 }
 
+std::optional<int> prepareProfileCommand(const CliContext &ctx, const QCommandLineParser &parser,
+                                         Definitions &defs, QDate *date)
+{
+    if (std::optional<int> code = applyProfileOptions(ctx, parser, defs, date))
+        return code;
+    return loadCliCatalogue(ctx, parser, defs);
+}
+
 std::optional<int> openProfile(const CliContext &ctx, Definitions &defs, const QString &path,
                                bool tessary, bool merge)
 {
@@ -104,10 +112,7 @@ int cliConvert(const CliContext &ctx)
         return usageError(ctx, parser, QStringLiteral("needs IN and OUT"));
     Definitions defs;
     QDate date;
-    std::optional<int> code = applyProfileOptions(ctx, parser, defs, &date);
-    if (code)
-        return *code;
-    code = loadCliCatalogue(ctx, parser, defs);
+    std::optional<int> code = prepareProfileCommand(ctx, parser, defs, &date);
     if (code)
         return *code;
     code = openProfile(ctx, defs, args[0], parser.isSet(tessary), false);

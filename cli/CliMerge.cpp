@@ -32,10 +32,7 @@ int cliMerge(const CliContext &ctx)
         return usageError(ctx, parser, QStringLiteral("needs BASE, OTHER and OUT"));
     Definitions defs;
     QDate date;
-    std::optional<int> code = applyProfileOptions(ctx, parser, defs, &date);
-    if (code)
-        return *code;
-    code = loadCliCatalogue(ctx, parser, defs);
+    std::optional<int> code = prepareProfileCommand(ctx, parser, defs, &date);
     if (code)
         return *code;
 

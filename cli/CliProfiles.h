@@ -15,6 +15,11 @@ void addProfileOptions(QCommandLineParser &parser);
 std::optional<int> applyProfileOptions(const CliContext &ctx, const QCommandLineParser &parser,
                                        Definitions &defs, QDate *date);
 
+// The start of every profile command: the options as above, then the
+// catalogue of --data-dir. The exit code of the first step that fails.
+std::optional<int> prepareProfileCommand(const CliContext &ctx, const QCommandLineParser &parser,
+                                         Definitions &defs, QDate *date);
+
 // Reads a profile as File > Open does. The exit code after printing the
 // reader's message.
 std::optional<int> openProfile(const CliContext &ctx, Definitions &defs, const QString &path,
