@@ -67,7 +67,7 @@ private Q_SLOTS:
     void menuTree_data();
     void menuTree();
     void itemArrays();
-    void everyItemConnectedNoShortcuts();
+    void everyItemConnectedShortcutsOnlyInEdit();
     void loadOrder();
 };
 
@@ -78,14 +78,16 @@ void MainMenusTest::menuTree_data()
     QTest::addColumn<QString>("items");
     QTest::newRow("File") << 0 << "&File"
                           << "&New|&Open...|&Save...|&Check Profile...|-|&Merge...|-|&Exit";
-    QTest::newRow("View") << 1 << "&View"
+    QTest::newRow("Edit") << 1 << "&Edit"
+                          << "&Undo|&Redo|-|&Find Unit...";
+    QTest::newRow("View") << 2 << "&View"
                           << "&Options...|-|&Build Set...|&Settings...|&External...|&Randomize...";
-    QTest::newRow("Side") << 2 << "&Side"
+    QTest::newRow("Side") << 3 << "&Side"
                           << "Arm|Core|-|&Units(hidden)";
-    QTest::newRow("Type") << 3 << "&Type"
+    QTest::newRow("Type") << 4 << "&Type"
                           << "&All|-|&Aircraft|&Commanders|&Defenses|&Kbots|&Navy|&Plants|"
                              "&Resources|&Specials|&Vehicles|&Workers";
-    QTest::newRow("Help") << 4 << "&Help"
+    QTest::newRow("Help") << 5 << "&Help"
                           << "&Contents...|&About...";
 }
 
@@ -102,14 +104,14 @@ void MainMenusTest::menuTree()
     w.categoryView().freeResources = [](int) { return 100; };
 
     const QList<QAction *> bar = w.menuBar()->actions();
-    QCOMPARE(bar.size(), 5);
+    QCOMPARE(bar.size(), 6);
     QMenu *m = bar.at(menu)->menu();
     QVERIFY(m);
     QCOMPARE(bar.at(menu)->text(), caption);
     QCOMPARE(menuText(m), items);
-    const QMenu *named[] = {childNamed<QMenu>(w, "mnuFile"), childNamed<QMenu>(w, "mnuView"),
-                            w.mnuSide, childNamed<QMenu>(w, "mnuType"),
-                            childNamed<QMenu>(w, "mnuHelp")};
+    const QMenu *named[] = {childNamed<QMenu>(w, "mnuFile"), childNamed<QMenu>(w, "mnuEdit"),
+                            childNamed<QMenu>(w, "mnuView"), w.mnuSide,
+                            childNamed<QMenu>(w, "mnuType"), childNamed<QMenu>(w, "mnuHelp")};
     QCOMPARE(named[menu], m);
 }
 
@@ -155,7 +157,7 @@ void MainMenusTest::itemArrays()
     }
 }
 
-void MainMenusTest::everyItemConnectedNoShortcuts()
+void MainMenusTest::everyItemConnectedShortcutsOnlyInEdit()
 {
     Definitions defs;
     SettingsStore settings(QStringLiteral("ui_main_menus_test"));
@@ -173,6 +175,16 @@ void MainMenusTest::everyItemConnectedNoShortcuts()
             QVERIFY2(triggeredReceivers(a) >= 1, qPrintable(a->text()));
         }
     }
+
+    using Keys = QList<QKeySequence>;
+    QCOMPARE(childNamed<QAction>(w, "mnuEditUndo")->shortcuts(), Keys{QKeySequence("Ctrl+Z")});
+    QCOMPARE(childNamed<QAction>(w, "mnuEditRedo")->shortcuts(),
+             (Keys{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    QCOMPARE(childNamed<QAction>(w, "mnuEditFind")->shortcuts(), Keys{QKeySequence("Ctrl+F")});
+    QVERIFY(triggeredReceivers(childNamed<QAction>(w, "mnuEditFind")) >= 1);
+    // Nothing to undo or redo before the user changes something.
+    QVERIFY(!childNamed<QAction>(w, "mnuEditUndo")->isEnabled());
+    QVERIFY(!childNamed<QAction>(w, "mnuEditRedo")->isEnabled());
 }
 
 void MainMenusTest::loadOrder()

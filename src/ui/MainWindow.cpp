@@ -29,6 +29,7 @@
 #include <QShowEvent>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <functional>
@@ -162,7 +163,8 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
         icon.addPixmap(AboutDialog::logo(size));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quarnel_project.Quarnel"), icon));
 
-    // Menus. No item has a shortcut key; "&" marks the access letter.
+    // Menus. "&" marks the access letter; only the Edit items have shortcut
+    // keys.
     QMenuBar *bar = menuBar();
     auto menu = [bar](const char *name, const QString &caption) {
         QMenu *m = bar->addMenu(caption);
@@ -187,6 +189,21 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
     item(file, "mnuFileMerge", tr("&Merge..."), &MainWindow::mnuFileMerge_Click);
     file->addSeparator();
     item(file, "mnuFileExit", tr("&Exit"), &MainWindow::mnuFileExit_Click);
+
+    m_undo = new QUndoStack(this);
+    QMenu *edit = menu("mnuEdit", tr("&Edit"));
+    QAction *undo = m_undo->createUndoAction(edit, tr("&Undo"));
+    undo->setObjectName(QStringLiteral("mnuEditUndo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    edit->addAction(undo);
+    QAction *redo = m_undo->createRedoAction(edit, tr("&Redo"));
+    redo->setObjectName(QStringLiteral("mnuEditRedo"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(redo);
+    edit->addSeparator();
+    item(edit, "mnuEditFind", tr("&Find Unit..."), &MainWindow::mnuEditFind_Click);
+    edit->actions().constLast()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     QMenu *view = menu("mnuView", tr("&View"));
     item(view, "mnuViewOptions", tr("&Options..."), &MainWindow::mnuViewOptions_Click);

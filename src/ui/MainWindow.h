@@ -15,12 +15,13 @@ class QAction;
 class QLabel;
 class QMenu;
 class QScrollBar;
+class QUndoStack;
 class QWidget;
 
 // The main window. Its handlers are spread over files by concern:
 //   MainWindow.cpp      menus, layout, header, View/Help dialogs, close event
 //   MainWindowFile.cpp  File menu: New, Open, Save, Exit, View External, close question
-//   MainWindowEdit.cpp  Randomize and Merge
+//   MainWindowEdit.cpp  Edit menu, Randomize and Merge
 //   MainWindowView.cpp  Type and Side menus, refresh (the column is CategoryView's)
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -45,6 +46,9 @@ public:
 
     // The column of unit panels of the checked category and side.
     CategoryView &categoryView() { return *m_view; }
+
+    // The user's edits, for Edit > Undo and Redo.
+    QUndoStack &undoStack() { return *m_undo; }
 
     // Initial folder of the file dialogs (LastDir at load).
     QString cdlMainInitDir;
@@ -104,6 +108,7 @@ public:
     // MainWindowEdit.cpp
     void mnuViewRandomize_Click();
     void mnuFileMerge_Click();
+    void mnuEditFind_Click();
 
     // MainWindowView.cpp
     void mnuTypes_Click(int index);
@@ -129,6 +134,7 @@ private:
     Questions &m_questions;
 
     std::unique_ptr<CategoryView> m_view;
+    QUndoStack *m_undo = nullptr;
 
     // State of the dialogs (MainWindow.cpp).
     struct DialogState;

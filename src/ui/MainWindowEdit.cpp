@@ -59,3 +59,5 @@ void MainWindow::mnuFileMerge_Click()
         m_questions.message(QStringLiteral("Merge complete"), Questions::Buttons::Ok,
                             Questions::Icon::Information, QStringLiteral("Merge"));
 }
+
+void MainWindow::mnuEditFind_Click() {}
