@@ -54,8 +54,8 @@ QString writeArchive(const QTemporaryDir &dir, const char *name,
 qint64 extractAll(const QString &path, std::vector<char> &sinkBuffer)
 {
     HpiArchive a;
-    if (!a.open(path)) {
-        std::fprintf(stderr, "%s\n", qPrintable(a.errorString()));
+    if (const Result opened = a.open(path); !opened) {
+        std::fprintf(stderr, "%s\n", qPrintable(opened.error));
         return -1;
     }
     std::vector<HpiEntry> entries;

@@ -49,7 +49,7 @@ int extractFromArchive(const CliContext &ctx, HpiArchive &archive, const QString
         return cliFailed;
     QIODevice &device = out.device();
     bool written = true;
-    const bool read = archive.read(entry, [&](const char *data, qint64 len) {
+    const Result read = archive.read(entry, [&](const char *data, qint64 len) {
         written = device.write(data, len) == len;
         return written;
     });
@@ -59,7 +59,7 @@ int extractFromArchive(const CliContext &ctx, HpiArchive &archive, const QString
         return cliFailed;
     }
     if (!read) {
-        out.fail(archive.errorString());
+        out.fail(read.error);
         return cliFailed;
     }
     return out.commit() ? cliOk : cliFailed;
@@ -100,8 +100,8 @@ int cliArchive(const CliContext &ctx)
         return usageError(ctx, parser, QStringLiteral("unknown action '%1'").arg(action));
     }
     HpiArchive archive;
-    if (!archive.open(args[1])) {
-        ctx.err << archive.errorString() << "\n";
+    if (const Result opened = archive.open(args[1]); !opened) {
+        ctx.err << opened.error << "\n";
         return cliFailed;
     }
     if (action == QLatin1String("list"))

@@ -145,8 +145,9 @@ void CoreReaderTest::readersRefuseSpecialFiles()
         named = dir.path("p.hpi");
         QVERIFY(make(what, named));
         HpiArchive archive;
-        QVERIFY(!archive.open(named));
-        error = archive.errorString();
+        const Result opened = archive.open(named);
+        QVERIFY(!opened);
+        error = opened.error;
     }
     QVERIFY2(error.contains(QDir::toNativeSeparators(named)), qPrintable(error));
     QVERIFY2(

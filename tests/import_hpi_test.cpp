@@ -127,9 +127,11 @@ void ImportHpiTest::roundTrip()
     w.addFile("units/deep/x.fbi", other, HpiWriter::Compression(compression), inner);
     const QByteArray archive = w.build();
     HpiArchive a;
-    QVERIFY2(a.openData(archive), qPrintable(a.errorString()));
+    const Result opened = a.openData(archive);
+    QVERIFY2(opened, qPrintable(opened.error));
     QByteArray got;
-    QVERIFY2(a.readAll(QByteArray("Units\\armcom.fbi"), &got), qPrintable(a.errorString()));
+    const Result read = a.readAll(QByteArray("Units\\armcom.fbi"), &got);
+    QVERIFY2(read, qPrintable(read.error));
     QCOMPARE(got.size(), data.size());
     QVERIFY(got == data);
     QVERIFY(a.readAll(QByteArray("UNITS/Deep/X.FBI"), &got));
@@ -251,11 +253,12 @@ void ImportHpiTest::refusedArchives()
     QFETCH(QByteArray, archive);
     QFETCH(QString, cause);
     HpiArchive a;
-    QVERIFY(!a.openData(archive, QStringLiteral("rev31.gp3")));
+    const Result opened = a.openData(archive, QStringLiteral("rev31.gp3"));
+    QVERIFY(!opened);
     QVERIFY(!a.isOpen());
-    QVERIFY2(a.errorString().startsWith(QStringLiteral("'rev31.gp3' cannot be opened: ")),
-             qPrintable(a.errorString()));
-    QVERIFY2(a.errorString().contains(cause), qPrintable(a.errorString()));
+    QVERIFY2(opened.error.startsWith(QStringLiteral("'rev31.gp3' cannot be opened: ")),
+             qPrintable(opened.error));
+    QVERIFY2(opened.error.contains(cause), qPrintable(opened.error));
     std::vector<HpiEntry> entries;
     QVERIFY(!a.list("units", &entries));
     QVERIFY(entries.empty());
@@ -352,17 +355,18 @@ void ImportHpiTest::damagedArchives()
     QFETCH(QByteArray, archive);
     QFETCH(bool, opens);
     HpiArchive a;
-    const bool opened = a.openData(archive, QStringLiteral("bad.hpi"));
-    QCOMPARE(opened, opens);
+    const Result opened = a.openData(archive, QStringLiteral("bad.hpi"));
+    QCOMPARE(opened.ok, opens);
     if (!opened) {
-        QVERIFY2(a.errorString().startsWith(QStringLiteral("'bad.hpi' cannot be opened: damaged")),
-                 qPrintable(a.errorString()));
+        QVERIFY2(opened.error.startsWith(QStringLiteral("'bad.hpi' cannot be opened: damaged")),
+                 qPrintable(opened.error));
         return;
     }
     QByteArray data;
-    QVERIFY(!a.readAll(QByteArray("units/sub/deeper/a.fbi"), &data));
+    const Result read = a.readAll(QByteArray("units/sub/deeper/a.fbi"), &data);
+    QVERIFY(!read);
     QVERIFY(data.isEmpty());
-    QVERIFY2(a.errorString().contains(QStringLiteral("damaged")), qPrintable(a.errorString()));
+    QVERIFY2(read.error.contains(QStringLiteral("damaged")), qPrintable(read.error));
 }
 
 void ImportHpiTest::zeroChecksumIsAccepted()
@@ -377,7 +381,8 @@ void ImportHpiTest::zeroChecksumIsAccepted()
     HpiArchive a;
     QVERIFY(a.openData(archive));
     QByteArray got;
-    QVERIFY2(a.readAll(QByteArray("units/a.fbi"), &got), qPrintable(a.errorString()));
+    const Result read = a.readAll(QByteArray("units/a.fbi"), &got);
+    QVERIFY2(read, qPrintable(read.error));
     QVERIFY(got == data);
 }
 
@@ -399,8 +404,9 @@ void ImportHpiTest::extractKeepsOldFileOnFailure()
     old.close();
     HpiArchive a;
     QVERIFY(a.openData(archive, QStringLiteral("x.hpi")));
-    QVERIFY(!a.extract(QByteArray("units/bad.fbi"), target));
-    QVERIFY(a.errorString().contains(QStringLiteral("bad.fbi")));
+    const Result extracted = a.extract(QByteArray("units/bad.fbi"), target);
+    QVERIFY(!extracted);
+    QVERIFY(extracted.error.contains(QStringLiteral("bad.fbi")));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old"));
     old.close();
@@ -436,7 +442,8 @@ void ImportHpiTest::corpusUnitArchive()
     if (bytes.isEmpty())
         QSKIP("no corpus");
     HpiArchive a;
-    QVERIFY2(a.openData(bytes), qPrintable(a.errorString()));
+    const Result opened = a.openData(bytes);
+    QVERIFY2(opened, qPrintable(opened.error));
     std::vector<HpiEntry> units, pics;
     QVERIFY(a.list("units", &units));
     QVERIFY(a.list("UNITPICS", &pics));
@@ -444,13 +451,15 @@ void ImportHpiTest::corpusUnitArchive()
     QVERIFY(!pics.empty());
     for (const HpiEntry &e : units) {
         QByteArray data;
-        QVERIFY2(a.readAll(e, &data), qPrintable(a.errorString()));
+        const Result read = a.readAll(e, &data);
+        QVERIFY2(read, qPrintable(read.error));
         if (e.name.toLower().endsWith(".fbi"))
             QVERIFY(data.toLower().contains("unitname="));
     }
     for (const HpiEntry &e : pics) {
         QByteArray data;
-        QVERIFY2(a.readAll(e, &data), qPrintable(a.errorString()));
+        const Result read = a.readAll(e, &data);
+        QVERIFY2(read, qPrintable(read.error));
         QCOMPARE(data.at(0), char(10)); // PCX marker
     }
     QVERIFY(readsWhole(bytes));
@@ -462,12 +471,14 @@ void ImportHpiTest::corpusEncryptedLz77()
     if (bytes.isEmpty())
         QSKIP("no corpus");
     HpiArchive a;
-    QVERIFY2(a.openData(bytes), qPrintable(a.errorString()));
+    const Result opened = a.openData(bytes);
+    QVERIFY2(opened, qPrintable(opened.error));
     HpiEntry e;
     QVERIFY(a.find("TEXTURES/armimp.GAF", &e));
     QCOMPARE(e.compression, std::uint8_t(1));
     QByteArray data;
-    QVERIFY2(a.readAll(e, &data), qPrintable(a.errorString()));
+    const Result read = a.readAll(e, &data);
+    QVERIFY2(read, qPrintable(read.error));
     QCOMPARE(data.size(), qsizetype(e.size));
     QVERIFY(readsWhole(bytes));
 }

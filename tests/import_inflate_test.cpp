@@ -42,8 +42,8 @@ QStringList readEverything(const QByteArray &bytes, HpiInflater inflater)
 {
     HpiArchive a;
     a.setInflater(inflater);
-    if (!a.openData(bytes))
-        return {a.errorString()};
+    if (const Result opened = a.openData(bytes); !opened)
+        return {opened.error};
     QStringList out;
     std::function<void(const std::vector<HpiEntry> &)> walk = [&](const std::vector<HpiEntry> &es) {
         for (const HpiEntry &e : es) {
@@ -52,10 +52,10 @@ QStringList readEverything(const QByteArray &bytes, HpiInflater inflater)
                 continue;
             }
             QByteArray data;
-            if (a.readAll(e, &data))
+            if (const Result read = a.readAll(e, &data))
                 out << QString::fromLatin1(data.toHex());
             else
-                out << a.errorString();
+                out << read.error;
         }
     };
     std::vector<HpiEntry> root;

@@ -100,8 +100,8 @@ void ImportReliabilityTest::folderNestedTooDeepIsSkipped()
     // The one folder past the limit is left out with a note; the archive's
     // other files are read.
     HpiArchive archive;
-    QVERIFY2(archive.openData(deepArchive().build(), "deep.hpi"),
-             qPrintable(archive.errorString()));
+    const Result opened = archive.openData(deepArchive().build(), "deep.hpi");
+    QVERIFY2(opened, qPrintable(opened.error));
     QCOMPARE(archive.notes(), QStringList{"'f65' in 'deep.hpi': a folder nested deeper than 64 "
                                           "folders"});
     HpiEntry entry;

@@ -33,9 +33,10 @@ std::vector<HpiEntry> listArchiveFolder(HpiArchive &archive, const QString &path
                                         const QByteArray &folder, const ImportNotes &notes)
 {
     std::vector<HpiEntry> entries;
-    if (!archive.open(path)) {
+    const Result opened = archive.open(path);
+    if (!opened) {
         if (notes)
-            notes(QStringLiteral("Skipped: %1").arg(archive.errorString()));
+            notes(QStringLiteral("Skipped: %1").arg(opened.error));
         return entries;
     }
     if (notes)
@@ -144,11 +145,11 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                     units + QLatin1Char('/') + (existing.isEmpty() ? fileName : existing);
                 // An unchanged file keeps its bytes and its date.
                 const bool current = !existing.isEmpty() && holdsEntry(archive, entry, target);
-                const bool written = current || archive.extract(entry, target);
+                const Result written = current ? Result::success() : archive.extract(entry, target);
                 if (written)
                     present.add(fileName);
                 else if (notes)
-                    notes(QStringLiteral("Skipped: %1").arg(archive.errorString()));
+                    notes(QStringLiteral("Skipped: %1").arg(written.error));
             } else if (notes && !entry.isDirectory) {
                 notes(QStringLiteral("Skipped: '%1' in '%2' is not a plain file name")
                           .arg(fromCp1252(entryName), name));
@@ -171,12 +172,16 @@ bool holdsEntry(HpiArchive &archive, const HpiEntry &entry, const QString &targe
     if (n != qint64(entry.size))
         return false;
     qint64 at = 0;
-    const bool same = archive.read(entry, [&](const char *data, qint64 len) {
-        if (at + len > n || std::memcmp(old.data() + at, data, size_t(len)) != 0)
-            return false;
-        at += len;
-        return true;
-    });
+    const bool same =
+        archive
+            .read(entry,
+                  [&](const char *data, qint64 len) {
+                      if (at + len > n || std::memcmp(old.data() + at, data, size_t(len)) != 0)
+                          return false;
+                      at += len;
+                      return true;
+                  })
+            .ok;
     return same && at == n;
 }
 

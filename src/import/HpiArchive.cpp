@@ -177,12 +177,12 @@ bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qi
 HpiArchive::HpiArchive() : m_inflater(hpiInflate) {}
 HpiArchive::~HpiArchive() = default;
 
-bool HpiArchive::open(const QString &fileName)
+Result HpiArchive::open(const QString &fileName)
 {
     return open(fileName, QDir::toNativeSeparators(fileName));
 }
 
-bool HpiArchive::open(const QString &fileName, const QString &shown)
+Result HpiArchive::open(const QString &fileName, const QString &shown)
 {
     auto file = std::make_unique<QFile>();
     ReadFailure failure;
@@ -194,7 +194,7 @@ bool HpiArchive::open(const QString &fileName, const QString &shown)
     return start(std::move(file), shown);
 }
 
-bool HpiArchive::openData(const QByteArray &data, const QString &displayName)
+Result HpiArchive::openData(const QByteArray &data, const QString &displayName)
 {
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(data);
@@ -215,11 +215,10 @@ bool HpiArchive::isOpen() const
     return m_device != nullptr;
 }
 
-bool HpiArchive::fail(const QString &cause)
+Result HpiArchive::fail(const QString &cause)
 {
-    m_error = QStringLiteral("'%1' cannot be opened: %2").arg(m_name, cause);
     close();
-    return false;
+    return Result::failure(QStringLiteral("'%1' cannot be opened: %2").arg(m_name, cause));
 }
 
 bool HpiArchive::readAt(qint64 pos, char *dst, qint64 len)
@@ -246,11 +245,10 @@ bool HpiArchive::readDecrypted(qint64 pos, char *dst, qint64 len)
     return true;
 }
 
-bool HpiArchive::start(std::unique_ptr<QIODevice> device, const QString &displayName)
+Result HpiArchive::start(std::unique_ptr<QIODevice> device, const QString &displayName)
 {
     close();
     m_name = displayName;
-    m_error.clear();
     m_notes.clear();
     m_device = std::move(device);
     m_size = m_device->size();
@@ -271,7 +269,7 @@ bool HpiArchive::start(std::unique_ptr<QIODevice> device, const QString &display
     return readDirectory(u32At(header + 8), u32At(header + 16));
 }
 
-bool HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start)
+Result HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start)
 {
     if (start < 20 || qint64(start) + 8 > qint64(directoryEnd) || directoryEnd > m_size ||
         directoryEnd > kMaxDirectorySize)
@@ -366,7 +364,7 @@ bool HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start)
     };
     if (!walk(0, start, 0))
         return fail(QStringLiteral("damaged directory (%1)").arg(damage));
-    return true;
+    return Result::success();
 }
 
 HpiEntry HpiArchive::entryOf(int node) const
@@ -434,14 +432,13 @@ bool HpiArchive::find(const QByteArray &path, HpiEntry *entry) const
     return true;
 }
 
-bool HpiArchive::failRead(const HpiEntry &file, const QString &cause)
+Result HpiArchive::failRead(const HpiEntry &file, const QString &cause) const
 {
-    m_error =
-        QStringLiteral("'%1' in '%2' cannot be read: %3").arg(fromCp1252(file.name), m_name, cause);
-    return false;
+    return Result::failure(QStringLiteral("'%1' in '%2' cannot be read: %3")
+                               .arg(fromCp1252(file.name), m_name, cause));
 }
 
-bool HpiArchive::read(const HpiEntry &file, const std::function<bool(const char *, qint64)> &sink)
+Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const char *, qint64)> &sink)
 {
     if (!m_device || file.node <= 0 || size_t(file.node) >= m_nodes.size())
         return failRead(file, QStringLiteral("the archive is not open"));
@@ -469,12 +466,12 @@ bool HpiArchive::read(const HpiEntry &file, const std::function<bool(const char 
             pos += len;
             left -= len;
         }
-        return true;
+        return Result::success();
     }
 
     const std::uint32_t chunks = n.size / kChunkSize + (n.size % kChunkSize ? 1 : 0);
     if (chunks == 0)
-        return true;
+        return Result::success();
     QByteArray table(qsizetype(chunks) * 4, '\0');
     if (!readDecrypted(n.dataOffset, table.data(), table.size()))
         return failRead(file, damaged.arg(QStringLiteral("chunk table outside the archive")));
@@ -543,63 +540,63 @@ bool HpiArchive::read(const HpiEntry &file, const std::function<bool(const char 
         return true;
     };
     if (runInOrder(chunks, window, prepare, decode, finish))
-        return true;
+        return Result::success();
     if (damage.isEmpty())
         return failRead(file, QStringLiteral("cannot be written"));
     return failRead(file, damaged.arg(damage));
 }
 
-bool HpiArchive::readAll(const HpiEntry &file, QByteArray *out)
+Result HpiArchive::readAll(const HpiEntry &file, QByteArray *out)
 {
     out->clear();
     QByteArray data;
-    const bool ok = read(file, [&](const char *d, qint64 n) {
+    const Result r = read(file, [&](const char *d, qint64 n) {
         data.append(d, qsizetype(n));
         return true;
     });
-    if (ok)
+    if (r)
         *out = data;
-    return ok;
+    return r;
 }
 
-bool HpiArchive::readAll(const QByteArray &path, QByteArray *out)
+Result HpiArchive::readAll(const QByteArray &path, QByteArray *out)
 {
     HpiEntry e;
     if (!find(path, &e)) {
         out->clear();
-        m_error = QStringLiteral("'%1' is not in '%2'").arg(fromCp1252(path), m_name);
-        return false;
+        return Result::failure(QStringLiteral("'%1' is not in '%2'").arg(fromCp1252(path), m_name));
     }
     return readAll(e, out);
 }
 
-bool HpiArchive::extract(const HpiEntry &file, const QString &target)
+Result HpiArchive::extract(const HpiEntry &file, const QString &target)
 {
     return extract(file, target, ExistingFile::Replace, nullptr);
 }
 
-bool HpiArchive::extract(const HpiEntry &file, const QString &target, ExistingFile mode, bool *kept)
+Result HpiArchive::extract(const HpiEntry &file, const QString &target, ExistingFile mode,
+                           bool *kept)
 {
+    // The reader's message names the damage; the writer's only the target.
+    Result readResult;
     QString error;
-    m_error.clear();
     const bool ok = writeThroughTemporary(
         target, mode,
         [&](QIODevice &out) {
-            return read(file,
-                        [&](const char *data, qint64 len) { return out.write(data, len) == len; });
+            readResult = read(
+                file, [&](const char *data, qint64 len) { return out.write(data, len) == len; });
+            return readResult.ok;
         },
         &error, kept);
-    if (!ok && m_error.isEmpty())
-        m_error = error;
-    return ok;
+    if (ok)
+        return Result::success();
+    return Result::failure(readResult ? error : readResult.error);
 }
 
-bool HpiArchive::extract(const QByteArray &path, const QString &target)
+Result HpiArchive::extract(const QByteArray &path, const QString &target)
 {
     HpiEntry e;
-    if (!find(path, &e) || e.isDirectory) {
-        m_error = QStringLiteral("'%1' is not in '%2'").arg(fromCp1252(path), m_name);
-        return false;
-    }
+    if (!find(path, &e) || e.isDirectory)
+        return Result::failure(QStringLiteral("'%1' is not in '%2'").arg(fromCp1252(path), m_name));
     return extract(e, target);
 }

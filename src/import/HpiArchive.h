@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Result.h"
 #include "import/UnitsFolder.h"
 
 #include <QByteArray>
@@ -36,17 +37,16 @@ public:
     HpiArchive(const HpiArchive &) = delete;
     HpiArchive &operator=(const HpiArchive &) = delete;
 
-    // Opens a file, or an archive held in memory. False with an error text
-    // naming the archive (its path as given) and the cause ("'...' cannot be
-    // opened: ...").
-    bool open(const QString &fileName);
+    // Opens a file, or an archive held in memory. A failure names the
+    // archive (its path as given) and the cause ("'...' cannot be opened:
+    // ...").
+    Result open(const QString &fileName);
     // The same, with messages naming the archive as displayName instead of
     // its path (a copy in a temporary folder is named after its origin).
-    bool open(const QString &fileName, const QString &displayName);
-    bool openData(const QByteArray &data, const QString &displayName = QStringLiteral("archive"));
+    Result open(const QString &fileName, const QString &displayName);
+    Result openData(const QByteArray &data, const QString &displayName = QStringLiteral("archive"));
     void close();
     bool isOpen() const;
-    QString errorString() const { return m_error; }
     QString fileName() const { return m_name; }
     // What opening left out of an archive that still opened (a folder
     // nested too deep), one message each naming the archive.
@@ -62,18 +62,19 @@ public:
     bool find(const QByteArray &path, HpiEntry *entry) const;
 
     // Decodes a file, handing its bytes to sink in order (false from the sink
-    // stops). False with errorString() set when the data is damaged.
-    bool read(const HpiEntry &file, const std::function<bool(const char *, qint64)> &sink);
-    bool readAll(const HpiEntry &file, QByteArray *out);
-    bool readAll(const QByteArray &path, QByteArray *out);
+    // stops). A failure names the file, the archive and the damage.
+    Result read(const HpiEntry &file, const std::function<bool(const char *, qint64)> &sink);
+    Result readAll(const HpiEntry &file, QByteArray *out);
+    Result readAll(const QByteArray &path, QByteArray *out);
 
     // Writes a file to target through a temporary file renamed over it, so a
     // failure leaves an old target whole and a link there is replaced, never
     // written through.
-    bool extract(const HpiEntry &file, const QString &target);
-    // With Keep, a file already at target stays and *kept is set instead.
-    bool extract(const HpiEntry &file, const QString &target, ExistingFile mode, bool *kept);
-    bool extract(const QByteArray &path, const QString &target);
+    Result extract(const HpiEntry &file, const QString &target);
+    // With Keep, a file already at target stays and *kept is set instead
+    // (a failure without a message).
+    Result extract(const HpiEntry &file, const QString &target, ExistingFile mode, bool *kept);
+    Result extract(const QByteArray &path, const QString &target);
 
     // The decoder of zlib chunks (hpiInflate unless a test swaps it).
     void setInflater(HpiInflater inflater) { m_inflater = inflater; }
@@ -93,14 +94,14 @@ private:
         std::vector<int> children;
     };
 
-    bool start(std::unique_ptr<QIODevice> device, const QString &displayName);
-    bool fail(const QString &cause);
-    bool readDirectory(std::uint32_t directoryEnd, std::uint32_t start);
+    Result start(std::unique_ptr<QIODevice> device, const QString &displayName);
+    Result fail(const QString &cause);
+    Result readDirectory(std::uint32_t directoryEnd, std::uint32_t start);
     bool readAt(qint64 pos, char *dst, qint64 len);
     bool readDecrypted(qint64 pos, char *dst, qint64 len);
     HpiEntry entryOf(int node) const;
     int findNode(const QByteArray &path) const;
-    bool failRead(const HpiEntry &file, const QString &cause);
+    Result failRead(const HpiEntry &file, const QString &cause) const;
 
     struct ChunkJob;
 
@@ -109,7 +110,6 @@ private:
     std::uint8_t m_key = 0;
     std::vector<Node> m_nodes; // 0 = root
     QString m_name;
-    QString m_error;
     QStringList m_notes;
     HpiInflater m_inflater;
 };

@@ -242,8 +242,8 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
         }
     }
     HpiArchive archive;
-    if (!archive.open(copy, shown)) {
-        problem(archive.errorString());
+    if (const Result opened = archive.open(copy, shown); !opened) {
+        problem(opened.error);
         return true;
     }
     for (const QString &note : archive.notes())
@@ -298,10 +298,11 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
             bool kept = false;
             // The reader yields exactly the declared size.
             inflateLeft -= qint64(entry.size);
-            if (archive.extract(entry, target, ExistingFile::Keep, &kept) || kept)
+            const Result extracted = archive.extract(entry, target, ExistingFile::Keep, &kept);
+            if (extracted || kept)
                 present.add(fileName);
             else
-                problem(archive.errorString());
+                problem(extracted.error);
         }
     }
     return true;
