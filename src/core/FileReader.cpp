@@ -17,28 +17,27 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-Result openFailure(const QString &path, const QString &reason, ReadFailure *failure)
+ReadResult openFailure(const QString &path, const QString &reason)
 {
-    if (failure)
-        *failure = {ReadFailure::Open, reason};
-    return Result::failure(
+    return ReadResult::failure(
+        ReadResult::Open, reason,
         QStringLiteral("Could not open '%1': %2.").arg(QDir::toNativeSeparators(path), reason));
 }
 
-// A descriptor of a regular file, or -1 with *failure set.
-int openRegular(const QString &path, Result *result, qint64 *size, ReadFailure *failure)
+// A descriptor of a regular file, or -1 with *result set.
+int openRegular(const QString &path, ReadResult *result, qint64 *size)
 {
     // Non-blocking, so that opening a pipe with no writer returns at once.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *result = openFailure(path, errnoText(errno), failure);
+        *result = openFailure(path, errnoText(errno));
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int e = errno;
-        *result = openFailure(path, S_ISREG(st.st_mode) ? errnoText(e) : notAFileReason(st.st_mode),
-                              failure);
+        *result =
+            openFailure(path, S_ISREG(st.st_mode) ? errnoText(e) : notAFileReason(st.st_mode));
         ::close(fd);
         return -1;
     }
@@ -47,17 +46,25 @@ int openRegular(const QString &path, Result *result, qint64 *size, ReadFailure *
     return fd;
 }
 
-Result tooLarge(const QString &path, qint64 maxBytes, ReadFailure *failure)
+ReadResult tooLarge(const QString &path, qint64 maxBytes)
 {
-    if (failure)
-        *failure = {ReadFailure::TooLarge,
-                    QStringLiteral("it is larger than %1").arg(byteSizeText(maxBytes))};
-    return Result::failure(
+    return ReadResult::failure(
+        ReadResult::TooLarge, QStringLiteral("it is larger than %1").arg(byteSizeText(maxBytes)),
         QStringLiteral("Could not read '%1': it is larger than %2, the most that is read.")
             .arg(QDir::toNativeSeparators(path), byteSizeText(maxBytes)));
 }
 
 } // namespace
+
+ReadResult ReadResult::failure(Stage stage, const QString &reason, const QString &message)
+{
+    ReadResult r;
+    r.ok = false;
+    r.error = message;
+    r.stage = stage;
+    r.reason = reason;
+    return r;
+}
 
 QString notAFileReason(unsigned mode)
 {
@@ -81,12 +88,12 @@ QString byteSizeText(qint64 bytes)
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 
-Result readRegularFile(const QString &path, qint64 maxBytes, QByteArray *content, PastMaximum past,
-                       ReadFailure *failure)
+ReadResult readRegularFile(const QString &path, qint64 maxBytes, QByteArray *content,
+                           PastMaximum past)
 {
-    Result opened;
+    ReadResult opened;
     qint64 size = 0;
-    const int fd = openRegular(path, &opened, &size, failure);
+    const int fd = openRegular(path, &opened, &size);
     if (fd < 0)
         return opened;
     // A size past the maximum is refused before anything is read; otherwise
@@ -94,7 +101,7 @@ Result readRegularFile(const QString &path, qint64 maxBytes, QByteArray *content
     // maximum tells a file that grew from one that just fits.
     if (past == PastMaximum::Fail && size > maxBytes) {
         ::close(fd);
-        return tooLarge(path, maxBytes, failure);
+        return tooLarge(path, maxBytes);
     }
     const qint64 want = past == PastMaximum::Fail ? maxBytes + 1 : maxBytes;
     QByteArray out;
@@ -114,10 +121,9 @@ Result readRegularFile(const QString &path, qint64 maxBytes, QByteArray *content
                 continue;
             const int e = errno;
             ::close(fd);
-            if (failure)
-                *failure = {ReadFailure::Read, errnoText(e)};
-            return Result::failure(QStringLiteral("Could not read '%1': %2.")
-                                       .arg(QDir::toNativeSeparators(path), errnoText(e)));
+            return ReadResult::failure(ReadResult::Read, errnoText(e),
+                                       QStringLiteral("Could not read '%1': %2.")
+                                           .arg(QDir::toNativeSeparators(path), errnoText(e)));
         }
         if (n == 0)
             break;
@@ -125,39 +131,34 @@ Result readRegularFile(const QString &path, qint64 maxBytes, QByteArray *content
     }
     ::close(fd);
     if (total > maxBytes)
-        return tooLarge(path, maxBytes, failure);
+        return tooLarge(path, maxBytes);
     out.resize(qsizetype(total));
     if (content)
         *content = std::move(out);
-    return Result::success();
+    return {};
 }
 
-Result openRegularFile(const QString &path, QFile &file, ReadFailure *failure)
+ReadResult openRegularFile(const QString &path, QFile &file)
 {
-    Result opened;
+    ReadResult opened;
     qint64 size = 0;
-    const int fd = openRegular(path, &opened, &size, failure);
+    const int fd = openRegular(path, &opened, &size);
     if (fd < 0)
         return opened;
     file.setFileName(path);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return openFailure(path, file.errorString(), failure);
+        return openFailure(path, file.errorString());
     }
-    return Result::success();
+    return {};
 }
 
-bool isRegularFile(const QString &path, QString *reason)
+ReadResult isRegularFile(const QString &path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        if (reason)
-            *reason = errnoText(errno);
-        return false;
-    }
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return openFailure(path, errnoText(errno));
     if (S_ISREG(st.st_mode))
-        return true;
-    if (reason)
-        *reason = notAFileReason(st.st_mode);
-    return false;
+        return {};
+    return openFailure(path, notAFileReason(st.st_mode));
 }

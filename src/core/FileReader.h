@@ -18,23 +18,27 @@ enum class PastMaximum {
     KeepHead, // the first maxBytes bytes, as if the file ended there
 };
 
-// Where a read failed, for readers with messages of their own.
-struct ReadFailure {
-    enum Stage { Open, Read, TooLarge } stage = Open;
-    QString reason; // the cause alone: "it is a pipe, not a file"
+// A read's result. A failure's message names the file and the cause
+// ("Could not open 'x': it is a pipe, not a file."); stage and reason say
+// where it failed and the cause alone, for readers with messages of their own.
+struct ReadResult : Result {
+    enum Stage { Done, Open, Read, TooLarge };
+    Stage stage = Done;
+    QString reason; // "it is a pipe, not a file"
+
+    static ReadResult failure(Stage stage, const QString &reason, const QString &message);
 };
 
-// Reads a regular file whole, at most maxBytes. Failures name the file and
-// the cause: "Could not open 'x': it is a pipe, not a file.".
-Result readRegularFile(const QString &path, qint64 maxBytes, QByteArray *content,
-                       PastMaximum past = PastMaximum::Fail, ReadFailure *failure = nullptr);
+// Reads a regular file whole, at most maxBytes.
+ReadResult readRegularFile(const QString &path, qint64 maxBytes, QByteArray *content,
+                           PastMaximum past = PastMaximum::Fail);
 
 // Opens a regular file for reading into file (for readers that seek).
-Result openRegularFile(const QString &path, QFile &file, ReadFailure *failure = nullptr);
+ReadResult openRegularFile(const QString &path, QFile &file);
 
-// True when path (links followed) is a regular file; *reason says what it is
-// otherwise.
-bool isRegularFile(const QString &path, QString *reason = nullptr);
+// Success when path (links followed) is a regular file; otherwise an Open
+// failure whose reason says what it is.
+ReadResult isRegularFile(const QString &path);
 
 // What stands at a path that is not a regular file, as a message says it
 // ("it is a pipe, not a file"); mode as stat() gives it.

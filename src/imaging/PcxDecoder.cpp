@@ -283,21 +283,21 @@ namespace {
 // The whole file, or why it cannot be had.
 Result readWhole(const QString &fileName, QByteArray *bytes)
 {
-    ReadFailure failure;
-    if (readRegularFile(fileName, maxFileSize, bytes, PastMaximum::Fail, &failure))
+    const ReadResult read = readRegularFile(fileName, maxFileSize, bytes);
+    switch (read.stage) {
+    case ReadResult::Done:
         return Result::success();
-    switch (failure.stage) {
-    case ReadFailure::Open:
+    case ReadResult::Open:
         return Result::failure(
-            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), failure.reason));
-    case ReadFailure::Read:
+            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), read.reason));
+    case ReadResult::Read:
         return Result::failure(
-            QStringLiteral("%1: cannot read the file (%2)").arg(quoted(fileName), failure.reason));
-    case ReadFailure::TooLarge:
+            QStringLiteral("%1: cannot read the file (%2)").arg(quoted(fileName), read.reason));
+    case ReadResult::TooLarge:
         break;
     }
     return Result::failure(QStringLiteral("%1: the file is too large for a unit picture (%2)")
-                               .arg(quoted(fileName), failure.reason));
+                               .arg(quoted(fileName), read.reason));
 }
 
 } // namespace
@@ -305,12 +305,11 @@ Result readWhole(const QString &fileName, QByteArray *bytes)
 PcxResult probePCX(const QString &fileName)
 {
     QFile f;
-    ReadFailure failure;
     PCXHeader h;
-    if (!openRegularFile(fileName, f, &failure))
+    if (const ReadResult opened = openRegularFile(fileName, f); !opened)
         return fail(
             PcxResult::Failed,
-            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), failure.reason));
+            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), opened.reason));
     if (!readPCXHeader(f.read(headerSize), &h))
         return fail(
             PcxResult::Failed,

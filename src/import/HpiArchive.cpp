@@ -185,11 +185,10 @@ Result HpiArchive::open(const QString &fileName)
 Result HpiArchive::open(const QString &fileName, const QString &shown)
 {
     auto file = std::make_unique<QFile>();
-    ReadFailure failure;
-    if (!openRegularFile(fileName, *file, &failure)) {
+    if (const ReadResult opened = openRegularFile(fileName, *file); !opened) {
         close();
         m_name = shown;
-        return fail(failure.reason);
+        return fail(opened.reason);
     }
     return start(std::move(file), shown);
 }
@@ -577,20 +576,13 @@ Result HpiArchive::extract(const HpiEntry &file, const QString &target)
 Result HpiArchive::extract(const HpiEntry &file, const QString &target, ExistingFile mode,
                            bool *kept)
 {
-    // The reader's message names the damage; the writer's only the target.
-    Result readResult;
-    QString error;
-    const bool ok = writeThroughTemporary(
+    return writeThroughTemporary(
         target, mode,
         [&](QIODevice &out) {
-            readResult = read(
-                file, [&](const char *data, qint64 len) { return out.write(data, len) == len; });
-            return readResult.ok;
+            return read(file,
+                        [&](const char *data, qint64 len) { return out.write(data, len) == len; });
         },
-        &error, kept);
-    if (ok)
-        return Result::success();
-    return Result::failure(readResult ? error : readResult.error);
+        kept);
 }
 
 Result HpiArchive::extract(const QByteArray &path, const QString &target)

@@ -7,35 +7,32 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool writeThroughTemporary(const QString &target, ExistingFile mode,
-                           const std::function<bool(QIODevice &)> &write, QString *error,
-                           bool *kept)
+Result writeThroughTemporary(const QString &target, ExistingFile mode,
+                             const std::function<Result(QIODevice &)> &write, bool *kept)
 {
     if (kept)
         *kept = false;
     FileWriter file(target, FileWriter::Kind::CacheFile);
     file.setExisting(mode == ExistingFile::Keep ? FileWriter::Existing::Keep
                                                 : FileWriter::Existing::Replace);
-    if (!file.open()) {
-        *error =
+    if (!file.open())
+        return Result::failure(
             QStringLiteral("cannot write into '%1': %2")
-                .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), file.reason());
-        return false;
-    }
-    if (!write(file.device())) {
-        if (error->isEmpty())
-            *error = QStringLiteral("cannot write '%1': %2")
-                         .arg(QDir::toNativeSeparators(target), file.device().errorString());
-        return false;
+                .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), file.reason()));
+    if (const Result written = write(file.device()); !written) {
+        if (!written.error.isEmpty())
+            return written;
+        return Result::failure(
+            QStringLiteral("cannot write '%1': %2")
+                .arg(QDir::toNativeSeparators(target), file.device().errorString()));
     }
     if (!file.commit()) {
         if (file.kept() && kept) {
             *kept = true;
-            return false;
+            return Result::failure(QString());
         }
-        *error = QStringLiteral("cannot write '%1': %2")
-                     .arg(QDir::toNativeSeparators(target), file.reason());
-        return false;
+        return Result::failure(QStringLiteral("cannot write '%1': %2")
+                                   .arg(QDir::toNativeSeparators(target), file.reason()));
     }
-    return true;
+    return Result::success();
 }

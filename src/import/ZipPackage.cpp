@@ -142,10 +142,9 @@ Result ZipPackage::readDirectory()
 {
     m_entries.clear();
     int code = 0;
-    QString notFile;
-    if (!isRegularFile(m_zipFile, &notFile)) {
+    if (const ReadResult file = isRegularFile(m_zipFile); !file) {
         return Result::failure(QStringLiteral("'%1' cannot be read: %2")
-                                   .arg(QDir::toNativeSeparators(m_zipFile), notFile));
+                                   .arg(QDir::toNativeSeparators(m_zipFile), file.reason));
     }
     ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!z) {
@@ -320,9 +319,8 @@ bool ZipPackage::extractEntries()
 {
     const QString shown = QDir::toNativeSeparators(m_zipFile);
     int code = 0;
-    QString notFile;
-    if (!isRegularFile(m_zipFile, &notFile)) {
-        problem(QStringLiteral("'%1' cannot be read: %2").arg(shown, notFile));
+    if (const ReadResult file = isRegularFile(m_zipFile); !file) {
+        problem(QStringLiteral("'%1' cannot be read: %2").arg(shown, file.reason));
         return false;
     }
     ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
@@ -365,20 +363,20 @@ bool ZipPackage::extractEntries()
         }
         const QString target = m_unzipFolder + QLatin1Char('/') + name;
         notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(target));
-        QString error;
         bool kept = false;
         Copied copied = Copied::Failed;
-        const bool ok = writeThroughTemporary(
+        const Result written = writeThroughTemporary(
             target, ExistingFile::Keep,
             [&](QIODevice &out) {
+                QString error;
                 copied = copyEntry(z.get(), zip_uint64_t(i), entryName, out, inflateLeft, &error);
-                return copied == Copied::Done;
+                return copied == Copied::Done ? Result::success() : Result::failure(error);
             },
-            &error, &kept);
-        if (ok || kept) {
+            &kept);
+        if (written || kept) {
             present.add(name);
         } else {
-            problem(error);
+            problem(written.error);
             if (copied == Copied::PackageSpent)
                 return false;
         }

@@ -165,10 +165,8 @@ Result loadFromDevice(Definitions &defs, QIODevice &device, const QString &path,
         return Result::failure(QStringLiteral("Could not open '%1': %2.")
                                    .arg(displayPath(path), device.errorString()));
     QByteArray content;
-    QString reason;
-    if (!readWhole(device, &content, &reason))
-        return Result::failure(
-            QStringLiteral("Could not read '%1': %2.").arg(displayPath(path), reason));
+    if (const Result read = readWhole(device, path, &content); !read)
+        return read;
     return loadProfile(defs, content, path, merge, kind, progress);
 }
 

@@ -13,8 +13,12 @@ QString displayPath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-bool readWhole(QIODevice &device, QByteArray *content, QString *reason)
+Result readWhole(QIODevice &device, const QString &fileName, QByteArray *content)
 {
+    auto failure = [&](const QString &reason) {
+        return Result::failure(
+            QStringLiteral("Could not read '%1': %2.").arg(displayPath(fileName), reason));
+    };
     QByteArray out;
     qint64 expected = 0;
     if (!device.isSequential())
@@ -23,22 +27,16 @@ bool readWhole(QIODevice &device, QByteArray *content, QString *reason)
     const qsizetype limit = qsizetype(kMaxProfileFileBytes) + 1;
     qsizetype chunk = qsizetype(std::clamp<qint64>(expected + 1, 1 << 16, limit));
     for (;;) {
-        if (total >= limit) {
-            if (reason)
-                *reason = QStringLiteral("it is larger than %1, the most that is read")
-                              .arg(byteSizeText(kMaxProfileFileBytes));
-            return false;
-        }
+        if (total >= limit)
+            return failure(QStringLiteral("it is larger than %1, the most that is read")
+                               .arg(byteSizeText(kMaxProfileFileBytes)));
         // Grow only a full buffer: the one spare byte of a file of known size
         // then sees the end without copying the whole text again.
         if (out.size() == total)
             out.resize(std::min(total + chunk, limit));
         const qint64 n = device.read(out.data() + total, out.size() - total);
-        if (n < 0) {
-            if (reason)
-                *reason = device.errorString();
-            return false;
-        }
+        if (n < 0)
+            return failure(device.errorString());
         if (n == 0 && (device.atEnd() || !device.isSequential()))
             break;
         if (n == 0 && !device.waitForReadyRead(30000))
@@ -49,7 +47,7 @@ bool readWhole(QIODevice &device, QByteArray *content, QString *reason)
     out.resize(total);
     if (content)
         *content = std::move(out);
-    return true;
+    return Result::success();
 }
 
 Result readWholeFile(const QString &path, QByteArray *content)

@@ -16,9 +16,9 @@ QString displayPath(const QString &path);
 // times its input, stays well inside memory.
 constexpr qint64 kMaxProfileFileBytes = qint64(64) << 20;
 
-// Reads a device to its end, at most kMaxProfileFileBytes. False with
-// *reason set on a read error or past that.
-bool readWhole(QIODevice &device, QByteArray *content, QString *reason);
+// Reads a device to its end, at most kMaxProfileFileBytes; the failure (a
+// read error or past that) names fileName and the reason.
+Result readWhole(QIODevice &device, const QString &fileName, QByteArray *content);
 
 // Reads a whole regular file of at most kMaxProfileFileBytes; the failure
 // names the file and the reason.
