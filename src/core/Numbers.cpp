@@ -87,95 +87,43 @@ bool parseUserNumber(const QByteArray &text, double *value)
 
 bool parseUserNumber(const QByteArray &text, double *value, QChar decimalSeparator)
 {
-    const QByteArray sep = toCp1252(QString(decimalSeparator));
-    int i = 0;
-    const int n = text.size();
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    QByteArray canonical = negative ? "-" : "";
-    int intDigits = 0;
-    while (i < n && text[i] >= '0' && text[i] <= '9') {
-        canonical.append(text[i++]);
-        ++intDigits;
-    }
-    int fracDigits = 0;
-    if (i < n && text.mid(i, sep.size()) == sep) {
-        i += sep.size();
-        canonical.append('.');
-        while (i < n && text[i] >= '0' && text[i] <= '9') {
-            canonical.append(text[i++]);
-            ++fracDigits;
-        }
-        if (fracDigits == 0)
-            return false;
-    }
-    if (i != n || intDigits + fracDigits == 0)
+    double v = 0;
+    if (!userNumber(text.constData(), text.size(), separatorByte(decimalSeparator), &v))
         return false;
     if (value)
-        *value = canonical.toDouble(); // C locale, whatever LC_NUMERIC says
+        *value = v;
     return true;
 }
 
 namespace {
 
-// Longer texts go to Qt's converter: strtod follows the C library's locale,
-// which QCoreApplication sets from the environment, so it would stop at the
-// "." under a decimal comma locale.
-double longDecimalValue(const char *text, qsizetype length)
-{
-    return QByteArray::fromRawData(text, length).toDouble();
-}
-
-// The value of the digits text[0, length) with its point at pointAt (or
-// none: -1), read in place, correctly rounded: up to 15 digits the quotient
-// of two exact doubles is the correctly rounded value itself. False when the
-// long form is needed.
-bool shortDecimal(const char *text, qsizetype length, qsizetype pointAt, bool negative,
-                  double *value)
+// The value of the digits text[0, length) with the separator at pointAt (-1:
+// none), correctly rounded. Up to 15 digits and decimals the quotient of two
+// exact doubles is that value itself. Longer texts go to Qt's converter:
+// strtod follows the C library's locale, which QCoreApplication sets from the
+// environment, so it would stop at the "." under a decimal comma locale.
+double digitsValue(const char *text, qsizetype length, qsizetype pointAt, bool negative)
 {
     static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::uint64_t mantissa = 0;
-    int digits = 0, fraction = -1;
-    for (qsizetype i = 0; i < length; ++i) {
-        if (i == pointAt) {
-            fraction = 0;
+    int digits = 0;
+    const qsizetype fraction = pointAt < 0 ? 0 : length - pointAt - 1;
+    for (qsizetype i = 0; i < length && digits <= 15; ++i) {
+        if (i == pointAt || (mantissa == 0 && text[i] == '0'))
             continue;
-        }
-        if (mantissa == 0 && text[i] == '0') {
-            if (fraction >= 0)
-                ++fraction;
-            continue;
-        }
-        if (++digits > 15)
-            return false;
+        ++digits;
         mantissa = mantissa * 10 + std::uint64_t(text[i] - '0');
-        if (fraction >= 0)
-            ++fraction;
     }
-    if (fraction > 15)
-        return false;
-    double v = double(mantissa);
-    if (fraction > 0)
-        v /= powers[fraction];
-    *value = negative ? -v : v;
-    return true;
-}
-
-// The value of "[-]digits[.digits]", correctly rounded.
-double decimalValue(const char *text, qsizetype length)
-{
-    const bool negative = length > 0 && text[0] == '-';
-    const qsizetype start = negative ? 1 : 0;
-    const void *point = std::memchr(text + start, '.', size_t(length - start));
-    const qsizetype pointAt = point ? static_cast<const char *>(point) - (text + start) : -1;
-    double v = 0;
-    if (shortDecimal(text + start, length - start, pointAt, negative, &v))
-        return v;
-    return longDecimalValue(text, length);
+    if (digits <= 15 && fraction <= 15) {
+        const double v = double(mantissa) / powers[fraction];
+        return negative ? -v : v;
+    }
+    std::string canonical = negative ? "-" : "";
+    canonical.append(text, size_t(length));
+    if (pointAt >= 0)
+        canonical[size_t(pointAt) + (negative ? 1 : 0)] = '.';
+    return QByteArray::fromRawData(canonical.data(), qsizetype(canonical.size())).toDouble();
 }
 
 } // namespace
@@ -190,73 +138,23 @@ float toSingle(double value)
     return float(value);
 }
 
-// parseUserNumber() for the one-byte separator sep, without allocating:
-// [+-]digits[sep digits] or [+-]sep digits.
 bool userNumber(const char *t, qsizetype n, char sep, double *value)
 {
-    {
-        // Checked in place first; most numbers need no copy.
-        qsizetype i = 0;
-        const bool negative = n > 0 && t[0] == '-';
-        if (n > 0 && (t[0] == '+' || t[0] == '-'))
-            ++i;
-        const qsizetype start = i;
-        qsizetype digits = 0, pointAt = -1;
-        while (i < n && t[i] >= '0' && t[i] <= '9') {
-            ++i;
+    const bool negative = n > 0 && t[0] == '-';
+    const qsizetype start = n > 0 && (negative || t[0] == '+') ? 1 : 0;
+    qsizetype i = start, digits = 0, pointAt = -1;
+    for (; i < n; ++i) {
+        if (t[i] >= '0' && t[i] <= '9')
             ++digits;
-        }
-        if (i < n && t[i] == sep) {
+        else if (t[i] == sep && pointAt < 0)
             pointAt = i - start;
-            ++i;
-            qsizetype fraction = 0;
-            while (i < n && t[i] >= '0' && t[i] <= '9') {
-                ++i;
-                ++fraction;
-            }
-            if (fraction == 0)
-                return false;
-            digits += fraction;
-        }
-        if (i != n || digits == 0)
-            return false;
-        if (shortDecimal(t + start, n - start, pointAt, negative, value))
-            return true;
+        else
+            break;
     }
-    char buf[128];
-    std::string big;
-    char *out = buf;
-    if (n + 2 > qsizetype(sizeof buf)) {
-        big.resize(size_t(n) + 2);
-        out = big.data();
-    }
-    qsizetype i = 0, o = 0;
-    if (i < n && (t[i] == '+' || t[i] == '-')) {
-        if (t[i] == '-')
-            out[o++] = '-';
-        ++i;
-    }
-    qsizetype digits = 0;
-    while (i < n && t[i] >= '0' && t[i] <= '9') {
-        out[o++] = t[i++];
-        ++digits;
-    }
-    if (i < n && t[i] == sep) {
-        ++i;
-        out[o++] = '.';
-        qsizetype fraction = 0;
-        while (i < n && t[i] >= '0' && t[i] <= '9') {
-            out[o++] = t[i++];
-            ++fraction;
-        }
-        if (fraction == 0)
-            return false;
-        digits += fraction;
-    }
-    if (i != n || digits == 0)
+    // A separator needs a digit after it.
+    if (i != n || digits == 0 || pointAt == n - start - 1)
         return false;
-    out[o] = '\0';
-    *value = decimalValue(out, o);
+    *value = digitsValue(t + start, n - start, pointAt, negative);
     return true;
 }
 
@@ -277,5 +175,7 @@ float lineNumber(const char *rest, qsizetype length, char separator)
     for (qsizetype i = b; i < e; ++i)
         if (rest[i] >= '0' && rest[i] <= '9')
             digits += rest[i];
-    return digits.empty() ? 0.0f : toSingle(decimalValue(digits.c_str(), qsizetype(digits.size())));
+    return digits.empty()
+               ? 0.0f
+               : toSingle(digitsValue(digits.data(), qsizetype(digits.size()), -1, false));
 }

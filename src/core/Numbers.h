@@ -33,8 +33,8 @@ bool parseUserNumber(const QByteArray &text, double *value, QChar decimalSeparat
 // A double as a single-precision number; values beyond its range saturate.
 float toSingle(double value);
 
-// parseUserNumber() for the one-byte separator sep, in place and without
-// allocating: [+-]digits[sep digits] or [+-]sep digits.
+// The one number reader: parseUserNumber() for the one-byte separator, in
+// place and without allocating. *value is set only on success.
 bool userNumber(const char *text, qsizetype length, char separator, double *value);
 
 // The first byte of the separator in Windows-1252 ("." when it has none).
