@@ -9,10 +9,16 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QtCore/qalgorithms.h>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <libdeflate.h>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -55,12 +61,78 @@ std::size_t chunkWindow()
     return std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 2, 32));
 }
 
+// The archive key's bytes for positions 0..271 (only the low byte of a
+// position counts), so 16 of them for any position are one load.
+struct KeyStream {
+    unsigned char bytes[256 + 16];
+    explicit KeyStream(std::uint8_t key)
+    {
+        for (int i = 0; i < 256 + 16; ++i)
+            bytes[i] = key == 0 ? 0 : std::uint8_t(key ^ std::uint8_t(i));
+    }
+    const unsigned char *at(qint64 pos) const { return bytes + (pos & 0xFF); }
+};
+
+// The chunk key's bytes: each is the low byte of its index.
+const unsigned char *indexBytes()
+{
+    static const std::array<unsigned char, 256 + 16> bytes = [] {
+        std::array<unsigned char, 256 + 16> b{};
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] = std::uint8_t(i);
+        return b;
+    }();
+    return bytes.data();
+}
+
+// Undoes the archive key in place and, with inner, then the chunk's own key;
+// returns the sum of the bytes between the two, which the chunk's checksum
+// covers. The checksum's bytes must not be used when it differs, so one pass
+// does both.
+std::uint32_t decryptChunk(unsigned char *u, std::size_t n, qint64 base, std::uint8_t key,
+                           bool inner)
+{
+    const KeyStream ks(key);
+    std::uint32_t sum = 0;
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i acc = zero;
+    auto load = [](const unsigned char *p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    };
+    if (inner) {
+        const unsigned char *index = indexBytes();
+        for (; k + 16 <= n; k += 16) {
+            const __m128i x = _mm_xor_si128(load(u + k), load(ks.at(base + k)));
+            acc = _mm_add_epi64(acc, _mm_sad_epu8(x, zero));
+            const __m128i i = load(index + (k & 0xFF));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(u + k),
+                             _mm_xor_si128(_mm_sub_epi8(x, i), i));
+        }
+    } else {
+        for (; k + 16 <= n; k += 16) {
+            const __m128i x = _mm_xor_si128(load(u + k), load(ks.at(base + k)));
+            acc = _mm_add_epi64(acc, _mm_sad_epu8(x, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(u + k), x);
+        }
+    }
+    sum = std::uint32_t(_mm_cvtsi128_si32(acc)) +
+          std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(acc, 8)));
+#endif
+    for (; k < n; ++k) {
+        const std::uint8_t b = u[k] ^ *ks.at(base + k);
+        sum += b;
+        u[k] = inner ? std::uint8_t(std::uint8_t(b - std::uint8_t(k)) ^ std::uint8_t(k)) : b;
+    }
+    return sum;
+}
 } // namespace
 
 // One chunk on its way from the archive to the sink.
 struct HpiArchive::ChunkJob {
     enum Result { Decoded, BadChecksum, Undecodable };
-    std::vector<unsigned char> payload;
+    std::vector<unsigned char> bytes; // header and payload, read in one go
     std::vector<unsigned char> output;
     qint64 base = 0; // the payload's position in the archive
     std::uint32_t compSize = 0, decompSize = 0, checksum = 0;
@@ -71,25 +143,13 @@ struct HpiArchive::ChunkJob {
     void decode(std::uint8_t key, HpiInflater inflater)
     {
         // Archive key, checksum of what that leaves, then the chunk's own key.
-        unsigned char *u = payload.data();
-        std::uint32_t sum = 0;
-        if (key != 0) {
-            for (std::uint32_t k = 0; k < compSize; ++k) {
-                u[k] ^= std::uint8_t(key ^ std::uint8_t(base + k));
-                sum += u[k];
-            }
-        } else {
-            for (std::uint32_t k = 0; k < compSize; ++k)
-                sum += u[k];
-        }
-        // Some archive writers leave the checksum 0.
+        unsigned char *u = bytes.data() + kChunkHeader;
+        const std::uint32_t sum = decryptChunk(u, compSize, base, key, inner);
+        // Some archive writers leave the checksum 0. The bytes are only
+        // used when it matches.
         if (checksum != 0 && sum != checksum) {
             result = BadChecksum;
             return;
-        }
-        if (inner) {
-            for (std::uint32_t k = 0; k < compSize; ++k)
-                u[k] = std::uint8_t(std::uint8_t(u[k] - std::uint8_t(k)) ^ std::uint8_t(k));
         }
         if (output.size() < decompSize)
             output.resize(kChunkSize);
@@ -118,11 +178,8 @@ std::uint8_t hpiKey(std::uint32_t headerKey)
 
 void hpiDecrypt(char *data, qint64 len, qint64 pos, std::uint8_t key)
 {
-    if (key == 0)
-        return;
-    auto *d = reinterpret_cast<unsigned char *>(data);
-    for (qint64 i = 0; i < len; ++i)
-        d[i] ^= std::uint8_t(key ^ std::uint8_t(pos + i));
+    if (key != 0 && len > 0)
+        decryptChunk(reinterpret_cast<unsigned char *>(data), std::size_t(len), pos, key, false);
 }
 
 bool hpiInflate(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)
@@ -137,11 +194,34 @@ bool hpiInflate(const unsigned char *in, qint64 inLen, unsigned char *out, qint6
            LIBDEFLATE_SUCCESS;
 }
 
-bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)
+namespace {
+
+// Loads and stores through memcpy: unaligned, and a store after its load
+// stays correct where a copy's ranges overlap.
+inline std::uint64_t load64(const unsigned char *p)
 {
-    // The ring window is the output itself: cell (1 + i) & 0xFFF holds output
-    // byte i, and a cell not yet written reads as 0.
-    qint64 ip = 0, op = 0;
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+inline void store64(unsigned char *p, std::uint64_t v)
+{
+    std::memcpy(p, &v, 8);
+}
+
+inline void copy16(unsigned char *dst, const unsigned char *src)
+{
+    unsigned char t[16];
+    std::memcpy(t, src, 16);
+    std::memcpy(dst, t, 16);
+}
+
+// The careful decoder: every read and write checked. It decodes whole
+// chunks near their ends and wherever the fast loop below has no room.
+bool decodeLz77Checked(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen,
+                       qint64 ip, qint64 op)
+{
     for (;;) {
         if (ip >= inLen)
             return false;
@@ -163,15 +243,74 @@ bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qi
             const qint64 len = qint64(v & 0x0F) + 2;
             if (op + len > outLen)
                 return false;
-            const unsigned w = unsigned(op + 1) & 0xFFF;
-            unsigned dist = (w - off) & 0xFFF;
-            if (dist == 0)
-                dist = 4096;
-            qint64 src = op - qint64(dist);
+            qint64 src = op - (qint64((std::uint64_t(op) - off) & 0xFFF) + 1);
             for (qint64 k = 0; k < len; ++k, ++src)
                 out[op++] = src >= 0 ? out[src] : 0;
         }
     }
+}
+
+// Room the fast loop needs for one tag's items: 8 matches of 17 bytes plus
+// the wider stores of the last one; 17 input bytes plus an 8-byte load.
+constexpr qint64 kLz77OutSlack = 8 * 17 + 32;
+constexpr qint64 kLz77InSlack = 1 + 16 + 8;
+
+} // namespace
+
+bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)
+{
+    // The ring window is the output itself: cell (1 + i) & 0xFFF holds output
+    // byte i, and a cell not yet written reads as 0. A match names a cell, so
+    // it copies from ((op - off) & 0xFFF) + 1 bytes back.
+    //
+    // While a whole tag's items fit, nothing is checked per item and copies
+    // go 8 or 16 bytes at a time, writing past the item's end into output
+    // that later items overwrite.
+    qint64 ip = 0, op = 0;
+    while (ip + kLz77InSlack <= inLen && op + kLz77OutSlack <= outLen) {
+        unsigned t = unsigned(in[ip++]) | 0x100u; // bit 8 marks the tag's end
+        for (;;) {
+            const unsigned literals = qCountTrailingZeroBits(t);
+            store64(out + op, load64(in + ip));
+            op += literals;
+            ip += literals;
+            t >>= literals;
+            if (t == 1)
+                break;
+            t >>= 1;
+            const unsigned v = unsigned(in[ip]) | (unsigned(in[ip + 1]) << 8);
+            ip += 2;
+            const unsigned off = v >> 4;
+            if (off == 0)
+                return false; // the end, with room left: output too short
+            const unsigned len = (v & 0x0F) + 2;
+            const qint64 dist = qint64((std::uint64_t(op) - off) & 0xFFF) + 1;
+            unsigned char *d = out + op;
+            if (dist > op) {
+                // Reaches cells not written yet, in the chunk's first 4 KiB.
+                for (unsigned k = 0; k < len; ++k)
+                    d[k] = qint64(k) >= dist - op ? out[op + k - dist] : 0;
+            } else if (dist >= 16) {
+                copy16(d, d - dist);
+                d[16] = d[16 - dist];
+            } else if (dist >= 8) {
+                // Each load ends before the store just made.
+                store64(d, load64(d - dist));
+                store64(d + 8, load64(d + 8 - dist));
+                d[16] = d[16 - dist];
+            } else if (dist == 1) {
+                const std::uint64_t run = 0x0101010101010101ull * d[-1];
+                store64(d, run);
+                store64(d + 8, run);
+                d[16] = d[-1];
+            } else {
+                for (unsigned k = 0; k < len; ++k)
+                    d[k] = d[qint64(k) - dist];
+            }
+            op += len;
+        }
+    }
+    return decodeLz77Checked(in, inLen, out, outLen, ip, op);
 }
 
 HpiArchive::HpiArchive() : m_inflater(hpiInflate) {}
@@ -488,11 +627,18 @@ Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const cha
     auto prepare = [&](ChunkJob &job, std::size_t i) {
         const std::uint32_t expected = std::min(left, kChunkSize);
         const std::uint32_t stored = u32At(t + 4 * i);
-        unsigned char h[kChunkHeader];
-        if (!readDecrypted(pos, reinterpret_cast<char *>(h), kChunkHeader)) {
+        // Header and payload in one read when the table's size allows it.
+        const bool whole = stored >= kChunkHeader && stored - kChunkHeader <= kMaxChunkPayload &&
+                           pos + stored <= m_size;
+        const std::uint32_t readLen = whole ? stored : kChunkHeader;
+        if (job.bytes.size() < readLen)
+            job.bytes.resize(std::max<std::size_t>(readLen, kChunkSize + kChunkHeader));
+        unsigned char *h = job.bytes.data();
+        if (!readAt(pos, reinterpret_cast<char *>(h), readLen)) {
             damage = QStringLiteral("chunk outside the archive");
             return false;
         }
+        hpiDecrypt(reinterpret_cast<char *>(h), kChunkHeader, pos, m_key);
         job.method = h[5];
         job.inner = h[6] != 0;
         job.compSize = u32At(h + 7);
@@ -511,13 +657,13 @@ Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const cha
             damage = QStringLiteral("chunk of the wrong size");
             return false;
         }
-        if (job.payload.size() < job.compSize)
-            job.payload.resize(job.compSize);
-        job.base = pos + kChunkHeader;
-        if (!readAt(job.base, reinterpret_cast<char *>(job.payload.data()), job.compSize)) {
+        // The sizes agree with the table, so only a chunk running past the
+        // archive's end was not read whole.
+        if (!whole) {
             damage = QStringLiteral("chunk outside the archive");
             return false;
         }
+        job.base = pos + kChunkHeader;
         left -= job.decompSize;
         pos += stored;
         return true;

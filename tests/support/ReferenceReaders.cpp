@@ -148,3 +148,44 @@ bool hpiInflateReference(const unsigned char *in, qint64 inLen, unsigned char *o
     const int rc = inflate(zs.get(), Z_FINISH);
     return rc == Z_STREAM_END && qint64(zs->total_out) == outLen;
 }
+
+bool hpiDecodeLz77Reference(const unsigned char *in, qint64 inLen, unsigned char *out,
+                            qint64 outLen)
+{
+    unsigned char window[4096] = {};
+    unsigned w = 1;
+    qint64 ip = 0, op = 0;
+    for (;;) {
+        if (ip >= inLen)
+            return false;
+        const unsigned tag = in[ip++];
+        for (int bit = 0; bit < 8; ++bit) {
+            if (((tag >> bit) & 1) == 0) {
+                if (ip >= inLen || op >= outLen)
+                    return false;
+                const unsigned char x = in[ip++];
+                out[op++] = x;
+                window[w] = x;
+                w = (w + 1) & 0xFFF;
+                continue;
+            }
+            if (ip + 2 > inLen)
+                return false;
+            const unsigned v = unsigned(in[ip]) | (unsigned(in[ip + 1]) << 8);
+            ip += 2;
+            unsigned off = v >> 4;
+            const unsigned len = (v & 0x0F) + 2;
+            if (off == 0)
+                return op == outLen;
+            for (unsigned k = 0; k < len; ++k) {
+                if (op >= outLen)
+                    return false;
+                const unsigned char x = window[off];
+                out[op++] = x;
+                window[w] = x;
+                off = (off + 1) & 0xFFF;
+                w = (w + 1) & 0xFFF;
+            }
+        }
+    }
+}

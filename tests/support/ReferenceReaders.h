@@ -49,3 +49,9 @@ Result loadBuildSet(Definitions &defs, const QString &profilePath);
 
 // One zlib stream decoded by zlib itself, as hpiInflate must decode it.
 bool hpiInflateReference(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);
+
+// One LZ77 chunk payload decoded as the format describes it, with its own
+// 4096-byte ring window (zeroed, written from cell 1), as hpiDecodeLz77
+// must decode it.
+bool hpiDecodeLz77Reference(const unsigned char *in, qint64 inLen, unsigned char *out,
+                            qint64 outLen);
