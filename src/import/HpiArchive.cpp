@@ -131,14 +131,14 @@ std::uint32_t decryptChunk(unsigned char *u, std::size_t n, qint64 base, std::ui
 
 // One chunk on its way from the archive to the sink.
 struct HpiArchive::ChunkJob {
-    enum Result { Decoded, BadChecksum, Undecodable };
+    enum Outcome { Decoded, BadChecksum, Undecodable };
     std::vector<unsigned char> bytes; // header and payload, read in one go
     std::vector<unsigned char> output;
     qint64 base = 0; // the payload's position in the archive
     std::uint32_t compSize = 0, decompSize = 0, checksum = 0;
     unsigned method = 0;
     bool inner = false;
-    Result result = Undecodable;
+    Outcome result = Undecodable;
 
     void decode(std::uint8_t key, HpiInflater inflater)
     {
