@@ -140,13 +140,16 @@ void CategoryView::build(const Category *category)
     // From here a failing step is skipped; only running out of memory stops
     // the build, at the start of the next entry.
     bool outOfMemory = false;
+    m_end = BuildEnd::Complete;
     m_column.clear();
     m_panelCount = 0;
 
     if (isAllCategory(category) &&
         m_questions.message(allQuestion(), Questions::Buttons::YesNo, Questions::Icon::Question) ==
-            Questions::Answer::No)
+            Questions::Answer::No) {
+        m_end = BuildEnd::Declined;
         return;
+    }
 
     m_progress.setStatus(tr("Getting units..."));
     m_progress.show();
@@ -180,12 +183,14 @@ void CategoryView::build(const Category *category)
             if (m_questions.message(lowResourcesQuestion(), Questions::Buttons::YesNo,
                                     Questions::Icon::Information,
                                     QStringLiteral("Quarnel")) == Questions::Answer::Yes) {
+                m_end = BuildEnd::StoppedEarly;
                 m_progress.processEvents();
                 break;
             }
             threshold = int(intPart(threshold / 2.0));
         }
         if (outOfMemory) {
+            m_end = BuildEnd::OutOfMemory;
             m_progress.close();
             busy.restore();
             m_questions.message(outOfMemoryMessage(), Questions::Buttons::Ok,
@@ -221,6 +226,22 @@ void CategoryView::build(const Category *category)
 
     if (m_panelCount >= 2)
         setUpScrolling();
+}
+
+int CategoryView::panelOf(int unit) const
+{
+    for (int i = 0; i < m_panelCount && std::size_t(i) < m_column.size(); ++i)
+        if (m_column[std::size_t(i)].shown && m_column[std::size_t(i)].UnitIndex() == unit)
+            return i;
+    return -1;
+}
+
+void CategoryView::showPanel(int i)
+{
+    if (i < 0 || i >= m_panelCount)
+        return;
+    m_column.focusPanel(i);
+    m_column.revealActive();
 }
 
 void CategoryView::addPanel(int unit, double panelWidth, const QString &picture, bool noPalette)

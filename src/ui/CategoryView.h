@@ -35,6 +35,16 @@ public:
     // on show (CurrentSide).
     void build(const Category *category);
 
+    // How the last build ended: every panel made, the "&All" question
+    // answered No, stopped by the user at low resources, or out of memory.
+    enum class BuildEnd { Complete, Declined, StoppedEarly, OutOfMemory };
+    BuildEnd lastBuildEnd() const { return m_end; }
+
+    // The panel showing a unit (its index into Units), or -1.
+    int panelOf(int unit) const;
+    // Scrolls panel i into view and activates it.
+    void showPanel(int i);
+
     // Stacks the panels top down at the layout's height, as wide as given.
     void restack(double panelWidth);
 
@@ -63,4 +73,5 @@ private:
     UnitColumn m_column;
     int m_panelCount = 0;
     bool m_built = false;
+    BuildEnd m_end = BuildEnd::Complete;
 };

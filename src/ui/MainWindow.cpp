@@ -9,6 +9,7 @@
 #include "ui/BuildSetDialog.h"
 #include "ui/CategoryView.h"
 #include "ui/CheckProfileDialog.h"
+#include "ui/FindUnitDialog.h"
 #include "ui/OptionsDialog.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Twips.h"
@@ -522,6 +523,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // Every window of the program goes, the hidden ones too.
     if (m_dialogs->help)
         m_dialogs->help->close();
+    if (m_find)
+        m_find->close();
     m_dialogs->settings->hide();
     event->accept();
 }

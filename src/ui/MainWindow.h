@@ -5,12 +5,14 @@
 #include <vector>
 
 struct Definitions;
+struct Result;
 class Progress;
 class Questions;
 class SettingsStore;
 class SettingsDialog;
 class CategoryView;
 class CheckProfileDialog;
+class FindUnitDialog;
 class QAction;
 class QLabel;
 class QMenu;
@@ -109,6 +111,8 @@ public:
     void mnuViewRandomize_Click();
     void mnuFileMerge_Click();
     void mnuEditFind_Click();
+    // The Find Unit box, once it has been opened.
+    FindUnitDialog *findUnitDialog() const { return m_find; }
 
     // MainWindowView.cpp
     void mnuTypes_Click(int index);
@@ -116,6 +120,10 @@ public:
     void mnuSideOption_Click(int index);
     // Adds the Side menu items of the further sides (at load).
     void addSideItems();
+    // Scrolls a unit's panel (an index into Units) into view and activates
+    // it, building the column of its side and category once when the one
+    // shown lacks it; or why it cannot be shown.
+    Result showUnit(int unit);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -134,6 +142,7 @@ private:
     Questions &m_questions;
 
     std::unique_ptr<CategoryView> m_view;
+    FindUnitDialog *m_find = nullptr; // made on first use, only hidden
     QUndoStack *m_undo = nullptr;
 
     // State of the dialogs (MainWindow.cpp).

@@ -8,6 +8,7 @@
 #include "profiles/AIProfileReader.h"
 #include "ui/BusyCursor.h"
 #include "ui/FileDialogs.h"
+#include "ui/FindUnitDialog.h"
 #include "ui/MergeDialog.h"
 
 #include <QFileInfo>
@@ -60,4 +61,11 @@ void MainWindow::mnuFileMerge_Click()
                             Questions::Icon::Information, QStringLiteral("Merge"));
 }
 
-void MainWindow::mnuEditFind_Click() {}
+void MainWindow::mnuEditFind_Click()
+{
+    if (!m_find) {
+        m_find = new FindUnitDialog(m_defs, this);
+        m_find->showUnit = [this](int unit) { return showUnit(unit); };
+    }
+    m_find->present();
+}

@@ -3,7 +3,9 @@
 
 #include "core/Categories.h"
 #include "core/Definitions.h"
+#include "core/Result.h"
 #include "core/TextRules.h"
+#include "core/UnitSearch.h"
 #include "ui/CategoryView.h"
 
 #include <QAction>
@@ -105,4 +107,85 @@ void MainWindow::refreshView()
         mnuSideOptionA_Click(m_defs.CurrentSideIndex);
     else
         mnuSideOption_Click(m_defs.CurrentSideIndex);
+}
+
+Result MainWindow::showUnit(int unit)
+{
+    if (unit < 1 || unit > m_defs.unitCount())
+        return Result::failure(tr("There is no unit %1.").arg(unit));
+    const UnitRecord &u = m_defs.Units[std::size_t(unit)];
+    const QString who = tr("%1 (%2)").arg(fromCp1252(u.Name), fromCp1252(u.UnitName));
+    auto shown = [this](int panel) {
+        m_view->showPanel(panel);
+        raise();
+        activateWindow();
+        return Result::success();
+    };
+    const int panel = m_view->panelOf(unit);
+    if (panel >= 0)
+        return shown(panel);
+
+    // The side item whose command makes CurrentSide the unit's Side, byte
+    // for byte, as the column's test wants it.
+    std::vector<QAction *> *items = nullptr;
+    int sideIndex = -1;
+    QStringList sides;
+    for (std::vector<QAction *> *array : {&mnuSideOptionA, &mnuSideOption}) {
+        for (std::size_t i = 1; i < array->size(); ++i) {
+            QAction *item = itemAt(*array, int(i));
+            if (!item || !item->isVisible())
+                continue;
+            const QByteArray side = upperCase(toCp1252(item->text()));
+            sides << fromCp1252(side);
+            if (sideIndex < 0 && side == u.Side) {
+                items = array;
+                sideIndex = int(i);
+            }
+        }
+    }
+    if (!items)
+        return Result::failure(tr("%1 cannot be shown: its side is written \"%2\", and the Side "
+                                  "menu shows only units whose side is written exactly %3.")
+                                   .arg(who, fromCp1252(u.Side), sides.join(tr(", "))));
+    const int typeIndex = typeMenuIndexOf(u.TEDClass);
+    if (!itemAt(mnuTypes, typeIndex))
+        return Result::failure(
+            tr("%1 cannot be shown: its class \"%2\" belongs to no category of the Type menu.")
+                .arg(who, fromCp1252(u.TEDClass)));
+
+    // One build through the side command, as a refresh runs it: with only
+    // the unit's category checked, it rebuilds that category for the side.
+    for (QAction *item : mnuTypes)
+        if (item && item->isCheckable())
+            item->setChecked(false);
+    mnuTypes[std::size_t(typeIndex)]->setChecked(true);
+    if (items == &mnuSideOptionA)
+        mnuSideOptionA_Click(sideIndex);
+    else
+        mnuSideOption_Click(sideIndex);
+
+    const int built = m_view->panelOf(unit);
+    if (built >= 0)
+        return shown(built);
+    const QString column =
+        tr("the %1 column of %2")
+            .arg(mnuTypes[std::size_t(typeIndex)]->text().remove(QLatin1Char('&')),
+                 fromCp1252(properCase(u.Side)));
+    switch (m_view->lastBuildEnd()) {
+    case CategoryView::BuildEnd::Declined:
+        return Result::failure(
+            tr("%1 is not shown: %2 was not built, as its question was answered No.")
+                .arg(who, column));
+    case CategoryView::BuildEnd::StoppedEarly:
+        return Result::failure(tr("%1 is not shown: the build of %2 was stopped at low "
+                                  "resources before it reached this unit.")
+                                   .arg(who, column));
+    case CategoryView::BuildEnd::OutOfMemory:
+        return Result::failure(
+            tr("%1 is not shown: the build of %2 ran out of memory before it reached this unit.")
+                .arg(who, column));
+    case CategoryView::BuildEnd::Complete:
+        break;
+    }
+    return Result::failure(tr("%1 is not shown: %2 does not hold it.").arg(who, column));
 }
