@@ -220,9 +220,10 @@ void FindUnitDialog::refilter()
     const int found = int(m_model->units().size());
     if (found > 0)
         lstFound->setCurrentIndex(m_model->index(0, 0));
-    lblCount->setText(txtFind->text().isEmpty()
-                          ? tr("%n unit(s)", nullptr, found)
-                          : tr("%1 of %2 units").arg(found).arg(m_defs.unitCount()));
+    if (!txtFind->text().isEmpty())
+        lblCount->setText(tr("%1 of %2 units").arg(found).arg(m_defs.unitCount()));
+    else
+        lblCount->setText(found == 1 ? tr("1 unit") : tr("%1 units").arg(found));
 }
 
 void FindUnitDialog::showCurrent()
