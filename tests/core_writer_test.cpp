@@ -42,6 +42,7 @@ private Q_SLOTS:
     void userFileTargets();
     void cacheFileReplacesLink();
     void keepExisting();
+    void newCacheFileInPlace();
     void permissionsKept();
     void failurePartWayKeepsOld_data();
     void failurePartWayKeepsOld();
@@ -160,6 +161,54 @@ void CoreWriterTest::keepExisting()
     QCOMPARE(fileBytes(dir.path("Units/a.fbi")), QByteArray("old"));
     QCOMPARE(fileBytes(dir.path("Units/b.fbi")), QByteArray("new"));
     QCOMPARE(allNames(dir.unitsDir()), (QStringList{"a.fbi", "b.fbi"}));
+}
+
+void CoreWriterTest::newCacheFileInPlace()
+{
+    TempProgramDir dir;
+    const QString path = dir.path("Units/ARMCOM.FBI");
+    {
+        FileWriter file(path, FileWriter::Kind::CacheFile);
+        file.setExisting(FileWriter::Existing::NoneYet);
+        QVERIFY(file.open());
+        QVERIFY(file.write("unit"));
+        QVERIFY(file.finish());
+        // Under its own name from the start: nothing to rename.
+        QCOMPARE(allNames(dir.unitsDir()), QStringList{"ARMCOM.FBI"});
+        QVERIFY(file.commit());
+    }
+    QCOMPARE(fileBytes(path), QByteArray("unit"));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0644);
+
+    // A failure part-way leaves nothing.
+    {
+        FailAfter seam(1000);
+        FileWriter file(dir.path("Units/CORAK.FBI"), FileWriter::Kind::CacheFile);
+        file.setExisting(FileWriter::Existing::NoneYet);
+        QVERIFY(file.open());
+        // The seam fails the write past the first buffer.
+        QVERIFY(!file.write(QByteArray(300000, 'x')).ok);
+        QVERIFY(!file.commit().ok);
+    }
+    QCOMPARE(allNames(dir.unitsDir()), QStringList{"ARMCOM.FBI"});
+
+    // Something there after all is replaced as a cache file is, a link
+    // never written through.
+    QVERIFY(dir.writeFile("outside.txt", "keep me"));
+    QVERIFY(QFile::link(dir.path("outside.txt"), dir.path("Units/ARMPW.FBI")));
+    for (const char *name : {"Units/ARMCOM.FBI", "Units/ARMPW.FBI"}) {
+        FileWriter file(dir.path(name), FileWriter::Kind::CacheFile);
+        file.setExisting(FileWriter::Existing::NoneYet);
+        QVERIFY(file.open());
+        QVERIFY(file.write("new"));
+        QVERIFY(file.commit());
+        QVERIFY(!QFileInfo(dir.path(name)).isSymLink());
+        QCOMPARE(fileBytes(dir.path(name)), QByteArray("new"));
+    }
+    QCOMPARE(fileBytes(dir.path("outside.txt")), QByteArray("keep me"));
+    QCOMPARE(allNames(dir.unitsDir()), (QStringList{"ARMCOM.FBI", "ARMPW.FBI"}));
 }
 
 void CoreWriterTest::permissionsKept()

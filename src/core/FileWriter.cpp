@@ -220,6 +220,17 @@ Result FileWriter::open()
 
     const QString folder = folderPart(m_target);
     int fd = -1;
+    m_direct = false;
+    if (m_kind == Kind::CacheFile && m_existing == Existing::NoneYet) {
+        // Exclusive, so nothing that is there (a link either) is written
+        // through; any failure takes the temporary's way, which names it.
+        fd = ::open(QFile::encodeName(m_target).constData(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0) {
+            m_temporary = m_target;
+            m_direct = true;
+        }
+    }
     for (int attempt = 0; fd < 0; ++attempt) {
         static const char kLetters[] =
             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -299,7 +310,9 @@ Result FileWriter::commit()
     }
     const QByteArray from = QFile::encodeName(m_temporary);
     const QByteArray to = QFile::encodeName(m_target);
-    if (m_existing == Existing::Replace) {
+    if (m_direct) {
+        // Already in its place.
+    } else if (m_existing != Existing::Keep) {
         if (std::rename(from.constData(), to.constData()) != 0)
             return failErrno(errno);
     } else {

@@ -31,6 +31,12 @@ public:
     enum class Existing {
         Replace, // the new file replaces the old one
         Keep,    // an existing target stays; commit() fails with kept() set
+        // No file is there yet (a cache file): it is created under its own
+        // name at once, without a temporary or a rename; one found there
+        // after all is replaced as with Replace. A failure removes what was
+        // written, but a killed process leaves the file short, so this is
+        // only for files whose next writer compares their bytes.
+        NoneYet,
     };
 
     explicit FileWriter(const QString &path, Kind kind = Kind::UserFile);
@@ -97,4 +103,5 @@ private:
     bool m_finished = false;
     bool m_committed = false;
     bool m_kept = false;
+    bool m_direct = false; // the file is written under its own name
 };

@@ -145,7 +145,12 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                     units + QLatin1Char('/') + (existing.isEmpty() ? fileName : existing);
                 // An unchanged file keeps its bytes and its date.
                 const bool current = !existing.isEmpty() && holdsEntry(archive, entry, target);
-                const Result written = current ? Result::success() : archive.extract(entry, target);
+                const Result written =
+                    current ? Result::success()
+                            : archive.extract(entry, target,
+                                              existing.isEmpty() ? ExistingFile::NoneYet
+                                                                 : ExistingFile::Replace,
+                                              nullptr);
                 if (written)
                     present.add(fileName);
                 else if (notes)

@@ -13,8 +13,9 @@ Result writeThroughTemporary(const QString &target, ExistingFile mode,
     if (kept)
         *kept = false;
     FileWriter file(target, FileWriter::Kind::CacheFile);
-    file.setExisting(mode == ExistingFile::Keep ? FileWriter::Existing::Keep
-                                                : FileWriter::Existing::Replace);
+    file.setExisting(mode == ExistingFile::Keep      ? FileWriter::Existing::Keep
+                     : mode == ExistingFile::NoneYet ? FileWriter::Existing::NoneYet
+                                                     : FileWriter::Existing::Replace);
     if (!file.open())
         return Result::failure(
             QStringLiteral("cannot write into '%1': %2")

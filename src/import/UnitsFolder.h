@@ -8,7 +8,9 @@
 
 class QIODevice;
 
-enum class ExistingFile { Replace, Keep };
+// Keep: an existing file stays. NoneYet: no file of that name is there (the
+// caller listed the folder), so it is created directly; see FileWriter.
+enum class ExistingFile { Replace, Keep, NoneYet };
 
 // Writes target through a temporary file in its folder that is then renamed
 // over it, so a failed write leaves the old file whole and a link at the
