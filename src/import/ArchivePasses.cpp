@@ -205,7 +205,7 @@ void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &
 }
 
 void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &unzip,
-                     const ImportNotes &notes)
+                     const ImportNotes &notes, CaseBlindFolder *unitsListing)
 {
     progress.show();
     progress.repaint();
@@ -216,7 +216,7 @@ void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &un
     for (const QString &name : listMatching(defs.ProgramDir, "*.zip")) {
         unzip.setUnzipFolder(defs.unitsDir());
         unzip.setZipFile(inFolder(defs.ProgramDir, name));
-        if (!unzip.extractAll() && notes)
+        if (!unzip.extractAll(unitsListing) && notes)
             for (const QString &problem : unzip.problems())
                 notes(QStringLiteral("Skipped: %1").arg(problem));
     }

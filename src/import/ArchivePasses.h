@@ -75,8 +75,9 @@ bool holdsEntry(HpiArchive &archive, const HpiEntry &entry, const QString &targe
 // and raises the bar's maximum by their entries when it opens one.
 void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &unzip,
                        const ImportNotes &notes = {});
+// unitsListing as for extractArchiveFiles.
 void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &unzip,
-                     const ImportNotes &notes = {});
+                     const ImportNotes &notes = {}, CaseBlindFolder *unitsListing = nullptr);
 
 // The progress window's handler of the unzip object's Progress notification:
 // every "inflating:" message shows "Unpacking 'Name' from 'package' ..." and

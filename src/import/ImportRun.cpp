@@ -82,15 +82,15 @@ void runImport(Definitions &defs, Progress &progress, Questions &, const ImportN
         unzipProgress(progress, unzip, count, message);
     };
     countPackageFiles(defs, progress, unzip, notes);
+    // Units listed once; every pass adds what it writes.
+    CaseBlindFolder units(defs.unitsDir(), FolderEntries::Any, NameCase::CodePageOrUnicode);
     if (haveGame) {
         // One budget per archive across both folders' passes.
         ArchiveBudget budget;
-        // Units listed once; every pass adds what it writes.
-        CaseBlindFolder units(defs.unitsDir(), FolderEntries::Any, NameCase::CodePageOrUnicode);
         for (int f = 0; f < 2; ++f)
             for (const QByteArray pattern : {"*.ufo", "*.hpi", "*.ccx", "*.gp?"})
                 extractArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
                                     notes, &budget, &units);
     }
-    extractPackages(defs, progress, unzip, notes);
+    extractPackages(defs, progress, unzip, notes, &units);
 }

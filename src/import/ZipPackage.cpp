@@ -307,15 +307,15 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
     return true;
 }
 
-Result ZipPackage::extractAll()
+Result ZipPackage::extractAll(CaseBlindFolder *unzipFolderListing)
 {
     m_problems.clear();
-    if (extractEntries())
+    if (extractEntries(unzipFolderListing))
         return Result::success();
     return Result::failure(m_problems.value(m_problems.size() - 1));
 }
 
-bool ZipPackage::extractEntries()
+bool ZipPackage::extractEntries(CaseBlindFolder *listing)
 {
     const QString shown = QDir::toNativeSeparators(m_zipFile);
     int code = 0;
@@ -329,7 +329,13 @@ bool ZipPackage::extractEntries()
         return false;
     }
     qint64 inflateLeft = packageInflateLimit(QFileInfo(m_zipFile).size());
-    CaseBlindFolder present(m_unzipFolder, FolderEntries::Any, NameCase::CodePageOrUnicode);
+    std::unique_ptr<CaseBlindFolder> ownListing;
+    if (!listing) {
+        ownListing = std::make_unique<CaseBlindFolder>(m_unzipFolder, FolderEntries::Any,
+                                                       NameCase::CodePageOrUnicode);
+        listing = ownListing.get();
+    }
+    CaseBlindFolder &present = *listing;
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;

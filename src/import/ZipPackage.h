@@ -65,8 +65,10 @@ public:
 
     // Extracts the package; a failure (the last problem) when it cannot be
     // read or a file failed. A damaged game archive inside is one problem:
-    // the rest still lands.
-    Result extractAll();
+    // the rest still lands. unzipFolderListing is UnzipFolder as listed once
+    // for several packages, and learns what this one writes; without it the
+    // folder is listed afresh.
+    Result extractAll(CaseBlindFolder *unzipFolderListing = nullptr);
 
     // Every problem of the last extraction, each naming the package and the
     // entry.
@@ -88,7 +90,7 @@ private:
     void notify(const QString &message);
     void problem(const QString &message);
     // extractAll's walk; false when it stopped or a file failed.
-    bool extractEntries();
+    bool extractEntries(CaseBlindFolder *present);
 
     QString m_zipFile;
     QString m_unzipFolder;
