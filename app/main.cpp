@@ -58,9 +58,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quarnel_project.Quarnel"));
 
     // The toolkit has taken its own options (-platform, ...) by now.
-    if (!commandLine.parse(QCoreApplication::arguments())) {
+    if (const Result parsed = commandLine.parse(QCoreApplication::arguments()); !parsed) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(executable),
-                     qPrintable(commandLine.error()), qPrintable(executable));
+                     qPrintable(parsed.error), qPrintable(executable));
         return 2;
     }
     ProgramArguments arguments = commandLine.values();

@@ -131,8 +131,9 @@ void CommandLineTest::parse()
     QFETCH(QString, profile);
     QFETCH(bool, restarted);
     ProgramCommandLine commandLine;
-    QCOMPARE(commandLine.parse(QStringList{"quarnel"} + args), ok);
-    QCOMPARE(commandLine.error().isEmpty(), ok);
+    const Result parsed = commandLine.parse(QStringList{"quarnel"} + args);
+    QCOMPARE(parsed.ok, ok);
+    QCOMPARE(parsed.error.isEmpty(), ok);
     if (!ok)
         return;
     const ProgramArguments values = commandLine.values();

@@ -32,19 +32,14 @@ ProgramCommandLine::ProgramCommandLine()
         QStringLiteral("[PROFILE]"));
 }
 
-bool ProgramCommandLine::parse(const QStringList &arguments)
+Result ProgramCommandLine::parse(const QStringList &arguments)
 {
-    m_error.clear();
-    if (!m_parser.parse(arguments)) {
-        m_error = m_parser.errorText();
-        return false;
-    }
-    if (m_parser.positionalArguments().size() > 1) {
-        m_error = QStringLiteral("Only one profile can be opened; got %1.")
-                      .arg(m_parser.positionalArguments().size());
-        return false;
-    }
-    return true;
+    if (!m_parser.parse(arguments))
+        return Result::failure(m_parser.errorText());
+    if (m_parser.positionalArguments().size() > 1)
+        return Result::failure(QStringLiteral("Only one profile can be opened; got %1.")
+                                   .arg(m_parser.positionalArguments().size()));
+    return Result::success();
 }
 
 bool ProgramCommandLine::wantsHelp(const QStringList &arguments)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -21,10 +23,10 @@ class ProgramCommandLine {
 public:
     ProgramCommandLine();
 
-    // Reads the arguments (the program first). False with error() set on bad
-    // usage. Options of the toolkit (-platform, ...) must already be gone.
-    bool parse(const QStringList &arguments);
-    QString error() const { return m_error; }
+    // Reads the arguments (the program first); a failure says what is wrong
+    // with the usage. Options of the toolkit (-platform, ...) must already be
+    // gone.
+    Result parse(const QStringList &arguments);
 
     // Whether the arguments ask only for the help or the version. Looks at
     // nothing else, so it may run before the toolkit removed its options.
@@ -43,7 +45,6 @@ private:
     QCommandLineOption m_dataDir;
     QCommandLineOption m_gameDir;
     QCommandLineOption m_restarted;
-    QString m_error;
 };
 
 // The arguments a restarted instance gets (the restart adds its marker): the

@@ -171,36 +171,36 @@ QString overLimitText(const QString &entry, const QString &package)
 }
 } // namespace
 
-ZipPackage::Copied ZipPackage::copyEntry(zip_t *z, quint64 index, const QString &entryPath,
-                                         QIODevice &out, qint64 &inflateLeft, QString *error)
+ZipPackage::CopyResult ZipPackage::copyEntry(zip_t *z, quint64 index, const QString &entryPath,
+                                             QIODevice &out, qint64 &inflateLeft)
 {
+    auto failed = [](const QString &message, bool packageSpent = false) {
+        return CopyResult{{false, message}, packageSpent};
+    };
     const QString shown = QDir::toNativeSeparators(m_zipFile);
     ZipFilePtr f(zip_fopen_index(z, index, 0));
-    if (!f) {
-        *error = QStringLiteral("'%1' in '%2' cannot be read: %3")
-                     .arg(entryPath, shown, QString::fromLocal8Bit(zip_strerror(z)));
-        return Copied::Failed;
-    }
+    if (!f)
+        return failed(QStringLiteral("'%1' in '%2' cannot be read: %3")
+                          .arg(entryPath, shown, QString::fromLocal8Bit(zip_strerror(z))));
     // Inflating stops at the bound; the caller drops the partial file.
     const qint64 limit = std::min(kMaxPackageEntry, inflateLeft);
     qint64 written = 0;
     char buf[65536];
     for (;;) {
         const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
-        if (n < 0) {
-            *error = QStringLiteral("'%1' in '%2' is damaged: %3")
-                         .arg(entryPath, shown, QString::fromLocal8Bit(zip_file_strerror(f.get())));
-            return Copied::Failed;
-        }
+        if (n < 0)
+            return failed(
+                QStringLiteral("'%1' in '%2' is damaged: %3")
+                    .arg(entryPath, shown, QString::fromLocal8Bit(zip_file_strerror(f.get()))));
         if (n == 0)
-            return Copied::Done;
+            return {};
         if (n > limit - written) {
             const bool spent = limit < kMaxPackageEntry;
-            *error = spent ? overLimitText(entryPath, shown) : tooLargeText(entryPath, shown);
-            return spent ? Copied::PackageSpent : Copied::Failed;
+            return failed(spent ? overLimitText(entryPath, shown) : tooLargeText(entryPath, shown),
+                          spent);
         }
         if (out.write(buf, n) != n)
-            return Copied::Failed;
+            return failed(QString());
         written += n;
         inflateLeft -= n;
     }
@@ -224,20 +224,19 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
     notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(copy));
     {
         FileWriter out(copy, FileWriter::Kind::CacheFile);
-        QString error;
-        Copied copied = Copied::Failed;
+        CopyResult copied{{false, QString()}};
         if (out.open())
-            copied = copyEntry(z, index, entryPath, out.device(), inflateLeft, &error);
-        if (copied == Copied::Done && !out.commit())
-            copied = Copied::Failed;
-        if (copied != Copied::Done) {
+            copied = copyEntry(z, index, entryPath, out.device(), inflateLeft);
+        if (copied && !out.commit())
+            copied = CopyResult{{false, QString()}};
+        if (!copied) {
             // The writer's cause once it failed, else the device's own.
             const QString why = out.reason().isEmpty() ? out.device().errorString() : out.reason();
-            if (error.isEmpty())
-                error = QStringLiteral("'%1' cannot be copied to '%2': %3")
-                            .arg(shown, QDir::toNativeSeparators(copy), why);
-            problem(error);
-            return copied != Copied::PackageSpent;
+            if (copied.error.isEmpty())
+                copied.error = QStringLiteral("'%1' cannot be copied to '%2': %3")
+                                   .arg(shown, QDir::toNativeSeparators(copy), why);
+            problem(copied.error);
+            return !copied.packageSpent;
         }
     }
     HpiArchive archive;
@@ -370,20 +369,19 @@ bool ZipPackage::extractEntries(CaseBlindFolder *listing)
         const QString target = m_unzipFolder + QLatin1Char('/') + name;
         notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(target));
         bool kept = false;
-        Copied copied = Copied::Failed;
+        CopyResult copied;
         const Result written = writeThroughTemporary(
             target, ExistingFile::Keep,
-            [&](QIODevice &out) {
-                QString error;
-                copied = copyEntry(z.get(), zip_uint64_t(i), entryName, out, inflateLeft, &error);
-                return copied == Copied::Done ? Result::success() : Result::failure(error);
+            [&](QIODevice &out) -> Result {
+                copied = copyEntry(z.get(), zip_uint64_t(i), entryName, out, inflateLeft);
+                return copied;
             },
             &kept);
         if (written || kept) {
             present.add(name);
         } else {
             problem(written.error);
-            if (copied == Copied::PackageSpent)
+            if (copied.packageSpent)
                 return false;
         }
     }

@@ -81,9 +81,13 @@ public:
     std::function<void(int entries)> onArchiveOpened;
 
 private:
-    enum class Copied { Done, Failed, PackageSpent };
-    Copied copyEntry(zip *z, quint64 index, const QString &entryPath, QIODevice &out,
-                     qint64 &inflateLeft, QString *error);
+    // A copy's result. A failed write has no message (the device has the
+    // cause); packageSpent says the package's bound is spent.
+    struct CopyResult : Result {
+        bool packageSpent = false;
+    };
+    CopyResult copyEntry(zip *z, quint64 index, const QString &entryPath, QIODevice &out,
+                         qint64 &inflateLeft);
     // False when the package's bound is spent.
     bool extractInnerArchive(zip *z, quint64 index, const QString &entryPath, const QString &name,
                              CaseBlindFolder &present, qint64 &inflateLeft);
