@@ -13,33 +13,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
-
-const QByteArray kWeightKey("WEIGHT ");
-const QByteArray kLimitKey("LIMIT ");
-const QByteArray kPlanHard("PLAN HARD");
-
-// The next occurrence of key at or after from, or -1 (a short key over a
-// long text: memchr for its first byte beats a fresh search table per call).
-qsizetype nextKey(const QByteArray &text, const QByteArray &key, qsizetype from)
-{
-    const char *d = text.constData();
-    const qsizetype n = text.size(), k = key.size();
-    while (from + k <= n) {
-        const void *hit = std::memchr(d + from, key.at(0), size_t(n - k - from + 1));
-        if (!hit)
-            return -1;
-        const qsizetype p = static_cast<const char *>(hit) - d;
-        qsizetype j = 1;
-        while (j < k && d[p + j] == key.at(j))
-            ++j;
-        if (j == k)
-            return p;
-        from = p + 1;
-    }
-    return -1;
-}
 
 enum class Kind { AIText, Tessary };
 
@@ -183,96 +159,90 @@ Result loadFromFile(Definitions &defs, const QString &path, bool merge, Kind kin
 
 } // namespace
 
-float lineNumberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, char separator)
+float lineNumberAt(const QByteArray &text, qsizetype pos, qsizetype keyLength, char separator)
 {
-    // lineEndAt(upper, pos), without its call per unit.
-    const char *d = upper.constData();
-    const void *lf = std::memchr(d + pos, '\n', size_t(upper.size() - pos));
-    qsizetype end = upper.size();
+    const char *d = text.constData();
+    const void *lf = std::memchr(d + pos, '\n', size_t(text.size() - pos));
+    qsizetype end = text.size();
     if (lf) {
         end = static_cast<const char *>(lf) - d;
         if (end > pos && d[end - 1] == '\r')
             --end;
     }
     const qsizetype restAt = std::min(pos + keyLength, end);
-    return lineNumber(upper.constData() + restAt, end - restAt, separator);
+    return lineNumber(d + restAt, end - restAt, separator);
 }
 
-ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_upper(upperCase(fileText)) {}
+ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_text(fileText) {}
+
+ProfileLines ProfileLookup::lines(const UnitNames &names) const
+{
+    const NameTable &table = names.table;
+    const size_t groups = size_t(table.groups());
+    // Per group: its first Weight line, its first Limit line before the
+    // hard plan and in it.
+    std::vector<qsizetype> weight(groups, -1), before(groups, -1), after(groups, -1);
+    const auto &upper = upperCaseTable();
+    const char *d = m_text.constData();
+    const qsizetype size = m_text.size();
+    auto isWord = [&](qsizetype at, const char *word, qsizetype n) {
+        if (at < 0 || at + n > size)
+            return false;
+        for (qsizetype i = 0; i < n; ++i)
+            if (upper[uchar(d[at + i])] != word[i])
+                return false;
+        return true;
+    };
+    auto firstOf = [](std::vector<qsizetype> &first, qsizetype at) {
+        return [&first, at](int g) {
+            if (first[size_t(g)] < 0)
+                first[size_t(g)] = at;
+        };
+    };
+    // Both keys end in a blank and "PLAN HARD" holds one, so one walk over
+    // the blanks meets every key, wherever it stands, in order.
+    bool hard = false;
+    for (const char *blank = static_cast<const char *>(std::memchr(d, ' ', size_t(size))); blank;
+         blank =
+             static_cast<const char *>(std::memchr(blank + 1, ' ', size_t(d + size - blank - 1)))) {
+        const qsizetype at = blank - d;
+        if (isWord(at - 6, "WEIGHT", 6))
+            table.walk(d, at + 1, size, firstOf(weight, at - 6));
+        else if (isWord(at - 5, "LIMIT", 5))
+            table.walk(d, at + 1, size, firstOf(hard ? after : before, at - 5));
+        else if (!hard && isWord(at - 4, "PLAN", 4) && isWord(at + 1, "HARD", 4))
+            hard = true;
+    }
+
+    ProfileLines lines;
+    const size_t n = names.groupOf.size();
+    lines.weightAt.resize(n);
+    lines.limitAt.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        const size_t g = size_t(names.groupOf[k]);
+        lines.weightAt[k] = weight[g];
+        // Without a hard plan every line counts as in it; before it only a
+        // name without small letters is found.
+        lines.limitAt[k] = !hard || after[g] < 0 ? before[g] : after[g];
+        if (hard && after[g] < 0 && !names.inCapitals[k])
+            lines.limitAt[k] = -1;
+    }
+    return lines;
+}
 
 void ProfileLookup::find(const std::vector<QByteArray> &unitNames, const UnitNames &table,
                          std::vector<float> *weights, std::vector<float> *limits) const
 {
-    const NameTable &trie = table.table;
-    const std::vector<int> &groupOf = table.groupOf;
-    const std::vector<char> &inCapitals = table.inCapitals;
-    const size_t groups = size_t(trie.groups());
-    std::vector<qsizetype> weightAt(groups, -1), limitAfterHard(groups, -1), limitAny(groups, -1);
-
-    const char *text = m_upper.constData();
-    const qsizetype size = m_upper.size();
-    size_t open = groups;
-    for (qsizetype p = nextKey(m_upper, kWeightKey, 0); p >= 0 && open > 0;
-         p = nextKey(m_upper, kWeightKey, p + 1)) {
-        trie.walk(text, p + kWeightKey.size(), size, [&](int g) {
-            if (weightAt[size_t(g)] < 0) {
-                weightAt[size_t(g)] = p;
-                --open;
-            }
-        });
-    }
-    const qsizetype h = std::max<qsizetype>(0, nextKey(m_upper, kPlanHard, 0));
-    open = groups;
-    for (qsizetype p = nextKey(m_upper, kLimitKey, h); p >= 0 && open > 0;
-         p = nextKey(m_upper, kLimitKey, p + 1)) {
-        trie.walk(text, p + kLimitKey.size(), size, [&](int g) {
-            if (limitAfterHard[size_t(g)] < 0) {
-                limitAfterHard[size_t(g)] = p;
-                --open;
-            }
-        });
-    }
-    // The lines before the hard plan matter only for a name in capitals that
-    // the hard plan lacks: most files need no second pass.
-    // A table of just those names lets the other lines' names pass unprobed.
-    auto isMissing = [&](size_t k) {
-        return limitAfterHard[size_t(groupOf[k])] < 0 && inCapitals[k];
-    };
-    size_t missingCount = 0;
-    for (size_t k = 0; k < unitNames.size(); ++k)
-        missingCount += isMissing(k) ? 1 : 0;
-    NameTable missing(missingCount);
-    std::vector<int> wanted; // per group of that table: the group of the large one
-    for (size_t k = 0; k < unitNames.size(); ++k)
-        if (isMissing(k) && missing.add(unitNames[k]) == int(wanted.size()))
-            wanted.push_back(groupOf[k]);
-    open = wanted.size();
-    for (qsizetype p = nextKey(m_upper, kLimitKey, 0); p >= 0 && p < h && open > 0;
-         p = nextKey(m_upper, kLimitKey, p + 1)) {
-        missing.walk(text, p + kLimitKey.size(), size, [&](int w) {
-            const size_t g = size_t(wanted[size_t(w)]);
-            if (limitAny[g] < 0) {
-                limitAny[g] = p;
-                --open;
-            }
-        });
-    }
-
+    const ProfileLines at = lines(table);
     const char separator = separatorByte(userDecimalSeparator());
     weights->assign(unitNames.size(), 0.0f);
     limits->assign(unitNames.size(), 0.0f);
     for (size_t k = 0; k < unitNames.size(); ++k) {
-        const size_t g = size_t(groupOf[k]);
         const qsizetype nameLength = unitNames[k].size();
-        if (weightAt[g] >= 0)
-            (*weights)[k] =
-                lineNumberAt(m_upper, weightAt[g], kWeightKey.size() + nameLength, separator);
-        qsizetype p = limitAfterHard[g];
-        // Before the hard plan only a name without small letters is found.
-        if (p < 0 && inCapitals[k])
-            p = limitAny[g];
-        if (p >= 0)
-            (*limits)[k] = lineNumberAt(m_upper, p, kLimitKey.size() + nameLength, separator);
+        if (at.weightAt[k] >= 0)
+            (*weights)[k] = lineNumberAt(m_text, at.weightAt[k], 7 + nameLength, separator);
+        if (at.limitAt[k] >= 0)
+            (*limits)[k] = lineNumberAt(m_text, at.limitAt[k], 6 + nameLength, separator);
     }
 }
 
@@ -284,9 +254,10 @@ QByteArray headerField(const QByteArray &content, const QByteArray &key)
     const qsizetype s = content.indexOf(':', p);
     if (s < 0)
         return QByteArray();
-    static const QByteArray slashes("//");
-    const qsizetype e = nextKey(content, slashes, s);
-    const qsizetype end = e >= 0 ? e : lineEndAt(content, s + 1);
+    // string_view's search runs memchr over a long text without "//".
+    const size_t e =
+        std::string_view(content.constData(), size_t(content.size())).find("//", size_t(s));
+    const qsizetype end = e != std::string_view::npos ? qsizetype(e) : lineEndAt(content, s + 1);
     return content.mid(s + 1, end - s - 1);
 }
 

@@ -10,27 +10,33 @@ struct Definitions;
 class Progress;
 class QIODevice;
 
-// The number of the line at pos of the upper-cased text, after its first
-// keyLength bytes (the key and the unit's name) up to the line end.
-float lineNumberAt(const QByteArray &upper, qsizetype pos, qsizetype keyLength, char separator);
+// The number of the line at pos of the text, after its first keyLength
+// bytes (the key and the unit's name) up to the line end.
+float lineNumberAt(const QByteArray &text, qsizetype pos, qsizetype keyLength, char separator);
 
-// The Weight line of each unit anywhere in the text (the name may match the
-// start of a longer name), and its Limit line in the hard plan (or anywhere
-// when the text has no "plan hard"), else, for a name without small letters,
-// before it; 0 when there is none. The text is upper-cased once and every
-// name's lines are found in one pass.
 struct UnitNames;
 
+// Where each unit's lines start, per name: the position of the key, -1 when
+// there is none.
+struct ProfileLines {
+    std::vector<qsizetype> weightAt, limitAt;
+};
+
+// The Weight line of each unit anywhere in the text (the name may begin a
+// longer name), and its Limit line in the hard plan (or anywhere when the
+// text has no "plan hard"), else, for a name without small letters, before
+// it; keys and names in any case. One walk over the text meets every key.
 class ProfileLookup {
 public:
     explicit ProfileLookup(const QByteArray &fileText);
-    // Weights and limits of the names, in their order; table is built by the
-    // caller from unitNames.
+    // The names are those the caller built the table from.
+    ProfileLines lines(const UnitNames &table) const;
+    // Their weights and limits, in their order; 0 when a line is missing.
     void find(const std::vector<QByteArray> &unitNames, const UnitNames &table,
               std::vector<float> *weights, std::vector<float> *limits) const;
 
 private:
-    QByteArray m_upper;
+    QByteArray m_text;
 };
 
 // The text of a header field: after the first ":" at or after the first
