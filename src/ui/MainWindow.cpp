@@ -9,6 +9,7 @@
 #include "ui/BuildSetDialog.h"
 #include "ui/CategoryView.h"
 #include "ui/CheckProfileDialog.h"
+#include "ui/EditCommands.h"
 #include "ui/FindUnitDialog.h"
 #include "ui/OptionsDialog.h"
 #include "ui/SettingsDialog.h"
@@ -300,6 +301,7 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
 
     m_view = std::make_unique<CategoryView>(m_defs, m_progress, m_questions, m_columnArea,
                                             m_columnScroll, central, [this] { relayout(); });
+    recordEdits();
 
     // No narrower than a panel whose captions clear its values, with the
     // scroll bar beside it.
@@ -409,8 +411,13 @@ void MainWindow::mnuViewOptions_Click()
 
 void MainWindow::mnuViewIncludes_Click()
 {
+    const CatalogueSnapshot before(m_defs);
     BuildSetDialog dialog(m_defs, this);
-    if (dialog.exec() == QDialog::Accepted)
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    // The checks took effect at once, so Cancel keeps them too: either way
+    // they are one step.
+    pushCatalogueStep(tr("Build Set"), before);
+    if (ok)
         refreshView();
 }
 

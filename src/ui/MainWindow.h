@@ -13,6 +13,7 @@ class SettingsDialog;
 class CategoryView;
 class CheckProfileDialog;
 class FindUnitDialog;
+struct CatalogueSnapshot;
 class QAction;
 class QLabel;
 class QMenu;
@@ -132,6 +133,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // MainWindowEdit.cpp: the panels' edits become steps on the undo stack;
+    // a change of many units is one step when it changed any unit's values.
+    void recordEdits();
+    void pushCatalogueStep(const QString &text, const CatalogueSnapshot &before);
+
     // After a profile was read: Check Profile looks at it from now on, and a
     // note says when a save would drop, change or misread some of it.
     void profileOpened(const QString &path, bool tessary);

@@ -7,11 +7,28 @@
 #include "core/SettingsStore.h"
 #include "profiles/AIProfileReader.h"
 #include "ui/BusyCursor.h"
+#include "ui/CategoryView.h"
+#include "ui/EditCommands.h"
 #include "ui/FileDialogs.h"
 #include "ui/FindUnitDialog.h"
 #include "ui/MergeDialog.h"
 
 #include <QFileInfo>
+#include <QUndoStack>
+
+void MainWindow::recordEdits()
+{
+    m_view->column().edited = [this](const UnitValueEdit &edit) {
+        m_undo->push(new UnitValueCommand(m_defs, m_view->column(), edit));
+    };
+}
+
+void MainWindow::pushCatalogueStep(const QString &text, const CatalogueSnapshot &before)
+{
+    auto step = std::make_unique<CatalogueCommand>(text, m_defs, before, [this] { refreshView(); });
+    if (step->changesUnits())
+        m_undo->push(step.release());
+}
 
 void MainWindow::mnuViewRandomize_Click()
 {
@@ -20,10 +37,12 @@ void MainWindow::mnuViewRandomize_Click()
                             Questions::Buttons::YesNo, Questions::Icon::Question,
                             QStringLiteral("Random")) != Questions::Answer::Yes)
         return;
+    const CatalogueSnapshot before(m_defs);
     {
         BusyCursor busy;
         randomizeUnits(m_defs);
     }
+    pushCatalogueStep(tr("Randomize"), before);
     refreshView();
 }
 
@@ -49,8 +68,10 @@ void MainWindow::mnuFileMerge_Click()
         return;
     }
 
+    const CatalogueSnapshot before(m_defs);
     MergeDialog dialog(m_defs, m_progress, m_defs.identity.caption, this);
     const bool merged = dialog.exec() == QDialog::Accepted;
+    pushCatalogueStep(tr("Merge"), before);
     refreshView();
     setEnabled(true);
     activateWindow();

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUndoStack>
 #include <QUrl>
 
 namespace {
@@ -87,6 +88,9 @@ void MainWindow::mnuFileNew_Click()
     m_defs.identity.name = "New";
     settingsDialog().setNewMode(true);
     mnuViewSettings_Click();
+    // OK has reset every unit: nothing before it can be undone.
+    if (settingsDialog().result() == QDialog::Accepted)
+        m_undo->clear();
     refreshView();
 }
 
@@ -110,6 +114,8 @@ void MainWindow::openProfile(const QString &path, int filter)
     m_progress.show();
     const Result read = readProfile(m_defs, path, filter, false, m_progress);
     if (read) {
+        // Every unit now holds the profile's values.
+        m_undo->clear();
         setAIName(m_defs.identity.caption);
         refreshView();
     }

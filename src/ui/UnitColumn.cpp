@@ -22,6 +22,7 @@ UnitColumn::~UnitColumn()
         slot.widget->wheel = nullptr;
         slot.widget->activated = nullptr;
         slot.widget->columnKey = nullptr;
+        slot.widget->edited = nullptr;
         slot.widget->bind(nullptr);
     }
 }
@@ -48,6 +49,10 @@ UnitPanel *UnitColumn::makeWidget()
     w->wheel = [this](QWheelEvent *event) { wheel(event); };
     w->activated = [this](UnitPanel *panel) { onActivated(panel); };
     w->columnKey = [this](int key) { return scrollKey(key); };
+    w->edited = [this](const UnitValueEdit &edit) {
+        if (edited)
+            edited(edit);
+    };
     return w;
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class QScrollBar;
@@ -62,6 +63,9 @@ public:
     UnitPanel *boundWidget(int i) const;
     // Every panel widget in existence (bound or spare).
     int widgetCount() const { return int(m_widgets.size()); }
+
+    // Runs after the user changed a unit's Weight or Limit in a panel.
+    std::function<void(const UnitValueEdit &)> edited;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

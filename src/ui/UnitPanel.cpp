@@ -15,6 +15,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -207,6 +209,11 @@ void UnitPanel::bind(UnitPanelState *state)
     UnitPanelState *to = state ? state : m_own.get();
     if (to == m_state)
         return;
+    // A drag cut short by the column taking the widget back still counts.
+    if (m_drag.on) {
+        const Drag drag = std::exchange(m_drag, Drag{});
+        reportEdit(drag.unit, drag.weight, drag.before);
+    }
     m_state = to;
     m_pictureKey = -1;
     sync();
@@ -392,8 +399,30 @@ void UnitPanel::lblWeight_DblClick()
     QString answer;
     if (!m_questions.inputText(m_state->manualEditPrompt(), tr("Manual Edit"), QString(), &answer))
         return;
-    if (m_state->applyManualWeight(answer))
+    const int unit = m_state->UnitIndex();
+    const float before = stored(true);
+    if (m_state->applyManualWeight(answer)) {
         sync();
+        reportEdit(unit, true, before);
+    }
+}
+
+float UnitPanel::stored(bool weight) const
+{
+    const UnitRecord &u = m_state->unit();
+    return weight ? u.Weight : u.Limit;
+}
+
+void UnitPanel::reportEdit(int unit, bool weight, float before)
+{
+    if (unit < 1 || std::size_t(unit) >= m_state->defs().Units.size() || !edited)
+        return;
+    const UnitRecord &u = m_state->defs().Units[std::size_t(unit)];
+    const float after = weight ? u.Weight : u.Limit;
+    // Bit for bit: a step is there when the stored number changed.
+    if (std::memcmp(&before, &after, sizeof before) == 0)
+        return;
+    edited(UnitValueEdit{unit, weight, before, after});
 }
 
 void UnitPanel::commitText(QLineEdit *box, bool viaEnter)
@@ -401,12 +430,58 @@ void UnitPanel::commitText(QLineEdit *box, bool viaEnter)
     if (m_committing)
         return;
     m_committing = true;
+    const bool weight = box == txtWeight;
+    const int unit = m_state->UnitIndex();
+    const float before = stored(weight);
     const bool toSlider =
-        box == txtWeight ? m_state->txtWeight_Commit(viaEnter) : m_state->txtLimit_Commit(viaEnter);
+        weight ? m_state->txtWeight_Commit(viaEnter) : m_state->txtLimit_Commit(viaEnter);
     sync();
+    // Typing before the commit is no longer the box's to undo.
+    box->setText(box->text());
+    reportEdit(unit, weight, before);
     if (toSlider)
         (box == txtWeight ? sldPriority : sldNumbers)->setFocus(Qt::OtherFocusReason);
     m_committing = false;
+}
+
+namespace {
+
+// Ctrl+Z undoes (-1); Ctrl+Shift+Z and Ctrl+Y redo (1); anything else 0.
+int undoRedo(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
+                                                           Qt::AltModifier | Qt::MetaModifier);
+    if (key->key() == Qt::Key_Z && mods == Qt::ControlModifier)
+        return -1;
+    if ((key->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+        (key->key() == Qt::Key_Y && mods == Qt::ControlModifier))
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+// Undo and redo keys in a text box: while it holds typing not yet committed
+// they act on that typing (Ctrl+Y too, which is not every platform's redo of
+// a line edit); otherwise they are left to the window's Edit menu.
+bool UnitPanel::undoKey(QLineEdit *box, QKeyEvent *key)
+{
+    const int step = undoRedo(key);
+    if (step == 0)
+        return false;
+    const bool typing = box == txtWeight ? m_state->txtWeightEdited : m_state->txtLimitEdited;
+    if (key->type() == QEvent::ShortcutOverride) {
+        key->setAccepted(typing);
+        return true;
+    }
+    if (!typing)
+        return true;
+    if (step < 0)
+        box->undo();
+    else
+        box->redo();
+    (box == txtWeight ? m_state->txtWeight : m_state->txtLimit) = toCp1252(box->text());
+    return true;
 }
 
 bool UnitPanel::textBoxKey(QLineEdit *box, QKeyEvent *key)
@@ -501,8 +576,15 @@ int UnitPanel::minimumUsableWidth() const
 bool UnitPanel::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        if (watched == txtWeight || watched == txtLimit)
+            return undoKey(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
+        break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
+        if ((watched == txtWeight || watched == txtLimit) &&
+            undoKey(static_cast<QLineEdit *>(watched), key))
+            return true;
         if ((key->modifiers() & Qt::ControlModifier) && ctrlKey(watched, key))
             return true;
         if ((key->modifiers() & Qt::ControlModifier) &&
@@ -513,10 +595,16 @@ bool UnitPanel::eventFilter(QObject *watched, QEvent *event)
         if (watched == sldPriority || watched == sldNumbers) {
             // The panel's own steps; the widget does not step on its own on
             // top of them.
-            const bool mine = watched == sldPriority ? m_state->sldPriority_KeyDown(key->key())
-                                                     : m_state->sldNumbers_KeyDown(key->key());
-            if (mine)
+            const bool weight = watched == sldPriority;
+            const int unit = m_state->UnitIndex();
+            const float before = stored(weight);
+            const bool mine = weight ? m_state->sldPriority_KeyDown(key->key())
+                                     : m_state->sldNumbers_KeyDown(key->key());
+            if (mine) {
                 sync();
+                if (!m_drag.on)
+                    reportEdit(unit, weight, before);
+            }
             return mine;
         }
         break;
@@ -554,10 +642,27 @@ bool UnitPanel::eventFilter(QObject *watched, QEvent *event)
             focusPanel();
             return true;
         }
-        if (!m_state->active && (watched == sldPriority || watched == sldNumbers))
-            Form_Activate(); // its maxima are set before the press moves it
+        if (watched == sldPriority || watched == sldNumbers) {
+            if (!m_state->active)
+                Form_Activate(); // its maxima are set before the press moves it
+            // From press to release is one change, however far it goes.
+            if (!m_drag.on) {
+                const bool weight = watched == sldPriority;
+                m_drag = Drag{true, m_state->UnitIndex(), weight, stored(weight)};
+            }
+        }
         break;
     }
+    case QEvent::MouseButtonRelease:
+        if ((watched == sldPriority || watched == sldNumbers) && m_drag.on &&
+            static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
+            // Reported once the slider has taken the release, its last move.
+            const Drag drag = std::exchange(m_drag, Drag{});
+            watched->event(event);
+            reportEdit(drag.unit, drag.weight, drag.before);
+            return true;
+        }
+        break;
     case QEvent::MouseButtonDblClick:
         if (watched == lblWeight) {
             lblWeight_DblClick();

@@ -62,6 +62,10 @@ public:
     std::function<void(UnitPanel *)> activated;
     // The column's own keys (Ctrl+Page Up and the like); true when taken.
     std::function<bool(int key)> columnKey;
+    // Runs after the user changed the unit's Weight or Limit: a drag from
+    // press to release, a key step, a committed text or a manual edit. What
+    // the build, activation or undo set never comes here.
+    std::function<void(const UnitValueEdit &)> edited;
 
     // The narrowest panel, in pixels, at which no caption covers a value, a
     // text box or the picture (captions bold, values at their widest).
@@ -94,6 +98,11 @@ private:
     bool textBoxKey(QLineEdit *box, QKeyEvent *key);
     bool ctrlKey(QObject *watched, QKeyEvent *key);
     void commitText(QLineEdit *box, bool viaEnter);
+    bool undoKey(QLineEdit *box, QKeyEvent *key);
+    // The record's Weight (or Limit) of the unit shown.
+    float stored(bool weight) const;
+    // Reports a change of the user's when the value differs from before.
+    void reportEdit(int unit, bool weight, float before);
     void applyColours();
     void showPicture();
     bool contains(const QWidget *w) const;
@@ -107,4 +116,11 @@ private:
     bool m_syncing = false;
     bool m_committing = false;
     QElapsedTimer m_lblWeightPress;
+    // A slider held down with the mouse: whose value it moves, and from what.
+    struct Drag {
+        bool on = false;
+        int unit = 0;
+        bool weight = true;
+        float before = 0;
+    } m_drag;
 };

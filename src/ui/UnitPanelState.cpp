@@ -208,6 +208,24 @@ void UnitPanelState::Form_Deactivate()
     boldCaptions = false;
 }
 
+void UnitPanelState::showStored(bool weight)
+{
+    const UnitRecord &u = unit();
+    if (weight) {
+        sldPriority.position =
+            std::clamp(toPosition(double(u.Weight * 100.0f)), 0, std::max(0, sldPriority.maximum));
+        lblWeight = numberText(u.Weight);
+        txtWeight = lblWeight;
+        txtWeightEdited = false;
+    } else {
+        sldNumbers.position =
+            std::clamp(toPosition(double(u.Limit)), 0, std::max(0, sldNumbers.maximum));
+        lblLimit = numberText(u.Limit);
+        txtLimit = lblLimit;
+        txtLimitEdited = false;
+    }
+}
+
 namespace {
 
 // The panel's own steps; 0 for a key that is not one of them.

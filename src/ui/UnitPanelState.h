@@ -8,6 +8,15 @@
 struct Definitions;
 struct UnitRecord;
 
+// A change the user made to one unit's Weight or Limit in its panel: the
+// record's value before and after, as stored.
+struct UnitValueEdit {
+    int unit = 0;       // index into Units
+    bool weight = true; // the Weight, else the Limit
+    float before = 0;
+    float after = 0;
+};
+
 // A slider as the panel relies on it: a position from 0 to the maximum, a
 // large and small step and a tick spacing. Setting a position outside the
 // range is refused and changes nothing; setting the current one runs nothing.
@@ -55,6 +64,12 @@ public:
     // Activation and deactivation of the panel (focus in and out).
     void Form_Activate();
     void Form_Deactivate();
+
+    // Shows the record's stored Weight (or Limit) again after it was set
+    // from outside the panel (undo, redo). The slider goes to the nearest
+    // position it can show without its change handling, so the record keeps
+    // the value exactly; the text box drops what was typed.
+    void showStored(bool weight);
 
     // The panel's own slider keys (Qt key codes); true when the key is one
     // of the panel's. The step stays within 0 to the maximum.
