@@ -1,5 +1,5 @@
 // The Find Unit box on a generated catalogue, on the offscreen platform:
-// the time from a key press in the filter to the list shown anew, for a
+// the time from a key press in the filter to the list painted anew, for a
 // word typed letter by letter, erased again, and a few worst cases (a
 // letter every unit holds, nothing found).
 //
@@ -34,25 +34,41 @@ struct Timing {
     }
 };
 
-// One key press, until the list has been painted.
-double press(FindUnitDialog &box, Qt::Key key)
+// Counts the list's paints, so a key press is timed until the rows it
+// found are on the screen.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+PaintCounter *counter = nullptr;
+
+// One key press, until the list has been painted anew.
+double press(FindUnitDialog &box, Qt::Key key, char letter = 0)
 {
+    const int before = counter->paints;
     QElapsedTimer t;
     t.start();
-    QTest::keyClick(box.txtFind, key, Qt::NoModifier);
-    QCoreApplication::processEvents();
-    box.repaint();
+    if (letter)
+        QTest::keyClick(box.txtFind, letter);
+    else
+        QTest::keyClick(box.txtFind, key, Qt::NoModifier);
+    while (counter->paints == before && t.elapsed() < 1000)
+        QCoreApplication::processEvents();
     return double(t.nsecsElapsed()) / 1e6;
 }
 
 double typeLetter(FindUnitDialog &box, char c)
 {
-    QElapsedTimer t;
-    t.start();
-    QTest::keyClick(box.txtFind, c);
-    QCoreApplication::processEvents();
-    box.repaint();
-    return double(t.nsecsElapsed()) / 1e6;
+    return press(box, Qt::Key_unknown, c);
 }
 
 void report(const char *what, const Timing &t, int listed)
@@ -69,6 +85,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // Repaints as soon as they are asked for, not on the platform's 5 ms tick.
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 32767;
 
@@ -91,24 +109,38 @@ int main(int argc, char *argv[])
     t.start();
     FindUnitDialog box(defs);
     box.resize(620, 400);
+    PaintCounter paints;
+    counter = &paints;
+    box.lstFound->viewport()->installEventFilter(&paints);
     box.show();
     QCoreApplication::processEvents();
     std::printf("%d units  box opened in %lld ms\n", n, static_cast<long long>(t.elapsed()));
 
-    // The search alone, without the list.
+    // The search alone, without the list: field by field, and through the
+    // box's index of upper-cased texts.
     {
-        Timing s;
+        Timing direct;
+        Timing indexed;
         const std::vector<int> all = unitsByName(defs);
+        t.restart();
+        const UnitSearchIndex index(defs, all);
+        const double indexMs = double(t.nsecsElapsed()) / 1e6;
         for (const char *text : {"u", "unit number 1", "\xe9lite", "zzz"}) {
+            const UnitSearch search(QString::fromLatin1(text));
             for (int r = 0; r < 5; ++r) {
                 t.restart();
-                const std::vector<int> found =
-                    findUnits(defs, all, UnitSearch(QString::fromLatin1(text)));
-                s.add(double(t.nsecsElapsed()) / 1e6);
-                Q_UNUSED(found);
+                const std::vector<int> a = findUnits(defs, all, search);
+                direct.add(double(t.nsecsElapsed()) / 1e6);
+                t.restart();
+                const std::vector<int> b = index.find(defs, search);
+                indexed.add(double(t.nsecsElapsed()) / 1e6);
+                if (a != b)
+                    std::printf("index and filter differ for \"%s\"\n", text);
             }
         }
-        report("search alone (no list)", s, n);
+        report("search field by field", direct, n);
+        report("search through the index", indexed, n);
+        std::printf("  index made in %.2f ms\n", indexMs);
     }
 
     Timing typing;

@@ -1,6 +1,7 @@
 // The Find Unit filter: which records a typed text matches, the order the
 // box lists them in, and the Type menu item that shows a unit's class.
 #include "core/Definitions.h"
+#include "core/TextRules.h"
 #include "core/UnitSearch.h"
 
 #include <QtTest>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void matching_data();
     void matching();
     void filterKeepsOrder();
+    void indexFindsWhatTheFilterFinds();
     void orderByName();
     void typeMenuItem_data();
     void typeMenuItem();
@@ -111,6 +113,39 @@ void UnitSearchTest::filterKeepsOrder()
     QCOMPARE(findUnits(defs, order, UnitSearch(QStringLiteral("\u0101"))), std::vector<int>{});
     // Indices outside the catalogue are left out, not read.
     QCOMPARE(findUnits(defs, {0, 2, 9}, UnitSearch(QStringLiteral("a"))), std::vector<int>{2});
+}
+
+void UnitSearchTest::indexFindsWhatTheFilterFinds()
+{
+    // Texts from a small alphabet, so that many needles hit, some across
+    // the ends of fields; Windows-1252 letters of both cases and a NUL.
+    const QByteArray alphabet("aB\xe9\xc9\x9a\x8a\xff\x9f? \0", 11);
+    quint32 state = 12345;
+    auto next = [&state](int n) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 16) % quint32(n));
+    };
+    auto text = [&](int maxLength) {
+        QByteArray t;
+        for (int k = next(maxLength + 1); k > 0; --k)
+            t += alphabet[next(int(alphabet.size()))];
+        return t;
+    };
+    Definitions defs;
+    for (int i = 0; i < 400; ++i)
+        defs.Units.push_back(record(text(6), text(4), text(8)));
+    const std::vector<int> order = unitsByName(defs);
+    const UnitSearchIndex index(defs, order);
+    QCOMPARE(index.order(), order);
+    int hits = 0;
+    for (int r = 0; r < 300; ++r) {
+        const QString typed = fromCp1252(text(3));
+        const UnitSearch search(typed);
+        const std::vector<int> expected = findUnits(defs, order, search);
+        QCOMPARE(index.find(defs, search), expected);
+        hits += int(!expected.empty() && expected.size() < order.size());
+    }
+    QVERIFY(hits > 50); // the needles told units apart
 }
 
 void UnitSearchTest::orderByName()

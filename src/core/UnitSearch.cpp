@@ -4,6 +4,7 @@
 #include "core/Definitions.h"
 #include "core/TextRules.h"
 
+#include <QByteArrayMatcher>
 #include <algorithm>
 #include <cstring>
 
@@ -64,6 +65,64 @@ std::vector<int> findUnits(const Definitions &defs, const std::vector<int> &cand
     for (int i : candidates)
         if (i >= 1 && i <= defs.unitCount() && search.matches(defs.Units[std::size_t(i)]))
             found.push_back(i);
+    return found;
+}
+
+UnitSearchIndex::UnitSearchIndex(const Definitions &defs, std::vector<int> order)
+    : m_order(std::move(order))
+{
+    qsizetype size = 0;
+    for (int i : m_order) {
+        const UnitRecord &u = defs.Units[std::size_t(i)];
+        size += u.Name.size() + u.UnitName.size() + u.Description.size() + 3;
+    }
+    m_text.reserve(size);
+    m_start.reserve(m_order.size() + 1);
+    for (int i : m_order) {
+        const UnitRecord &u = defs.Units[std::size_t(i)];
+        m_start.push_back(m_text.size());
+        for (const QByteArray *field : {&u.Name, &u.UnitName, &u.Description}) {
+            m_text += upperCase(*field);
+            m_text += '\0';
+        }
+    }
+    m_start.push_back(m_text.size());
+}
+
+std::vector<int> UnitSearchIndex::find(const Definitions &defs, const UnitSearch &search) const
+{
+    if (search.isEmpty())
+        return m_order;
+    if (!search.representable())
+        return {};
+    // The fields are kept apart by NULs; a text holding one could reach
+    // across them, so it is matched field by field.
+    if (search.needle().contains('\0'))
+        return findUnits(defs, m_order, search);
+    std::vector<int> found;
+    const QByteArray &needle = search.needle();
+    const QByteArrayMatcher matcher(needle);
+    const char *text = m_text.constData();
+    const qsizetype size = m_text.size();
+    std::size_t k = 0; // the unit whose text is being searched
+    qsizetype from = 0;
+    while (from < size) {
+        qsizetype hit = -1;
+        if (needle.size() == 1) {
+            const void *at = std::memchr(text + from, needle[0], std::size_t(size - from));
+            hit = at ? static_cast<const char *>(at) - text : -1;
+        } else {
+            hit = matcher.indexIn(text, size, from);
+        }
+        if (hit < 0)
+            break;
+        // Hits come in order: the unit that holds this one is found by
+        // walking on; the search goes on after that unit.
+        while (m_start[k + 1] <= hit)
+            ++k;
+        found.push_back(m_order[k]);
+        from = m_start[++k];
+    }
     return found;
 }
 

@@ -19,6 +19,11 @@ public:
     bool isEmpty() const { return m_needle.isEmpty() && m_representable; }
     bool matches(const UnitRecord &unit) const;
 
+    // The typed text as upper-cased Windows-1252 bytes; false when it holds
+    // a character no record can (it then matches nothing).
+    const QByteArray &needle() const { return m_needle; }
+    bool representable() const { return m_representable; }
+
 private:
     QByteArray m_needle;         // upper-cased Windows-1252 bytes
     bool m_representable = true; // false: a character no record can hold
@@ -28,6 +33,24 @@ private:
 // order given.
 std::vector<int> findUnits(const Definitions &defs, const std::vector<int> &candidates,
                            const UnitSearch &search);
+
+// The searched texts of a catalogue, upper-cased once, so that a search is
+// one scan of one buffer rather than an upper-casing pass over every field.
+// Built when the box opens: the texts of the records never change after the
+// catalogue is loaded. Finds what findUnits finds, in the order given.
+class UnitSearchIndex {
+public:
+    UnitSearchIndex() = default;
+    UnitSearchIndex(const Definitions &defs, std::vector<int> order);
+
+    std::vector<int> find(const Definitions &defs, const UnitSearch &search) const;
+    const std::vector<int> &order() const { return m_order; }
+
+private:
+    QByteArray m_text;              // per unit: Name NUL UnitName NUL Description NUL
+    std::vector<qsizetype> m_start; // where each unit's text starts, then the end
+    std::vector<int> m_order;
+};
 
 // Every unit, by Name without regard to case, then by Side, then by index:
 // the order the box lists matches in.

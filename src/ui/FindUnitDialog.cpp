@@ -3,7 +3,6 @@
 #include "core/Categories.h"
 #include "core/Definitions.h"
 #include "core/TextRules.h"
-#include "core/UnitSearch.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
@@ -185,7 +184,7 @@ FindUnitDialog::FindUnitDialog(const Definitions &defs, QWidget *parent)
     lstFound->installEventFilter(this);
 
     // The catalogue is read once at start-up, before any box exists.
-    m_byName = unitsByName(m_defs);
+    m_index = UnitSearchIndex(m_defs, unitsByName(m_defs));
     refilter();
 }
 
@@ -216,7 +215,7 @@ int FindUnitDialog::currentUnit() const
 void FindUnitDialog::refilter()
 {
     say(QString());
-    m_model->setUnits(findUnits(m_defs, m_byName, UnitSearch(txtFind->text())));
+    m_model->setUnits(m_index.find(m_defs, UnitSearch(txtFind->text())));
     const int found = int(m_model->units().size());
     if (found > 0)
         lstFound->setCurrentIndex(m_model->index(0, 0));

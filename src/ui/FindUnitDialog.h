@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/UnitSearch.h"
 
 #include <QDialog>
 #include <functional>
@@ -51,5 +52,5 @@ private:
 
     const Definitions &m_defs;
     FoundUnitsModel *m_model = nullptr;
-    std::vector<int> m_byName; // every unit, in the list's order
+    UnitSearchIndex m_index; // every unit, in the list's order
 };
