@@ -136,7 +136,7 @@ FindUnitDialog::FindUnitDialog(const Definitions &defs, QWidget *parent)
     header->setStretchLastSection(true);
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     header->resizeSection(columnName, 11 * em);
-    header->resizeSection(columnUnitName, 7 * em);
+    header->resizeSection(columnUnitName, 8 * em);
     header->resizeSection(columnSide, 4 * em);
     header->resizeSection(columnCategory, 7 * em);
 
