@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <mutex>
 
 QList<QByteArray> listRegularFiles(const QString &folder,
                                    const std::function<bool(const QByteArray &)> &wanted)
@@ -41,6 +42,23 @@ qint64 readRegularFile(const QByteArray &path, qint64 maxBytes, std::vector<char
         got += n;
     }
     return got;
+}
+
+bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
+{
+    // One reader at a time moves a file's position.
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!file.seek(pos))
+        return false;
+    while (len > 0) {
+        const qint64 n = file.read(dst, len);
+        if (n <= 0)
+            return false;
+        dst += n;
+        len -= n;
+    }
+    return true;
 }
 
 #else
@@ -104,6 +122,24 @@ QList<QByteArray> listRegularFiles(const QString &folder,
     }
     ::closedir(dir);
     return out;
+}
+
+bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
+{
+    const int fd = file.handle();
+    if (fd < 0 || pos < 0)
+        return false;
+    while (len > 0) {
+        const ssize_t n = ::pread(fd, dst, size_t(len), off_t(pos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        dst += n;
+        pos += n;
+        len -= n;
+    }
+    return true;
 }
 
 #endif

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+class QFile;
+
 // The file calls that differ between systems, in one place: the POSIX form
 // on Linux and the like, a portable Qt form where QUARNEL_PORTABLE_IO is
 // set at build time (and in the test run that checks it).
@@ -21,3 +23,8 @@ qint64 readRegularFile(const QByteArray &path, qint64 maxBytes, std::vector<char
 // asked first, so names it refuses cost no look-up. Unsorted.
 QList<QByteArray> listRegularFiles(const QString &folder,
                                    const std::function<bool(const QByteArray &)> &wanted);
+
+// Reads exactly len bytes at pos of an open file without using its position,
+// so several threads may read one file at once. False on a short read or an
+// error.
+bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len);

@@ -2,6 +2,7 @@
 
 #include "core/FileReader.h"
 #include "core/FolderLookup.h"
+#include "core/SystemFiles.h"
 #include "core/TextRules.h"
 #include "core/WorkerPool.h"
 #include "import/UnitsFolder.h"
@@ -129,46 +130,75 @@ std::uint32_t decryptChunk(unsigned char *u, std::size_t n, qint64 base, std::ui
 }
 } // namespace
 
-// One chunk on its way from the archive to the sink.
+// One chunk on its way from the archive to the sink: read, checked,
+// decrypted and decoded on any thread.
 struct HpiArchive::ChunkJob {
-    enum Outcome { Decoded, BadChecksum, Undecodable };
-    std::vector<unsigned char> bytes; // header and payload, read in one go
-    std::vector<unsigned char> output;
-    qint64 base = 0; // the payload's position in the archive
-    std::uint32_t compSize = 0, decompSize = 0, checksum = 0;
-    unsigned method = 0;
-    bool inner = false;
+    enum Outcome { Decoded, Outside, BadHeader, BadSize, WrongSize, BadChecksum, Undecodable };
+    // Header and payload, read in one go, and the output; kept from file to
+    // file, and never cleared, since every byte used is written first.
+    std::unique_ptr<unsigned char[]> bytes, output;
+    std::size_t bytesSize = 0;
+    qint64 pos = 0;             // the chunk's position in the archive
+    std::uint32_t stored = 0;   // its size in the chunk table
+    std::uint32_t expected = 0; // the output it must give
+    std::uint32_t decompSize = 0;
     Outcome result = Undecodable;
 
-    void decode(std::uint8_t key, HpiInflater inflater)
+    void run(const HpiArchive &archive) { result = decode(archive); }
+
+    Outcome decode(const HpiArchive &archive)
     {
+        // Header and payload in one read when the table's size allows it.
+        const bool whole = stored >= kChunkHeader && stored - kChunkHeader <= kMaxChunkPayload &&
+                           pos + stored <= archive.m_size;
+        const std::uint32_t readLen = whole ? stored : kChunkHeader;
+        if (bytesSize < readLen) {
+            bytesSize = std::max<std::size_t>(readLen, kChunkSize + kChunkHeader);
+            bytes.reset(new unsigned char[bytesSize]);
+        }
+        unsigned char *h = bytes.get();
+        if (!archive.readAt(pos, reinterpret_cast<char *>(h), readLen))
+            return Outside;
+        hpiDecrypt(reinterpret_cast<char *>(h), kChunkHeader, pos, archive.m_key);
+        const unsigned method = h[5];
+        const bool inner = h[6] != 0;
+        const std::uint32_t compSize = u32At(h + 7);
+        decompSize = u32At(h + 11);
+        const std::uint32_t checksum = u32At(h + 15);
+        if (u32At(h) != kChunkMarker || method > 2)
+            return BadHeader;
+        if (compSize == 0 || compSize > kMaxChunkPayload ||
+            qint64(stored) != qint64(compSize) + kChunkHeader)
+            return BadSize;
+        if (decompSize != expected || (method == 0 && compSize != decompSize))
+            return WrongSize;
+        // The sizes agree with the table, so only a chunk running past the
+        // archive's end was not read whole.
+        if (!whole)
+            return Outside;
+
         // Archive key, checksum of what that leaves, then the chunk's own key.
-        unsigned char *u = bytes.data() + kChunkHeader;
-        const std::uint32_t sum = decryptChunk(u, compSize, base, key, inner);
+        unsigned char *u = h + kChunkHeader;
+        const std::uint32_t sum =
+            decryptChunk(u, compSize, pos + kChunkHeader, archive.m_key, inner);
         // Some archive writers leave the checksum 0. The bytes are only
         // used when it matches.
-        if (checksum != 0 && sum != checksum) {
-            result = BadChecksum;
-            return;
-        }
-        if (output.size() < decompSize)
-            output.resize(kChunkSize);
+        if (checksum != 0 && sum != checksum)
+            return BadChecksum;
+        if (!output)
+            output.reset(new unsigned char[kChunkSize]);
         bool ok = false;
         if (method == 0) {
-            std::memcpy(output.data(), u, compSize);
+            std::memcpy(output.get(), u, compSize);
             ok = true;
         } else if (method == 1) {
-            ok = hpiDecodeLz77(u, compSize, output.data(), decompSize);
+            ok = hpiDecodeLz77(u, compSize, output.get(), decompSize);
         } else {
-            ok = inflater(u, compSize, output.data(), decompSize);
+            ok = archive.m_inflater(u, compSize, output.get(), decompSize);
         }
-        result = ok ? Decoded : Undecodable;
+        return ok ? Decoded : Undecodable;
     }
 };
-
-namespace {
-
-} // namespace
 
 std::uint8_t hpiKey(std::uint32_t headerKey)
 {
@@ -343,7 +373,10 @@ Result HpiArchive::openData(const QByteArray &data, const QString &displayName)
 void HpiArchive::close()
 {
     m_device.reset();
+    m_file = nullptr;
+    m_memory = nullptr;
     m_nodes.clear();
+    m_slots.clear();
     m_size = 0;
     m_key = 0;
 }
@@ -359,23 +392,18 @@ Result HpiArchive::fail(const QString &cause)
     return Result::failure(QStringLiteral("'%1' cannot be opened: %2").arg(m_name, cause));
 }
 
-bool HpiArchive::readAt(qint64 pos, char *dst, qint64 len)
+bool HpiArchive::readAt(qint64 pos, char *dst, qint64 len) const
 {
     if (pos < 0 || len < 0 || pos > m_size || len > m_size - pos)
         return false;
-    if (!m_device->seek(pos))
-        return false;
-    qint64 done = 0;
-    while (done < len) {
-        const qint64 n = m_device->read(dst + done, len - done);
-        if (n <= 0)
-            return false;
-        done += n;
+    if (m_memory) {
+        std::memcpy(dst, m_memory + pos, size_t(len));
+        return true;
     }
-    return true;
+    return m_file && readFileAt(*m_file, pos, dst, len);
 }
 
-bool HpiArchive::readDecrypted(qint64 pos, char *dst, qint64 len)
+bool HpiArchive::readDecrypted(qint64 pos, char *dst, qint64 len) const
 {
     if (!readAt(pos, dst, len))
         return false;
@@ -389,6 +417,9 @@ Result HpiArchive::start(std::unique_ptr<QIODevice> device, const QString &displ
     m_name = displayName;
     m_notes.clear();
     m_device = std::move(device);
+    m_file = qobject_cast<QFile *>(m_device.get());
+    if (auto *buffer = qobject_cast<QBuffer *>(m_device.get()))
+        m_memory = buffer->data().constData();
     m_size = m_device->size();
     unsigned char header[20];
     if (m_size < 20 || !readAt(0, reinterpret_cast<char *>(header), 20))
@@ -615,76 +646,61 @@ Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const cha
         return failRead(file, damaged.arg(QStringLiteral("chunk table outside the archive")));
     const auto *t = reinterpret_cast<const unsigned char *>(table.constData());
 
-    // Chunks are read here in order, decoded on the pool, and handed to the
-    // sink in order; a chunk's damage is reported when its turn comes, so
+    // Chunks are read and decoded on the pool and handed to the sink in
+    // order; a chunk's damage is reported when its turn comes, so
     // the sink sees exactly what a chunk-by-chunk reader would give it.
-    std::vector<ChunkJob> window(std::min<std::size_t>(chunks, chunkWindow()));
+    // The slots keep their buffers for the next file; a read from inside a
+    // sink finds none and makes its own.
+    std::vector<ChunkJob> window = std::move(m_slots);
+    if (window.size() < chunkWindow())
+        window.resize(chunkWindow());
     qint64 pos = qint64(n.dataOffset) + table.size();
     std::uint32_t left = n.size;
     QString damage;
-    const std::uint8_t key = m_key;
-    const HpiInflater inflater = m_inflater;
     auto prepare = [&](ChunkJob &job, std::size_t i) {
-        const std::uint32_t expected = std::min(left, kChunkSize);
-        const std::uint32_t stored = u32At(t + 4 * i);
-        // Header and payload in one read when the table's size allows it.
-        const bool whole = stored >= kChunkHeader && stored - kChunkHeader <= kMaxChunkPayload &&
-                           pos + stored <= m_size;
-        const std::uint32_t readLen = whole ? stored : kChunkHeader;
-        if (job.bytes.size() < readLen)
-            job.bytes.resize(std::max<std::size_t>(readLen, kChunkSize + kChunkHeader));
-        unsigned char *h = job.bytes.data();
-        if (!readAt(pos, reinterpret_cast<char *>(h), readLen)) {
-            damage = QStringLiteral("chunk outside the archive");
-            return false;
-        }
-        hpiDecrypt(reinterpret_cast<char *>(h), kChunkHeader, pos, m_key);
-        job.method = h[5];
-        job.inner = h[6] != 0;
-        job.compSize = u32At(h + 7);
-        job.decompSize = u32At(h + 11);
-        job.checksum = u32At(h + 15);
-        if (u32At(h) != kChunkMarker || job.method > 2) {
-            damage = QStringLiteral("bad chunk header");
-            return false;
-        }
-        if (job.compSize == 0 || job.compSize > kMaxChunkPayload ||
-            qint64(stored) != qint64(job.compSize) + kChunkHeader) {
-            damage = QStringLiteral("bad chunk size");
-            return false;
-        }
-        if (job.decompSize != expected || (job.method == 0 && job.compSize != job.decompSize)) {
-            damage = QStringLiteral("chunk of the wrong size");
-            return false;
-        }
-        // The sizes agree with the table, so only a chunk running past the
-        // archive's end was not read whole.
-        if (!whole) {
-            damage = QStringLiteral("chunk outside the archive");
-            return false;
-        }
-        job.base = pos + kChunkHeader;
-        left -= job.decompSize;
-        pos += stored;
+        // Where the table puts the chunk and what it must give; a chunk
+        // that fails its checks stops the file at its turn, so the ones
+        // after it are never handed on.
+        job.pos = pos;
+        job.stored = u32At(t + 4 * i);
+        job.expected = std::min(left, kChunkSize);
+        pos += job.stored;
+        left -= job.expected;
         return true;
     };
-    auto decode = [key, inflater](ChunkJob &job) { job.decode(key, inflater); };
+    auto decode = [this](ChunkJob &job) { job.run(*this); };
     auto finish = [&](ChunkJob &job, std::size_t i) {
-        if (job.result == ChunkJob::BadChecksum) {
+        switch (job.result) {
+        case ChunkJob::Decoded:
+            break;
+        case ChunkJob::Outside:
+            damage = QStringLiteral("chunk outside the archive");
+            return false;
+        case ChunkJob::BadHeader:
+            damage = QStringLiteral("bad chunk header");
+            return false;
+        case ChunkJob::BadSize:
+            damage = QStringLiteral("bad chunk size");
+            return false;
+        case ChunkJob::WrongSize:
+            damage = QStringLiteral("chunk of the wrong size");
+            return false;
+        case ChunkJob::BadChecksum:
             damage = QStringLiteral("bad chunk checksum");
             return false;
-        }
-        if (job.result != ChunkJob::Decoded) {
+        case ChunkJob::Undecodable:
             damage = QStringLiteral("chunk %1 does not decode").arg(i);
             return false;
         }
-        if (!sink(reinterpret_cast<const char *>(job.output.data()), job.decompSize)) {
+        if (!sink(reinterpret_cast<const char *>(job.output.get()), job.decompSize)) {
             damage.clear();
             return false;
         }
         return true;
     };
-    if (runInOrder(chunks, window, prepare, decode, finish))
+    const bool done = runInOrder(chunks, window, prepare, decode, finish);
+    m_slots = std::move(window);
+    if (done)
         return Result::success();
     if (damage.isEmpty())
         return failRead(file, QStringLiteral("cannot be written"));

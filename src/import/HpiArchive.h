@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QFile;
 class QIODevice;
 
 // Decodes one zlib chunk into exactly outLen bytes; false on bad data.
@@ -97,8 +98,9 @@ private:
     Result start(std::unique_ptr<QIODevice> device, const QString &displayName);
     Result fail(const QString &cause);
     Result readDirectory(std::uint32_t directoryEnd, std::uint32_t start);
-    bool readAt(qint64 pos, char *dst, qint64 len);
-    bool readDecrypted(qint64 pos, char *dst, qint64 len);
+    // Both safe from any thread: chunks are read on the worker pool.
+    bool readAt(qint64 pos, char *dst, qint64 len) const;
+    bool readDecrypted(qint64 pos, char *dst, qint64 len) const;
     HpiEntry entryOf(int node) const;
     int findNode(const QByteArray &path) const;
     Result failRead(const HpiEntry &file, const QString &cause) const;
@@ -106,12 +108,15 @@ private:
     struct ChunkJob;
 
     std::unique_ptr<QIODevice> m_device;
+    QFile *m_file = nullptr;        // the device, when it is a file
+    const char *m_memory = nullptr; // the archive's bytes, when held in memory
     qint64 m_size = 0;
     std::uint8_t m_key = 0;
     std::vector<Node> m_nodes; // 0 = root
     QString m_name;
     QStringList m_notes;
     HpiInflater m_inflater;
+    std::vector<ChunkJob> m_slots; // chunk buffers, kept from file to file
 };
 
 // Byte decryption with the archive key: each byte at absolute position pos
