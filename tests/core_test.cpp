@@ -11,6 +11,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 class CoreTest : public QObject {
     Q_OBJECT
@@ -35,6 +39,7 @@ private Q_SLOTS:
     void trims();
     void folderLookup_data();
     void folderLookup();
+    void folderListingAsQDir();
     void categories_data();
     void categories();
     void freshTables();
@@ -330,6 +335,40 @@ void CoreTest::folderLookup()
     QCOMPARE(folder.existing(name), found);
     QCOMPARE(folder.pathOf(name), found.isEmpty() ? QString() : QDir(dir.path()).filePath(found));
     QCOMPARE(findIgnoringCase(dir.path(), name, FolderEntries(entries), NameCase(rule)), foundOnce);
+}
+
+void CoreTest::folderListingAsQDir()
+{
+    // Every kind of entry a folder can hold, listed as QDir lists it.
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Sub")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral(".hiddenSub")));
+    for (const char *file : {"a.pcx", "A.PCX", ".hidden.pcx", "b", "\xc3\xa9t\xc3\xa9.pcx"}) {
+        QFile f(QFile::decodeName(root + file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    // A name that is no UTF-8.
+    const int raw = ::open((root + "bad\xff.pcx").constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(raw >= 0);
+    ::close(raw);
+    QCOMPARE(::mkfifo((root + "pipe.pcx").constData(), 0644), 0);
+    QCOMPARE(::symlink("a.pcx", (root + "toFile.pcx").constData()), 0);
+    QCOMPARE(::symlink("Sub", (root + "toSub").constData()), 0);
+    QCOMPARE(::symlink("missing", (root + "broken.pcx").constData()), 0);
+    QCOMPARE(::symlink("pipe.pcx", (root + "toPipe.pcx").constData()), 0);
+    QCOMPARE(::symlink("toFile.pcx", (root + "toLink.pcx").constData()), 0);
+
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QDir::Filters any = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const auto &[entries, filters] :
+         {std::pair{FolderEntries::Files, files}, std::pair{FolderEntries::Any, any}}) {
+        QStringList listed = folderEntryNames(dir.path(), entries);
+        listed.sort();
+        QCOMPARE(listed, QDir(dir.path()).entryList(filters, QDir::Name));
+    }
+    QVERIFY(folderEntryNames(dir.path() + QStringLiteral("/none"), FolderEntries::Any).isEmpty());
+    ::unlink((root + "bad\xff.pcx").constData()); // QTemporaryDir cannot name it
 }
 
 void CoreTest::categories_data()

@@ -28,6 +28,10 @@ enum class NameCase {
     Unicode,
 };
 
+// The names in a folder, as QDir lists them for the entries given, in no
+// particular order; none for a folder that cannot be read.
+QStringList folderEntryNames(const QString &folder, FolderEntries entries);
+
 // The key under which names match when they are one under the rule.
 QByteArray folderNameKey(const QString &name, NameCase rule);
 
