@@ -56,6 +56,8 @@ PcxResult decodePCX(const QByteArray &bytes, const QString &name);
 // alone: Picture when it is worth decoding (a truncated body is found only
 // by decoding), else the failure (no image either way).
 PcxResult probePCX(const QString &fileName);
+// Its status alone, for callers that show no message.
+PcxResult::Status probePCXStatus(const QString &fileName);
 
 // Reads the file and decodes it.
 PcxResult readPCX(const QString &fileName);
