@@ -44,7 +44,7 @@ const Category *findCategory(const QString &caption)
 
 bool inCategory(const QByteArray &tedClass, const Category &category)
 {
-    return QByteArray(category.tokens).contains(tedClass);
+    return QByteArrayView(category.tokens).contains(tedClass);
 }
 
 bool inCategoryIgnoringCase(const QByteArray &tedClass, const Category &category)

@@ -5,28 +5,84 @@
 #include "core/TextRules.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Proper case byte by byte, as properCase does, written to out.
+char *properCaseInto(const QByteArray &text, char *out)
+{
+    static const std::array<char, 256> lower = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = char(toLowerByte(uchar(c)));
+        return t;
+    }();
+    const std::array<char, 256> &upper = upperCaseTable();
+    bool wordStart = true;
+    for (const char ch : text) {
+        const uchar c = uchar(ch);
+        *out++ = wordStart ? upper[c] : lower[c];
+        wordStart = c == 0 || c == ' ' || (c >= 9 && c <= 13);
+    }
+    return out;
+}
+
+// Three-way comparison of two byte runs as QByteArray orders them.
+int compareBytes(const char *a, std::size_t na, const char *b, std::size_t nb)
+{
+    const int r = std::memcmp(a, b, std::min(na, nb));
+    if (r != 0)
+        return r;
+    return na < nb ? -1 : (na > nb ? 1 : 0);
+}
+
+} // namespace
 
 std::vector<CategoryEntry> categoryOrder(const Definitions &defs, const Category &category,
                                          const QByteArray &side)
 {
-    // The keys are made once instead of at every comparison.
+    // Each entry's text and its upper-cased key live side by side in one
+    // buffer, made once instead of at every comparison.
     struct Keyed {
-        QByteArray key;
-        QByteArray text;
+        std::size_t at = 0; // text at 'at', key right after it
+        std::size_t size = 0;
         CategoryEntry entry;
     };
+    const std::array<char, 256> &upper = upperCaseTable();
     std::vector<Keyed> keyed;
+    std::vector<char> bytes;
     for (int i = 1; i <= defs.unitCount(); ++i) {
         const UnitRecord &u = defs.Units[std::size_t(i)];
         if (!inCategory(u.TEDClass, category))
             continue;
-        QByteArray text =
-            properCase(u.Side) + ' ' + properCase(u.Name) + ';' + QByteArray::number(i);
-        QByteArray key = upperCase(text);
-        keyed.push_back(Keyed{std::move(key), std::move(text), CategoryEntry{i, u.Side == side}});
+        // "Side Name;index", then the same upper-cased.
+        char number[16];
+        const int digits = std::snprintf(number, sizeof number, "%d", i);
+        const std::size_t size = std::size_t(u.Side.size() + 1 + u.Name.size() + 1 + digits);
+        const std::size_t at = bytes.size();
+        bytes.resize(at + 2 * size);
+        char *text = bytes.data() + at;
+        char *p = properCaseInto(u.Side, text);
+        *p++ = ' ';
+        p = properCaseInto(u.Name, p);
+        *p++ = ';';
+        std::memcpy(p, number, std::size_t(digits));
+        char *key = text + size;
+        for (std::size_t k = 0; k < size; ++k)
+            key[k] = upper[uchar(text[k])];
+        keyed.push_back(Keyed{at, size, CategoryEntry{i, u.Side == side}});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        return a.key != b.key ? a.key < b.key : a.text < b.text;
+    // Sorted by the key, ties by the text; texts never tie, as each ends in
+    // its own index.
+    const char *base = bytes.data();
+    std::sort(keyed.begin(), keyed.end(), [base](const Keyed &a, const Keyed &b) {
+        const int byKey = compareBytes(base + a.at + a.size, a.size, base + b.at + b.size, b.size);
+        if (byKey != 0)
+            return byKey < 0;
+        return compareBytes(base + a.at, a.size, base + b.at, b.size) < 0;
     });
     std::vector<CategoryEntry> order;
     order.reserve(keyed.size());
