@@ -14,6 +14,7 @@
 #include "ui/Twips.h"
 #include "ui/UnitPanel.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QWidget>
@@ -88,45 +89,15 @@ void CategoryView::fitScrollRange()
 
 namespace {
 
-struct PictureProbe {
-    QString file; // "" unless it is a picture the panel can show
-    PcxResult::Status status = PcxResult::Failed;
+// A run of entries whose pictures a worker probes while the build goes on
+// with the entries before them.
+constexpr std::size_t kPerBatch = 64;
+struct ProbeBatch {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    QString files[kPerBatch]; // "" unless it is a picture the panel can show
+    bool noPalette[kPerBatch] = {};
 };
-
-// The pictures of the units on show, probed on the pool. The names are
-// looked up here, the files read by the workers.
-std::vector<PictureProbe> probePictures(const std::vector<CategoryEntry> &order,
-                                        const CaseBlindFolder &pictures, const Definitions &defs)
-{
-    struct Batch {
-        std::size_t first = 0, count = 0;
-    };
-    constexpr std::size_t kPerBatch = 64;
-    std::vector<PictureProbe> probes(order.size());
-    std::vector<Batch> window(std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 1, 64)));
-    auto prepare = [&](Batch &b, std::size_t i) {
-        b.first = i * kPerBatch;
-        b.count = std::min(kPerBatch, order.size() - b.first);
-        for (std::size_t k = b.first; k < b.first + b.count; ++k)
-            if (order[k].onSide)
-                probes[k].file = pictures.pathOf(
-                    fromCp1252(defs.Units[std::size_t(order[k].unit)].UnitName + ".pcx"));
-        return true;
-    };
-    auto probe = [&](Batch &b) {
-        for (std::size_t k = b.first; k < b.first + b.count; ++k) {
-            PictureProbe &p = probes[k];
-            if (p.file.isEmpty())
-                continue;
-            p.status = probePCX(p.file).status;
-            if (p.status != PcxResult::Picture)
-                p.file.clear();
-        }
-    };
-    runInOrder((order.size() + kPerBatch - 1) / kPerBatch, window, prepare, probe,
-               [](Batch &, std::size_t) { return true; });
-    return probes;
-}
 
 } // namespace
 
@@ -160,58 +131,111 @@ void CategoryView::build(const Category *category)
         category ? categoryOrder(m_defs, *category, m_defs.CurrentSide)
                  : std::vector<CategoryEntry>();
     const CaseBlindFolder pictures(m_defs.unitsDir(), FolderEntries::Files, NameCase::CodePage);
-    const std::vector<PictureProbe> probes = probePictures(order, pictures, m_defs);
+    const QDir picturesDir(m_defs.unitsDir());
     const double panelWidth = Twips::fromPixels(m_area->contentsRect().width());
     int threshold = kFirstThreshold;
+    int progressValue = m_progress.value();
+    // The bar is set where it is painted, and before any question.
+    auto showProgress = [&] {
+        if (m_progress.value() != progressValue)
+            m_progress.setValue(progressValue);
+    };
     QElapsedTimer sinceRepaint;
     sinceRepaint.start();
-    const int entries = int(order.size());
-    for (int p = 0; p < entries; ++p) {
-        int gdi = 100;
-        int system = 100;
-        int user = 100;
-        try {
-            if (freeResources) {
-                gdi = freeResources(1);
-                system = freeResources(0);
-                user = freeResources(2);
+    const std::size_t entries = order.size();
+    bool stopped = false; // out of memory: nothing is shown
+
+    // The pictures are probed on the pool, a window of batches ahead of the
+    // entries being built; the names are looked up by the workers too.
+    auto prepare = [&](ProbeBatch &b, std::size_t i) {
+        b.first = i * kPerBatch;
+        b.count = std::min(kPerBatch, entries - b.first);
+        return true;
+    };
+    auto probe = [&](ProbeBatch &b) {
+        const QDir dir(picturesDir);
+        for (std::size_t k = 0; k < b.count; ++k) {
+            b.files[k].clear();
+            b.noPalette[k] = false;
+            const CategoryEntry &entry = order[b.first + k];
+            if (!entry.onSide)
+                continue;
+            try {
+                const QString name = pictures.existing(
+                    fromCp1252(m_defs.Units[std::size_t(entry.unit)].UnitName + ".pcx"));
+                if (name.isEmpty())
+                    continue;
+                QString file = dir.filePath(name);
+                const PcxResult::Status status = probePCXStatus(file);
+                if (status == PcxResult::Picture)
+                    b.files[k] = std::move(file);
+                b.noPalette[k] = status == PcxResult::NoPalette;
+            } catch (const std::bad_alloc &) {
+                b.files[k].clear(); // the panel goes without its picture
             }
-        } catch (const std::bad_alloc &) {
-            outOfMemory = true; // stops the build just below
         }
-        if (!outOfMemory && !(gdi > threshold && system > threshold && user > threshold)) {
-            if (m_questions.message(lowResourcesQuestion(), Questions::Buttons::YesNo,
-                                    Questions::Icon::Information,
-                                    QStringLiteral("Quarnel")) == Questions::Answer::Yes) {
-                m_end = BuildEnd::StoppedEarly;
-                m_progress.processEvents();
-                break;
+    };
+    auto buildBatch = [&](ProbeBatch &b, std::size_t) {
+        for (std::size_t k = 0; k < b.count; ++k) {
+            int gdi = 100;
+            int system = 100;
+            int user = 100;
+            try {
+                if (freeResources) {
+                    gdi = freeResources(1);
+                    system = freeResources(0);
+                    user = freeResources(2);
+                }
+            } catch (const std::bad_alloc &) {
+                outOfMemory = true; // stops the build just below
             }
-            threshold = int(intPart(threshold / 2.0));
+            if (!outOfMemory && !(gdi > threshold && system > threshold && user > threshold)) {
+                showProgress();
+                if (m_questions.message(lowResourcesQuestion(), Questions::Buttons::YesNo,
+                                        Questions::Icon::Information,
+                                        QStringLiteral("Quarnel")) == Questions::Answer::Yes) {
+                    m_end = BuildEnd::StoppedEarly;
+                    m_progress.processEvents();
+                    return false;
+                }
+                threshold = int(intPart(threshold / 2.0));
+            }
+            if (outOfMemory) {
+                showProgress();
+                stopped = true;
+                return false;
+            }
+            try {
+                const CategoryEntry &entry = order[b.first + k];
+                if (entry.onSide) {
+                    if (b.noPalette[k])
+                        showProgress();
+                    addPanel(entry.unit, panelWidth, b.files[k], b.noPalette[k]);
+                }
+            } catch (const std::bad_alloc &) {
+                outOfMemory = true;
+            }
+            ++progressValue;
+            // Repainted at most every 30 ms: thousands of entries take no
+            // longer to show than to build.
+            if (sinceRepaint.elapsed() >= 30 || b.first + k + 1 == entries) {
+                showProgress();
+                m_progress.repaint();
+                sinceRepaint.restart();
+            }
         }
-        if (outOfMemory) {
-            m_end = BuildEnd::OutOfMemory;
-            m_progress.close();
-            busy.restore();
-            m_questions.message(outOfMemoryMessage(), Questions::Buttons::Ok,
-                                Questions::Icon::None);
-            return;
-        }
-        try {
-            const CategoryEntry &entry = order[std::size_t(p)];
-            if (entry.onSide)
-                addPanel(entry.unit, panelWidth, probes[std::size_t(p)].file,
-                         probes[std::size_t(p)].status == PcxResult::NoPalette);
-        } catch (const std::bad_alloc &) {
-            outOfMemory = true;
-        }
-        m_progress.setValue(m_progress.value() + 1);
-        // Repainted at most every 30 ms: thousands of entries take no longer
-        // to show than to build.
-        if (sinceRepaint.elapsed() >= 30 || p + 1 == entries) {
-            m_progress.repaint();
-            sinceRepaint.restart();
-        }
+        return true;
+    };
+    std::vector<ProbeBatch> window(
+        std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 2, 64)));
+    runInOrder((entries + kPerBatch - 1) / kPerBatch, window, prepare, probe, buildBatch);
+    showProgress();
+    if (stopped) {
+        m_end = BuildEnd::OutOfMemory;
+        m_progress.close();
+        busy.restore();
+        m_questions.message(outOfMemoryMessage(), Questions::Buttons::Ok, Questions::Icon::None);
+        return;
     }
 
     // Finish.
