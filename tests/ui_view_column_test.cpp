@@ -145,6 +145,7 @@ private Q_SLOTS:
     void outOfMemoryStops();
     void buildWritesEveryRecordBack();
     void picturesAndTips();
+    void missingPalettesInColumnOrder();
     void sideMenu();
     void sideWithoutCategory();
     void refreshRebuilds();
@@ -460,6 +461,72 @@ void ViewColumnTest::picturesAndTips()
     QCOMPARE(beta->lblUnitName->text(), QStringLiteral("BETA"));
     QVERIFY(beta->imgUnit->pixmap().isNull());
     QVERIFY(!beta->lblWeight->font().bold());
+}
+
+void ViewColumnTest::missingPalettesInColumnOrder()
+{
+    // Enough units for the pictures to be looked at well ahead of the
+    // panels being built; the column's order is not the units' order.
+    Window win;
+    constexpr int units = 300;
+    const QByteArray good = pcx256(8, 8, [](int, int) { return 5; });
+    QByteArray noPalette = good;
+    noPalette[noPalette.size() - 769] = 0;
+    const QByteArray fourBit = pcxHeader(4, 8, 8, 1, 4) + QByteArray(900, '\0');
+    QList<bool> asks; // by unit index, from 1
+    asks << false;
+    for (int i = 1; i <= units; ++i) {
+        const int key = (i * 37) % units;
+        const QByteArray name = "U" + QByteArray::number(key).rightJustified(3, '0');
+        // "Arm" sorts with "ARM" but is not the side on show.
+        const QByteArray side = i % 10 == 0 ? "Arm" : "ARM";
+        win.add(name, side, "KBOT");
+        const QString file =
+            (i % 2 ? QString::fromLatin1(name) : QString::fromLatin1(name).toLower()) +
+            QStringLiteral(".pcx");
+        const bool missing = key % 7 == 0;
+        if (key % 11 == 0)
+            win.dir.writeFile(QStringLiteral("Units/") + file, fourBit); // no picture, no message
+        else if (key % 13 != 0)
+            win.dir.writeFile(QStringLiteral("Units/") + file, missing ? noPalette : good);
+        asks << (side == "ARM" && missing && key % 11 != 0 && key % 13 != 0);
+    }
+    win.show();
+    // Plenty for 250 entries, then Yes shows what was built.
+    int entry = -1;
+    QList<int> messagesBefore; // messages asked before each entry began
+    win.w->categoryView().freeResources = [&](int pool) {
+        if (pool == 1) {
+            ++entry;
+            messagesBefore << int(win.questions.asked.size());
+        }
+        return entry < 250 ? 90 : 10;
+    };
+    win.w->mnuTypes_Click(kKbots);
+    QCOMPARE(win.questionsAsked(lowResources()), 1);
+    QCOMPARE(win.questions.asked.last().text, lowResources());
+    QCOMPARE(messagesBefore.size(), 251);
+
+    // Entry p of the column is unit key p's (keys are a permutation); each
+    // missing palette is told while its own panel is made.
+    std::vector<int> unitOfKey(units);
+    for (int i = 1; i <= units; ++i)
+        unitOfKey[std::size_t((i * 37) % units)] = i;
+    int panels = 0;
+    for (int p = 0; p < 250; ++p) {
+        const int unit = unitOfKey[std::size_t(p)];
+        QCOMPARE(messagesBefore[p + 1] - messagesBefore[p], asks[unit] ? 1 : 0);
+        if (asks[unit])
+            QCOMPARE(win.questions.asked[messagesBefore[p]].text,
+                     QStringLiteral("The PCX that was passed didn't have a 256 colour palette! "
+                                    "Can't read it!"));
+        if (win.defs.Units[std::size_t(unit)].Side == "ARM") {
+            const bool shows = !asks[unit] && p % 11 != 0 && p % 13 != 0;
+            QCOMPARE(!win.column()[std::size_t(panels)].pictureImage().isNull(), shows);
+            ++panels;
+        }
+    }
+    QCOMPARE(win.w->categoryView().panelCount(), panels);
 }
 
 void ViewColumnTest::sideMenu()
