@@ -206,11 +206,12 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
          blank =
              static_cast<const char *>(std::memchr(blank + 1, ' ', size_t(d + size - blank - 1)))) {
         const qsizetype at = blank - d;
-        if (isWord(at - 6, "WEIGHT", 6))
+        const char last = at > 0 ? upper[uchar(d[at - 1])] : '\0';
+        if (last == 'T' && isWord(at - 6, "WEIGHT", 6))
             table.walk(d, at + 1, size, firstOf(weight, at - 6));
-        else if (isWord(at - 5, "LIMIT", 5))
+        else if (last == 'T' && isWord(at - 5, "LIMIT", 5))
             table.walk(d, at + 1, size, firstOf(hard ? after : before, at - 5));
-        else if (!hard && isWord(at - 4, "PLAN", 4) && isWord(at + 1, "HARD", 4))
+        else if (last == 'N' && !hard && isWord(at - 4, "PLAN", 4) && isWord(at + 1, "HARD", 4))
             hard = true;
     }
 

@@ -54,9 +54,7 @@ template <typename Found>
 void readIni(const QByteArray &content, const NameTable &sections,
              const std::vector<QByteArray> &keys, Found found)
 {
-    const auto &table = upperCaseTable();
     std::vector<char> seen(size_t(sections.groups()), 0), done(seen.size() * keys.size(), 0);
-    std::string name;
     const char *d = content.constData();
     const qsizetype size = content.size();
     int current = -1;
@@ -70,10 +68,7 @@ void readIni(const QByteArray &content, const NameTable &sections,
             if (const void *close = std::memchr(d + nb, ']', size_t(e - nb)))
                 ne = static_cast<const char *>(close) - d;
             trimIniBlanks(d, nb, ne);
-            name.resize(size_t(ne - nb));
-            for (qsizetype i = nb; i < ne; ++i)
-                name[size_t(i - nb)] = table[uchar(d[i])];
-            current = sections.find(name.data(), ne - nb);
+            current = sections.find(d + nb, ne - nb);
             if (current >= 0 && seen[size_t(current)])
                 current = -1;
             else if (current >= 0)
@@ -112,7 +107,7 @@ std::vector<QByteArray> iniValuesOf(const QByteArray &content,
     std::vector<int> groupOf;
     groupOf.reserve(sections.size());
     for (const QByteArray &section : sections)
-        groupOf.push_back(wanted.add(upperCase(trimIniBlanks(section))));
+        groupOf.push_back(wanted.add(trimIniBlanks(section)));
     std::vector<QByteArray> upperKeys;
     for (const QByteArray &key : keys)
         upperKeys.push_back(upperCase(trimIniBlanks(key)));
@@ -135,16 +130,11 @@ void applyBuildSet(Definitions &defs, const QByteArray &content)
     NameTable units{size_t(n)};
     std::vector<int> groupOf;
     groupOf.reserve(size_t(n));
-    const auto &table = upperCaseTable();
-    std::string name;
     for (int i = 1; i <= n; ++i) {
         const QByteArray &unitName = defs.Units[i].UnitName;
         qsizetype b = 0, e = unitName.size();
         trimIniBlanks(unitName.constData(), b, e);
-        name.assign(unitName.constData() + b, size_t(e - b));
-        for (char &c : name)
-            c = table[uchar(c)];
-        groupOf.push_back(units.add(name.data(), qsizetype(name.size())));
+        groupOf.push_back(units.add(unitName.constData() + b, e - b));
     }
     applyBuildSet(defs, content, units, groupOf);
 }

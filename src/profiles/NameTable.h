@@ -10,40 +10,50 @@
 #include <string>
 #include <vector>
 
-// Upper-case names (unit names, section names) in a hash table, each set of
-// equal names one group. walk() finds every name that begins a place of a
-// text: it looks up the lengths names have from the longest that fits down,
-// and the first name found brings the shorter names that begin it, worked
-// out once per name. So a line of one name costs one look-up.
+// Names (unit names, section names) compared in upper case, in a hash table;
+// names equal in upper case share one group. walk() finds every name that
+// begins a place of a text: the run of bytes that names hold is upper-cased
+// and hashed once, the longest name that fits is looked up, and it brings
+// the shorter names that begin it, worked out once per name. So a line of
+// one name costs one look-up.
 class NameTable {
 public:
-    explicit NameTable(size_t names)
+    explicit NameTable(size_t names) : m_upper(upperCaseTable())
     {
         size_t size = 16;
         while (size < names * 2)
             size *= 2;
         m_slots.assign(size, Slot{0, -1});
         m_mask = size - 1;
+        m_filter.assign(size / 8, 0); // 16 bits a name
         m_spans.reserve(names);
         m_arena.reserve(names * 12);
     }
 
-    // The name's group: equal names share one.
+    // The name's group.
     int add(const QByteArray &name) { return add(name.constData(), name.size()); }
     int add(const char *name, qsizetype length)
     {
-        const std::uint64_t h = hash(name, length);
+        // Upper-cased at the arena's end; taken back when the name is known.
+        const size_t offset = m_arena.size();
+        m_arena.resize(offset + size_t(length));
+        char *upper = m_arena.data() + offset;
+        for (qsizetype i = 0; i < length; ++i)
+            upper[i] = m_upper[uchar(name[i])];
+        const std::uint64_t h = hash(upper, length);
         size_t s = slotOf(h);
-        for (; m_slots[s].group >= 0; s = (s + 1) & m_mask)
-            if (same(m_slots[s], h, name, length))
+        for (; m_slots[s].group >= 0; s = (s + 1) & m_mask) {
+            if (same(m_slots[s], h, upper, length)) {
+                m_arena.resize(offset);
                 return m_slots[s].group;
+            }
+        }
         const int group = int(m_spans.size());
         m_slots[s] = Slot{std::uint32_t(h), group};
-        m_spans.push_back(Span{std::uint32_t(m_arena.size()), std::uint32_t(length)});
-        m_arena.append(name, size_t(length));
-        m_parent.push_back(kUnknown);
+        m_filter[filterBit(h) / 64] |= std::uint64_t(1) << (filterBit(h) % 64);
+        m_spans.push_back(Span{std::uint32_t(offset), std::uint32_t(length), kUnknown});
         for (qsizetype i = 0; i < length; ++i)
-            m_inNames[uchar(name[i])] = true;
+            m_inNames[uchar(upper[i])] = true;
         if (size_t(length) >= m_isLength.size()) {
             m_isLength.resize(size_t(length) + 1);
             m_buffer.resize(size_t(length) + 1);
@@ -57,30 +67,39 @@ public:
     // The group of the name text[0, length), or -1.
     int find(const char *text, qsizetype length) const
     {
-        return find(hash(text, length), text, length);
+        if (size_t(length) >= m_isLength.size() || !m_isLength[size_t(length)])
+            return -1;
+        char *upper = m_buffer.data();
+        for (qsizetype i = 0; i < length; ++i)
+            upper[i] = m_upper[uchar(text[i])];
+        return find(hash(upper, length), upper, length);
     }
 
-    // Calls hit(group) for every name that begins text[from, size) upper-cased.
+    // Calls hit(group) for every name that begins text[from, size).
     template <typename Hit>
     void walk(const char *text, qsizetype from, qsizetype size, Hit hit) const
     {
         if (m_isLength.empty())
             return;
         // No name reaches past a byte that no name holds (a blank, a line end).
-        const auto &upper = upperCaseTable();
         const qsizetype longest = std::min(size - from, qsizetype(m_isLength.size()) - 1);
-        qsizetype reach = 0;
+        const char *upper = m_upper.data();
+        const bool *inNames = m_inNames.data();
+        const char *in = text + from;
+        char *buffer = m_buffer.data();
         std::uint64_t h = kBasis;
+        qsizetype reach = 0;
         for (; reach < longest; ++reach) {
-            const char c = upper[uchar(text[from + reach])];
-            if (!m_inNames[uchar(c)])
+            const char c = upper[uchar(in[reach])];
+            if (!inNames[uchar(c)])
                 break;
-            m_hashes[size_t(reach)] = h;
-            m_buffer[size_t(reach)] = c;
+            buffer[reach] = c;
             h = step(h, c);
         }
-        m_hashes[size_t(reach)] = h;
-        for (int g = longestName(reach); g >= 0; g = parent(g))
+        int g = m_isLength[size_t(reach)] ? find(h, buffer, reach) : -1;
+        if (g < 0)
+            g = longestName(reach - 1);
+        for (; g >= 0; g = parent(g))
             hit(g);
     }
 
@@ -93,6 +112,7 @@ private:
     };
     struct Span {
         std::uint32_t offset, length; // in m_arena
+        int parent;                   // worked out on first use by walk()
     };
 
     // FNV-1a: the hash of a name passes through those of its beginnings.
@@ -104,31 +124,44 @@ private:
             h = step(h, text[i]);
         return h;
     }
+    size_t filterBit(std::uint64_t h) const { return size_t(h >> 40) & (m_filter.size() * 64 - 1); }
     size_t slotOf(std::uint64_t h) const
     {
         return size_t((h * 0x9e3779b97f4a7c15ull) >> 32) & m_mask;
     }
+    // Whether the slot holds the upper-case name text[0, length).
     bool same(const Slot &slot, std::uint64_t h, const char *text, qsizetype length) const
     {
+        if (slot.tag != std::uint32_t(h))
+            return false;
         const Span &span = m_spans[size_t(slot.group)];
-        return slot.tag == std::uint32_t(h) && span.length == std::uint32_t(length) &&
+        return span.length == std::uint32_t(length) &&
                std::memcmp(m_arena.data() + span.offset, text, size_t(length)) == 0;
     }
-    int find(std::uint64_t h, const char *text, qsizetype length) const
+    int find(std::uint64_t h, const char *upper, qsizetype length) const
     {
         for (size_t s = slotOf(h); m_slots[s].group >= 0; s = (s + 1) & m_mask)
-            if (same(m_slots[s], h, text, length))
+            if (same(m_slots[s], h, upper, length))
                 return m_slots[s].group;
         return -1;
     }
-    // The longest name that begins m_buffer[0, reach) (m_hashes holds the
-    // hash of each beginning), or -1.
-    int longestName(qsizetype reach) const
+    // The longest name that begins m_buffer and is at most longest bytes
+    // long, or -1.
+    int longestName(qsizetype longest) const
     {
-        for (qsizetype length = reach; length >= 0; --length) {
-            if (!m_isLength[size_t(length)])
+        std::uint64_t h = kBasis;
+        for (qsizetype i = 0; i < longest; ++i) {
+            m_hashes[size_t(i)] = h;
+            h = step(h, m_buffer[size_t(i)]);
+        }
+        for (qsizetype length = longest; length >= 0; --length) {
+            if (length < longest)
+                h = m_hashes[size_t(length)];
+            // Most beginnings are no name: a clear bit says so without the table.
+            const size_t bit = filterBit(h);
+            if (!m_isLength[size_t(length)] || !(m_filter[bit / 64] >> (bit % 64) & 1))
                 continue;
-            const int g = find(m_hashes[size_t(length)], m_buffer.data(), length);
+            const int g = find(h, m_buffer.data(), length);
             if (g >= 0)
                 return g;
         }
@@ -137,50 +170,45 @@ private:
     // The longest other name that begins the group's name, or -1.
     int parent(int group) const
     {
-        int &p = m_parent[size_t(group)];
-        if (p == kUnknown) {
-            const Span &span = m_spans[size_t(group)];
-            std::uint64_t h = kBasis;
-            for (std::uint32_t i = 0; i < span.length; ++i) {
-                m_hashes[i] = h;
-                m_buffer[i] = m_arena[span.offset + i];
-                h = step(h, m_buffer[i]);
-            }
-            p = longestName(qsizetype(span.length) - 1);
+        Span &span = m_spans[size_t(group)];
+        if (span.parent == kUnknown) {
+            std::copy_n(m_arena.data() + span.offset, span.length, m_buffer.data());
+            span.parent = longestName(qsizetype(span.length) - 1);
         }
-        return p;
+        return span.parent;
     }
 
+    const std::array<char, 256> &m_upper;
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
-    std::vector<Span> m_spans; // per group
-    std::string m_arena;       // the names' bytes, one after the other
-    std::array<bool, 256> m_inNames{};
-    std::vector<char> m_isLength; // by length: some name has it
-    // Worked out on first use by walk(), which is therefore not for threads.
-    mutable std::vector<int> m_parent;
+    std::vector<std::uint64_t> m_filter; // a bit per hash of the names
+    // Per group; parents are worked out on first use by walk(), which is
+    // therefore not for threads.
+    mutable std::vector<Span> m_spans;
+    std::string m_arena;                         // the names' upper-case bytes, one after the other
+    std::array<bool, 256> m_inNames{};           // by upper-case byte
+    std::vector<char> m_isLength;                // by length: some name has it
     mutable std::string m_buffer;                // a beginning of a text, upper-cased
     mutable std::vector<std::uint64_t> m_hashes; // by length: the hash of that much of it
 };
 
-// The unit names upper-cased in one table, built once per open and shared by
-// the profile's look-ups and its build set.
+// The unit names in one table, built once per open and shared by the
+// profile's look-ups and its build set.
 struct UnitNames {
     explicit UnitNames(const std::vector<QByteArray> &names, const std::array<char, 256> &upper)
         : table(names.size())
     {
         groupOf.reserve(names.size());
         inCapitals.reserve(names.size());
-        std::string buffer;
         for (const QByteArray &name : names) {
-            buffer.assign(name.constData(), size_t(name.size()));
-            for (char &c : buffer)
-                c = upper[uchar(c)];
-            groupOf.push_back(table.add(buffer.data(), qsizetype(buffer.size())));
-            inCapitals.push_back(std::memcmp(buffer.data(), name.constData(), buffer.size()) == 0);
-            qsizetype b = 0, e = qsizetype(buffer.size());
-            trimIniBlanks(buffer.data(), b, e);
-            if (b != 0 || e != qsizetype(buffer.size()))
+            groupOf.push_back(table.add(name));
+            const char *d = name.constData();
+            const qsizetype n = name.size();
+            inCapitals.push_back(
+                std::all_of(d, d + n, [&](char c) { return upper[uchar(c)] == c; }));
+            qsizetype b = 0, e = n;
+            trimIniBlanks(d, b, e);
+            if (b != 0 || e != n)
                 trimmed = false;
         }
     }
