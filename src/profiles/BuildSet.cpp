@@ -35,7 +35,7 @@ namespace {
 // text[0, n) upper-cased equals upper.
 bool sameUpper(const char *text, qsizetype n, const QByteArray &upper)
 {
-    const auto &table = upperCaseTable();
+    static const std::array<char, 256> &table = upperCaseTable();
     if (n != upper.size())
         return false;
     for (qsizetype i = 0; i < n; ++i)

@@ -69,10 +69,12 @@ public:
     {
         if (size_t(length) >= m_isLength.size() || !m_isLength[size_t(length)])
             return -1;
+        const char *table = m_upper.data();
         char *upper = m_buffer.data();
+        std::uint64_t h = kBasis;
         for (qsizetype i = 0; i < length; ++i)
-            upper[i] = m_upper[uchar(text[i])];
-        return find(hash(upper, length), upper, length);
+            h = step(h, upper[i] = table[uchar(text[i])]);
+        return find(h, upper, length);
     }
 
     // Calls hit(group) for every name that begins text[from, size).

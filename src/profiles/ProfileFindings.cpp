@@ -7,13 +7,13 @@
 #include "profiles/AIProfileReader.h"
 #include "profiles/AIProfileWriter.h"
 #include "profiles/BuildSet.h"
+#include "profiles/NameTable.h"
 
 #include <QBuffer>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 namespace {
 
@@ -96,12 +96,9 @@ struct UnitGroups {
     QHash<QByteArray, int> groupOf; // upper-case name -> group
     std::vector<std::vector<int>> units;
     std::vector<QByteArray> names; // per group, upper case
-    std::vector<int> lengths;      // the names' lengths, ascending, once each
-    bool namesWithBlanks = false;
 
     explicit UnitGroups(const Definitions &defs)
     {
-        std::set<int> seen;
         for (int i = 1; i <= defs.unitCount(); ++i) {
             const QByteArray upper = upperCase(defs.Units[size_t(i)].UnitName);
             auto it = groupOf.find(upper);
@@ -109,49 +106,12 @@ struct UnitGroups {
                 it = groupOf.insert(upper, int(units.size()));
                 units.emplace_back();
                 names.push_back(upper);
-                seen.insert(int(upper.size()));
-                for (char c : upper)
-                    namesWithBlanks = namesWithBlanks || endsName(c);
             }
             units[size_t(*it)].push_back(i);
         }
-        lengths.assign(seen.begin(), seen.end());
     }
     int find(const QByteArray &upperName) const { return groupOf.value(upperName, -1); }
 };
-
-// Where the reader finds each group's first line after key (the name may
-// start a longer one), scanning the upper-case text once: the finds before
-// position split and those at or after it.
-void firstKeys(const QByteArray &upper, const QByteArray &key, const UnitGroups &groups,
-               qsizetype split, std::vector<qsizetype> *before, std::vector<qsizetype> *after)
-{
-    const size_t n = groups.names.size();
-    before->assign(n, -1);
-    after->assign(n, -1);
-    size_t openAfter = n;
-    const char *d = upper.constData();
-    const qsizetype size = upper.size();
-    for (qsizetype p = upper.indexOf(key); p >= 0; p = upper.indexOf(key, p + 1)) {
-        if (p >= split && openAfter == 0)
-            break;
-        const qsizetype from = p + key.size();
-        qsizetype run = from;
-        while (run < size && !endsName(d[run]))
-            ++run;
-        std::vector<qsizetype> &first = p < split ? *before : *after;
-        for (int length : groups.lengths) {
-            if (from + length > size || (!groups.namesWithBlanks && from + length > run))
-                break;
-            const int g = groups.find(QByteArray::fromRawData(d + from, length));
-            if (g >= 0 && first[size_t(g)] < 0) {
-                first[size_t(g)] = p;
-                if (p >= split)
-                    --openAfter;
-            }
-        }
-    }
-}
 
 class FindingList {
 public:
@@ -331,26 +291,24 @@ ClampedLines sourceFindings(const Definitions &read, const UnitGroups &groups,
 {
     ClampedLines clamped;
     found->assign(size_t(read.unitCount()) + 1, 0);
-    const QByteArray upper = upperCase(text);
-    std::vector<qsizetype> unused, weightAt, limitBefore, limitAfter;
-    firstKeys(upper, kWeightKey, groups, 0, &unused, &weightAt);
-    const qsizetype hard = std::max<qsizetype>(0, upper.indexOf("PLAN HARD"));
-    firstKeys(upper, kLimitKey, groups, hard, &limitBefore, &limitAfter);
+    // The reader's own look-up: the lines it took each unit's values from.
+    std::vector<QByteArray> names;
+    for (int i = 1; i <= read.unitCount(); ++i)
+        names.push_back(read.Units[size_t(i)].UnitName);
+    const ProfileLines where = ProfileLookup(text).lines(UnitNames(names, upperCaseTable()));
     const float weightMax = float(read.OptionValues[optWeightMax]);
     const float limitMax = float(read.OptionValues[optLimitMax]);
 
-    const char *d = upper.constData();
+    const char *d = text.constData();
     const char separator = separatorByte(userDecimalSeparator());
     for (size_t g = 0; g < groups.names.size(); ++g) {
         for (int i : groups.units[g]) {
             const UnitRecord &u = read.Units[size_t(i)];
-            qsizetype limitAt = limitAfter[g];
-            // Before the hard plan only a name in capitals is found.
-            if (limitAt < 0 && u.UnitName == groups.names[g])
-                limitAt = limitBefore[g];
+            const qsizetype weightAt = where.weightAt[size_t(i - 1)];
+            const qsizetype limitAt = where.limitAt[size_t(i - 1)];
             const qsizetype nameLength = groups.names[g].size();
             for (const bool weight : {true, false}) {
-                const qsizetype at = weight ? weightAt[g] : limitAt;
+                const qsizetype at = weight ? weightAt : limitAt;
                 if (at < 0)
                     continue;
                 const qsizetype keyLength = (weight ? kWeightKey : kLimitKey).size();
@@ -388,7 +346,7 @@ ClampedLines sourceFindings(const Definitions &read, const UnitGroups &groups,
                         (weight ? clamped.weight : clamped.limit).insert(line);
                 }
             }
-            (*found)[size_t(i)] = weightAt[g] >= 0 || limitAt >= 0;
+            (*found)[size_t(i)] = weightAt >= 0 || limitAt >= 0;
         }
     }
     return clamped;
