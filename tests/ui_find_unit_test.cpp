@@ -162,6 +162,7 @@ private Q_SLOTS:
     void otherSideAndCategoryBuiltOnce();
     void currentColumnNotRebuilt();
     void emptyClassFirstCategory();
+    void excludedUnitReached();
     void unreachable_data();
     void unreachable();
     void keyboard();
@@ -347,6 +348,23 @@ void FindUnitTest::emptyClassFirstCategory()
     QCOMPARE(win.builds(), 2);
     QVERIFY(typeItem(*win.w, kKbots)->isChecked());
     QCOMPARE(win.activeUnit(), any);
+}
+
+void FindUnitTest::excludedUnitReached()
+{
+    // A unit left out of the build set has a panel without sliders; it is
+    // reached and activated like any other.
+    Window win;
+    for (int i = 0; i < 12; ++i)
+        win.add("Core kbot " + QByteArray::number(i + 10), "CORE", "KBOT");
+    const int out = win.add("Core kbot 99", "CORE", "KBOT");
+    win.defs.Units[std::size_t(out)].Include = false;
+    win.show();
+    win.findAndEnter(QStringLiteral("kbot 99"));
+    QCOMPARE(win.builds(), 1);
+    QCOMPARE(win.activeUnit(), out);
+    QVERIFY(win.activeInView());
+    QVERIFY(win.column()[std::size_t(win.column().activePanel())].excludedLook);
 }
 
 void FindUnitTest::unreachable_data()
