@@ -1,5 +1,6 @@
 #include "HpiWriter.h"
 #include "TestSupport.h"
+#include "fuzz/FuzzBodies.h"
 #include "import/HpiArchive.h"
 
 #include <QDir>
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void zeroChecksumIsAccepted();
     void extractKeepsOldFileOnFailure();
     void truncatedAndFlippedNeverCrash();
+    void readHereAsRead_data();
+    void readHereAsRead();
     void corpusUnitArchive();
     void corpusEncryptedLz77();
 };
@@ -434,6 +437,52 @@ void ImportHpiTest::truncatedAndFlippedNeverCrash()
             b[int(rng.bounded(quint32(b.size())))] = char(rng.bounded(256));
         readsWhole(b);
     }
+}
+
+void ImportHpiTest::readHereAsRead_data()
+{
+    // Every damage the reader knows, in each compression, and files of no,
+    // one and several chunks.
+    damagedArchives_data();
+    HpiWriter w(0x7D);
+    for (int compression : {int(HpiWriter::Lz77), int(HpiWriter::Zlib), int(HpiWriter::Stored),
+                            int(HpiWriter::StoredChunks)}) {
+        const QByteArray tag = QByteArray::number(compression);
+        for (int size : {0, 1, 65536, 65537, 200000})
+            w.addFile("units/" + tag + "-" + QByteArray::number(size) + ".fbi",
+                      sampleData(size, quint32(size + compression)),
+                      HpiWriter::Compression(compression));
+    }
+    QTest::newRow("sizes") << w.build() << true;
+    const QByteArray corpus = corpusArchive(QStringLiteral("ArmImp.ufo"));
+    if (!corpus.isEmpty())
+        QTest::newRow("corpus") << corpus << true;
+}
+
+void ImportHpiTest::readHereAsRead()
+{
+    QFETCH(QByteArray, archive);
+    HpiArchive a;
+    if (!a.openData(archive, QStringLiteral("x.hpi")))
+        return;
+    int files = 0;
+    std::function<void(const std::vector<HpiEntry> &)> walk = [&](const std::vector<HpiEntry> &es) {
+        for (const HpiEntry &e : es) {
+            if (e.isDirectory) {
+                walk(a.children(e));
+                continue;
+            }
+            ++files;
+            for (int refuseAt : {-1, 0, 1, 2})
+                QVERIFY2(readsHereAsRead(a, e, refuseAt),
+                         qPrintable(QString::fromLatin1(e.name) + QStringLiteral(" refusing ") +
+                                    QString::number(refuseAt)));
+        }
+    };
+    std::vector<HpiEntry> root;
+    a.list(QByteArray(), &root);
+    walk(root);
+    QVERIFY(files > 0);
 }
 
 void ImportHpiTest::corpusUnitArchive()

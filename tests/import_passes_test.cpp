@@ -116,6 +116,7 @@ private Q_SLOTS:
     void passWithoutArchivesChangesNothing();
     void linkInUnitsFolderIsReplacedNotWrittenThrough();
     void currentFilesAreLeftAlone();
+    void oneFolderTakenInOrder();
     void safeNames_data();
     void safeNames();
     void plainEntryNames_data();
@@ -582,6 +583,61 @@ void ImportPassesTest::currentFilesAreLeftAlone()
     QCOMPARE(inode(QStringLiteral("CORTHUD.FBI")), thud);
     QCOMPARE(inode(QStringLiteral("ARMPW.FBI")), pw);
     QCOMPARE(inode(QStringLiteral("armcom.fbi")), armcom);
+}
+
+void ImportPassesTest::oneFolderTakenInOrder()
+{
+    // Many files of one folder are on their way at once; what lands, the
+    // notes and the bar are still those of taking them one after another.
+    Fixture fx;
+    HpiWriter w(0x7D);
+    QStringList expected;
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray name = "U" + QByteArray::number(i) + ".FBI";
+        w.addFile("units/" + name, "UnitName=U" + QByteArray::number(i) + ";",
+                  i % 2 ? HpiWriter::Lz77 : HpiWriter::Zlib);
+        expected << QString::fromLatin1(name);
+        if (i == 10) {
+            // The later of two names alike but for case wins, under the first one's name.
+            w.addFile("units/ARMCOM.FBI", "first");
+            w.addFile("units/armcom.fbi", "second");
+            expected << QStringLiteral("ARMCOM.FBI");
+        }
+        if (i == 20) {
+            // A file too large to go whole, then one alike but for case.
+            w.addFile("units/Big.fbi", QByteArray(1024 * 1024, 'b'));
+            w.addFile("units/BIG.FBI", "small");
+            expected << QStringLiteral("Big.fbi");
+        }
+        if (i == 30)
+            w.addFile("units/BAD.FBI", QByteArray(5000, 'x'));
+    }
+    HpiWriter::Layout lay;
+    QByteArray archive = w.build(&lay);
+    const std::uint32_t payload = lay.fileData["units/BAD.FBI"] + 4 + 19;
+    HpiWriter::setPlainByte(archive, payload,
+                            std::uint8_t(HpiWriter::plainByte(archive, payload) + 1));
+    QVERIFY(writeBytes(fx.game.path() + QStringLiteral("/totala1.hpi"), archive));
+
+    for (int run = 0; run < 2; ++run) {
+        SilentProgress progress;
+        QStringList notes;
+        extractArchiveFiles(fx.defs, progress, "units", "*.hpi", ".fbi", QString(),
+                            [&](const QString &n) { notes << n; });
+        QStringList files = expected;
+        std::sort(files.begin(), files.end());
+        QCOMPARE(unitsFiles(fx.program), files);
+        QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMCOM.FBI"))),
+                 QByteArray("second"));
+        QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/Big.fbi"))), QByteArray("small"));
+        QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/U59.FBI"))),
+                 QByteArray("UnitName=U59;"));
+        QCOMPARE(notes, QStringList({QStringLiteral("Skipped: 'BAD.FBI' in '%1' cannot be read: "
+                                                    "damaged (bad chunk checksum)")
+                                         .arg(QDir::toNativeSeparators(
+                                             fx.game.path() + QStringLiteral("/totala1.hpi")))}));
+        QCOMPARE(progress.value(), 65);
+    }
 }
 
 void ImportPassesTest::safeNames_data()

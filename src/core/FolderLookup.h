@@ -49,6 +49,8 @@ public:
     QString pathOf(const QString &name) const;
     // The name counts as present from now on (a file just written).
     void add(const QString &name);
+    // The key under which name is found: equal for names that are one here.
+    QByteArray keyOf(const QString &name) const { return folderNameKey(name, m_rule); }
 
 private:
     QDir m_dir;

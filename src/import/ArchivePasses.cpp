@@ -5,6 +5,7 @@
 #include "core/Progress.h"
 #include "core/SystemFiles.h"
 #include "core/TextRules.h"
+#include "core/WorkerPool.h"
 #include "import/HpiArchive.h"
 #include "import/UnitsFolder.h"
 #include "import/ZipPackage.h"
@@ -90,6 +91,84 @@ void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteA
     }
 }
 
+namespace {
+
+// Files up to this size are decoded, compared and written on the pool, one
+// on each worker; larger ones take their turn alone, their chunks on the
+// pool.
+constexpr std::uint32_t kWholeOnPool = 256 * 1024;
+
+// The bytes of target when it is a regular file (not a link) of size bytes.
+bool readSameSize(const QString &target, qint64 size, std::vector<char> &old)
+{
+    const QFileInfo info(target);
+    if (info.isSymLink() || !info.isFile() || info.size() != size)
+        return false;
+    return readRegularFile(QFile::encodeName(target), size + 1, old) == size;
+}
+
+// True when target holds exactly the entry's bytes, as read decodes them;
+// the size first, the bytes only when it agrees.
+template <typename Read> bool holdsBytes(const QString &target, const HpiEntry &entry, Read &&read)
+{
+    thread_local std::vector<char> old;
+    const qint64 n = qint64(entry.size);
+    if (!readSameSize(target, n, old))
+        return false;
+    qint64 at = 0;
+    const bool same = read([&](const char *data, qint64 len) {
+                          if (at + len > n || std::memcmp(old.data() + at, data, size_t(len)) != 0)
+                              return false;
+                          at += len;
+                          return true;
+                      }).ok;
+    return same && at == n;
+}
+
+// One tried entry of an extraction pass.
+struct EntryJob {
+    enum class Step {
+        Advance, // only the bar moves
+        Note,    // refused: note shows it
+        OnPool,  // compared and written by work()
+        InTurn,  // taken when its turn comes
+    };
+    Step step = Step::Advance;
+    const HpiEntry *entry = nullptr;
+    QString note;
+    QString fileName;
+    QByteArray key;
+    QString target;
+    bool existed = false;
+    Result written;
+
+    void work(const HpiArchive &archive)
+    {
+        if (step != Step::OnPool)
+            return;
+        using Sink = std::function<bool(const char *, qint64)>;
+        auto read = [&](const Sink &sink) { return archive.readHere(*entry, sink); };
+        // An unchanged file keeps its bytes and its date.
+        if (existed && holdsBytes(target, *entry, read)) {
+            written = Result::success();
+            return;
+        }
+        written = writeThroughTemporary(
+            target, existed ? ExistingFile::Replace : ExistingFile::NoneYet, [&](QIODevice &out) {
+                return read(
+                    [&](const char *data, qint64 len) { return out.write(data, len) == len; });
+            });
+    }
+};
+
+// As many entries on their way as keep every worker busy.
+std::size_t entryWindow()
+{
+    return std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 2, 32));
+}
+
+} // namespace
+
 void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                          const QByteArray &pattern, const QByteArray &extension,
                          const QString &status, const ImportNotes &notes, ArchiveBudget *budget,
@@ -105,6 +184,7 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
     progress.setStatus(status);
     progress.repaint();
     const QString units = defs.unitsDir();
+    std::vector<EntryJob> window(entryWindow());
     for (const QString &name : listMatching(defs.TADirectory, pattern)) {
         progress.repaint();
         progress.setStatus(status);
@@ -118,76 +198,99 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
             unitsListing = ownListing.get();
         }
         CaseBlindFolder &present = *unitsListing;
-        for (const HpiEntry &entry : entries) {
+        std::vector<const HpiEntry *> tried;
+        for (const HpiEntry &entry : entries)
+            if (lowerCase(stripAtNul(entry.name)).contains(extension))
+                tried.push_back(&entry);
+
+        // Every decision that depends on the order (caps, the budget, which
+        // name a file takes) is made here in order, and every effect (notes,
+        // the bar, the listing) comes in order; only the bytes go to the
+        // pool. A name alike but for case to one still on its way waits for
+        // its turn, so the earlier file is in the listing first.
+        QHash<QByteArray, int> onTheirWay;
+        auto prepare = [&](EntryJob &job, std::size_t i) {
+            const HpiEntry &entry = *tried[i];
             const QByteArray entryName = stripAtNul(entry.name);
-            if (!lowerCase(entryName).contains(extension))
-                continue;
+            job.entry = &entry;
+            job.step = EntryJob::Step::Advance;
+            job.key.clear();
             if (isSafeEntryName(entryName) && !entry.isDirectory && qint64(entry.size) > cap) {
-                if (notes)
-                    notes(QStringLiteral("Skipped: '%1' in '%2' is larger than %3 MiB, the most "
-                                         "%4 may be")
-                              .arg(fromCp1252(entryName), name)
-                              .arg(cap >> 20)
-                              .arg(pictures ? QStringLiteral("a unit picture")
-                                            : QStringLiteral("a unit file")));
+                job.step = EntryJob::Step::Note;
+                job.note = QStringLiteral("Skipped: '%1' in '%2' is larger than %3 MiB, the most "
+                                          "%4 may be")
+                               .arg(fromCp1252(entryName), name)
+                               .arg(cap >> 20)
+                               .arg(pictures ? QStringLiteral("a unit picture")
+                                             : QStringLiteral("a unit file"));
             } else if (isSafeEntryName(entryName) && !entry.isDirectory &&
                        !budget->take(path, archiveSize, entry.size)) {
                 // The reader yields exactly the declared size, so the claim is the cost.
-                if (notes)
-                    notes(QStringLiteral("Skipped: '%1' in '%2': the archive's files would "
-                                         "decode to more than %3 times its size")
-                              .arg(fromCp1252(entryName), name)
-                              .arg(kArchiveDecodeMultiple));
+                job.step = EntryJob::Step::Note;
+                job.note = QStringLiteral("Skipped: '%1' in '%2': the archive's files would "
+                                          "decode to more than %3 times its size")
+                               .arg(fromCp1252(entryName), name)
+                               .arg(kArchiveDecodeMultiple);
             } else if (isSafeEntryName(entryName) && !entry.isDirectory) {
-                const QString fileName = fromCp1252(entryName);
-                const QString existing = present.existing(fileName);
+                job.fileName = fromCp1252(entryName);
+                job.key = present.keyOf(job.fileName);
+                int &waiting = onTheirWay[job.key];
+                job.step = waiting > 0 || entry.size > kWholeOnPool ? EntryJob::Step::InTurn
+                                                                    : EntryJob::Step::OnPool;
+                ++waiting;
+                if (job.step == EntryJob::Step::OnPool) {
+                    const QString existing = present.existing(job.fileName);
+                    job.existed = !existing.isEmpty();
+                    job.target =
+                        units + QLatin1Char('/') + (existing.isEmpty() ? job.fileName : existing);
+                }
+            } else if (!entry.isDirectory) {
+                job.step = EntryJob::Step::Note;
+                job.note = QStringLiteral("Skipped: '%1' in '%2' is not a plain file name")
+                               .arg(fromCp1252(entryName), name);
+            }
+            return true;
+        };
+        auto finish = [&](EntryJob &job, std::size_t) {
+            if (job.step == EntryJob::Step::Note && notes)
+                notes(job.note);
+            if (job.step == EntryJob::Step::InTurn) {
+                const HpiEntry &entry = *job.entry;
+                const QString existing = present.existing(job.fileName);
                 const QString target =
-                    units + QLatin1Char('/') + (existing.isEmpty() ? fileName : existing);
-                // An unchanged file keeps its bytes and its date.
+                    units + QLatin1Char('/') + (existing.isEmpty() ? job.fileName : existing);
                 const bool current = !existing.isEmpty() && holdsEntry(archive, entry, target);
-                const Result written =
-                    current ? Result::success()
-                            : archive.extract(entry, target,
-                                              existing.isEmpty() ? ExistingFile::NoneYet
-                                                                 : ExistingFile::Replace,
-                                              nullptr);
-                if (written)
-                    present.add(fileName);
+                job.written = current ? Result::success()
+                                      : archive.extract(entry, target,
+                                                        existing.isEmpty() ? ExistingFile::NoneYet
+                                                                           : ExistingFile::Replace,
+                                                        nullptr);
+            }
+            if (job.step == EntryJob::Step::OnPool || job.step == EntryJob::Step::InTurn) {
+                if (job.written)
+                    present.add(job.fileName);
                 else if (notes)
-                    notes(QStringLiteral("Skipped: %1").arg(written.error));
-            } else if (notes && !entry.isDirectory) {
-                notes(QStringLiteral("Skipped: '%1' in '%2' is not a plain file name")
-                          .arg(fromCp1252(entryName), name));
+                    notes(QStringLiteral("Skipped: %1").arg(job.written.error));
+                if (--onTheirWay[job.key] == 0)
+                    onTheirWay.remove(job.key);
             }
             // The bar advances whether or not the copy succeeded.
             progress.setValue(progress.value() + 1);
             progress.repaint();
-        }
+            return true;
+        };
+        runInOrder(
+            tried.size(), window, prepare, [&archive](EntryJob &job) { job.work(archive); },
+            finish);
         archive.close();
     }
 }
 
 bool holdsEntry(HpiArchive &archive, const HpiEntry &entry, const QString &target)
 {
-    const QFileInfo info(target);
-    if (info.isSymLink() || !info.isFile() || info.size() != qint64(entry.size))
-        return false;
-    thread_local std::vector<char> old;
-    const qint64 n = readRegularFile(QFile::encodeName(target), qint64(entry.size) + 1, old);
-    if (n != qint64(entry.size))
-        return false;
-    qint64 at = 0;
-    const bool same =
-        archive
-            .read(entry,
-                  [&](const char *data, qint64 len) {
-                      if (at + len > n || std::memcmp(old.data() + at, data, size_t(len)) != 0)
-                          return false;
-                      at += len;
-                      return true;
-                  })
-            .ok;
-    return same && at == n;
+    return holdsBytes(target, entry, [&](const std::function<bool(const char *, qint64)> &sink) {
+        return archive.read(entry, sink);
+    });
 }
 
 void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &unzip,

@@ -607,7 +607,7 @@ Result HpiArchive::failRead(const HpiEntry &file, const QString &cause) const
                                .arg(fromCp1252(file.name), m_name, cause));
 }
 
-Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const char *, qint64)> &sink)
+Result HpiArchive::checkReadable(const HpiEntry &file) const
 {
     if (!m_device || file.node <= 0 || size_t(file.node) >= m_nodes.size())
         return failRead(file, QStringLiteral("the archive is not open"));
@@ -619,11 +619,41 @@ Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const cha
     if (n.compression > 2)
         return failRead(file,
                         QStringLiteral("damaged (unknown compression %1)").arg(n.compression));
+    if (n.compression == 0 && qint64(n.dataOffset) + n.size > m_size)
+        return failRead(file, QStringLiteral("damaged (data outside the archive)"));
+    return Result::success();
+}
+
+// What a chunk's outcome says as damage; empty when it decoded.
+QString HpiArchive::chunkDamage(int outcome, std::size_t i)
+{
+    switch (ChunkJob::Outcome(outcome)) {
+    case ChunkJob::Decoded:
+        return QString();
+    case ChunkJob::Outside:
+        return QStringLiteral("chunk outside the archive");
+    case ChunkJob::BadHeader:
+        return QStringLiteral("bad chunk header");
+    case ChunkJob::BadSize:
+        return QStringLiteral("bad chunk size");
+    case ChunkJob::WrongSize:
+        return QStringLiteral("chunk of the wrong size");
+    case ChunkJob::BadChecksum:
+        return QStringLiteral("bad chunk checksum");
+    case ChunkJob::Undecodable:
+        break;
+    }
+    return QStringLiteral("chunk %1 does not decode").arg(i);
+}
+
+Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const char *, qint64)> &sink)
+{
+    if (const Result readable = checkReadable(file); !readable)
+        return readable;
+    const Node &n = m_nodes[size_t(file.node)];
     const QString damaged = QStringLiteral("damaged (%1)");
 
     if (n.compression == 0) {
-        if (qint64(n.dataOffset) + n.size > m_size)
-            return failRead(file, damaged.arg(QStringLiteral("data outside the archive")));
         QByteArray buf(qsizetype(std::min<std::uint32_t>(n.size, kChunkSize)), '\0');
         qint64 pos = n.dataOffset, left = n.size;
         while (left > 0) {
@@ -670,28 +700,9 @@ Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const cha
     };
     auto decode = [this](ChunkJob &job) { job.run(*this); };
     auto finish = [&](ChunkJob &job, std::size_t i) {
-        switch (job.result) {
-        case ChunkJob::Decoded:
-            break;
-        case ChunkJob::Outside:
-            damage = QStringLiteral("chunk outside the archive");
+        damage = chunkDamage(job.result, i);
+        if (!damage.isEmpty())
             return false;
-        case ChunkJob::BadHeader:
-            damage = QStringLiteral("bad chunk header");
-            return false;
-        case ChunkJob::BadSize:
-            damage = QStringLiteral("bad chunk size");
-            return false;
-        case ChunkJob::WrongSize:
-            damage = QStringLiteral("chunk of the wrong size");
-            return false;
-        case ChunkJob::BadChecksum:
-            damage = QStringLiteral("bad chunk checksum");
-            return false;
-        case ChunkJob::Undecodable:
-            damage = QStringLiteral("chunk %1 does not decode").arg(i);
-            return false;
-        }
         if (!sink(reinterpret_cast<const char *>(job.output.get()), job.decompSize)) {
             damage.clear();
             return false;
@@ -705,6 +716,67 @@ Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const cha
     if (damage.isEmpty())
         return failRead(file, QStringLiteral("cannot be written"));
     return failRead(file, damaged.arg(damage));
+}
+
+Result HpiArchive::readHere(const HpiEntry &file,
+                            const std::function<bool(const char *, qint64)> &sink) const
+{
+    if (const Result readable = checkReadable(file); !readable)
+        return readable;
+    const Node &n = m_nodes[size_t(file.node)];
+    const QString damaged = QStringLiteral("damaged (%1)");
+    // One chunk's buffers per thread, kept from file to file; a read from
+    // inside a sink makes its own.
+    thread_local ChunkJob kept;
+    thread_local bool keptInUse = false;
+    ChunkJob own;
+    ChunkJob &job = keptInUse ? own : kept;
+    struct Use {
+        bool &flag;
+        const bool before;
+        ~Use() { flag = before; }
+    } use{keptInUse, keptInUse};
+    keptInUse = true;
+    if (n.compression == 0) {
+        // In the pieces read() takes, so a failed read ends at the same byte.
+        if (!job.output)
+            job.output.reset(new unsigned char[kChunkSize]);
+        char *buf = reinterpret_cast<char *>(job.output.get());
+        qint64 pos = n.dataOffset, left = n.size;
+        while (left > 0) {
+            const qint64 len = std::min<qint64>(left, kChunkSize);
+            if (!readDecrypted(pos, buf, len))
+                return failRead(file, damaged.arg(QStringLiteral("cannot read the data")));
+            if (!sink(buf, len))
+                return failRead(file, QStringLiteral("cannot be written"));
+            pos += len;
+            left -= len;
+        }
+        return Result::success();
+    }
+    const std::uint32_t chunks = n.size / kChunkSize + (n.size % kChunkSize ? 1 : 0);
+    if (chunks == 0)
+        return Result::success();
+    QByteArray table(qsizetype(chunks) * 4, '\0');
+    if (!readDecrypted(n.dataOffset, table.data(), table.size()))
+        return failRead(file, damaged.arg(QStringLiteral("chunk table outside the archive")));
+    const auto *t = reinterpret_cast<const unsigned char *>(table.constData());
+    qint64 pos = qint64(n.dataOffset) + table.size();
+    std::uint32_t left = n.size;
+    for (std::size_t i = 0; i < chunks; ++i) {
+        job.pos = pos;
+        job.stored = u32At(t + 4 * i);
+        job.expected = std::min(left, kChunkSize);
+        pos += job.stored;
+        left -= job.expected;
+        job.run(*this);
+        const QString damage = chunkDamage(job.result, i);
+        if (!damage.isEmpty())
+            return failRead(file, damaged.arg(damage));
+        if (!sink(reinterpret_cast<const char *>(job.output.get()), job.decompSize))
+            return failRead(file, QStringLiteral("cannot be written"));
+    }
+    return Result::success();
 }
 
 Result HpiArchive::readAll(const HpiEntry &file, QByteArray *out)

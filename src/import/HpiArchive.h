@@ -65,6 +65,11 @@ public:
     // Decodes a file, handing its bytes to sink in order (false from the sink
     // stops). A failure names the file, the archive and the damage.
     Result read(const HpiEntry &file, const std::function<bool(const char *, qint64)> &sink);
+    // As read(), the same bytes in the same pieces and the same failure, but
+    // decoded on the calling thread alone, so several threads may each read
+    // a file of one open archive at once (while nothing else uses it).
+    Result readHere(const HpiEntry &file,
+                    const std::function<bool(const char *, qint64)> &sink) const;
     Result readAll(const HpiEntry &file, QByteArray *out);
     Result readAll(const QByteArray &path, QByteArray *out);
 
@@ -104,6 +109,8 @@ private:
     HpiEntry entryOf(int node) const;
     int findNode(const QByteArray &path) const;
     Result failRead(const HpiEntry &file, const QString &cause) const;
+    Result checkReadable(const HpiEntry &file) const;
+    static QString chunkDamage(int outcome, std::size_t i);
 
     struct ChunkJob;
 

@@ -9,7 +9,27 @@
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+
+// True when reading a file on this thread alone gives exactly what read()
+// gives: the same pieces and the same result, also with a sink that refuses
+// the piece refuseAt (never when negative).
+inline bool readsHereAsRead(HpiArchive &archive, const HpiEntry &file, int refuseAt = -1)
+{
+    auto take = [refuseAt](QList<QByteArray> &pieces) {
+        return [&pieces, refuseAt](const char *d, qint64 n) {
+            if (pieces.size() == refuseAt)
+                return false;
+            pieces.append(QByteArray(d, qsizetype(n)));
+            return true;
+        };
+    };
+    QList<QByteArray> pooled, here;
+    const Result a = archive.read(file, take(pooled));
+    const Result b = archive.readHere(file, take(here));
+    return pooled == here && a.ok == b.ok && a.error == b.error;
+}
 
 inline void fuzzArchiveOne(const std::uint8_t *data, std::size_t size)
 {
@@ -27,6 +47,8 @@ inline void fuzzArchiveOne(const std::uint8_t *data, std::size_t size)
                     total += n;
                     return true;
                 });
+                if (!readsHereAsRead(archive, e) || !readsHereAsRead(archive, e, 1))
+                    std::abort();
             }
         }
     };
