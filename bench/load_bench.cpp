@@ -1,6 +1,7 @@
 // Loading the catalogue of N generated unit files next to reading the same
-// files once. Usage: load_bench [N] (default 5000) [sides]; with "sides"
-// every unit names its own side (the catalogue's worst case for sides).
+// files once. Usage: load_bench [N] (default 20000) [sides] [loads]; with
+// "sides" every unit names its own side (the catalogue's worst case for
+// sides); with "loads" it only loads, again and again, for a profiler.
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "import/UnitLoader.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -53,8 +56,12 @@ QByteArray unitText(int i)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::atoi(argv[1]) : 5000;
-    g_ownSides = argc > 2 && qstrcmp(argv[2], "sides") == 0;
+    const int n = argc > 1 ? std::atoi(argv[1]) : 20000;
+    bool loadsOnly = false;
+    for (int a = 2; a < argc; ++a) {
+        g_ownSides = g_ownSides || qstrcmp(argv[a], "sides") == 0;
+        loadsOnly = loadsOnly || qstrcmp(argv[a], "loads") == 0;
+    }
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Units"));
     const QString units = dir.path() + QStringLiteral("/Units/");
@@ -74,7 +81,8 @@ int main(int argc, char *argv[])
         }
         return total;
     };
-    // The floor: open, read and close of the same files on one thread.
+    // The floor: open, read and close of the same files on one thread, by
+    // the paths listed beforehand.
     std::vector<QByteArray> paths;
     for (const QString &name : QDir(units).entryList(QDir::Files))
         paths.push_back(QFile::encodeName(units + name));
@@ -85,35 +93,56 @@ int main(int argc, char *argv[])
             const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
             if (fd < 0)
                 continue;
-            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-                total += n;
+            for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+                total += got;
             ::close(fd);
         }
         return total;
     };
-    auto load = [&] {
+    // Only the loading is timed: the catalogue lives for the whole run in
+    // the program, so making and freeing the state stay outside.
+    auto timedLoad = [&](int *loaded = nullptr) {
         Definitions defs;
         defs.ProgramDir = dir.path() + QDir::separator();
         SilentProgress progress;
-        return loadCatalogue(defs, progress).loaded;
+        QElapsedTimer t;
+        t.start();
+        const int count = loadCatalogue(defs, progress).loaded;
+        const qint64 ns = t.nsecsElapsed();
+        if (loaded)
+            *loaded = count;
+        return ns;
     };
-    plainRead();
-    load(); // warm the page cache and the allocator
+    auto timed = [](const std::function<void()> &f) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        return t.nsecsElapsed();
+    };
+    if (loadsOnly) { // for a profiler
+        for (int r = 0; r < 30; ++r)
+            timedLoad();
+        return 0;
+    }
 
-    auto best = [](const std::function<void()> &f) {
-        qint64 bestNs = std::numeric_limits<qint64>::max();
-        for (int r = 0; r < 5; ++r) {
-            QElapsedTimer t;
-            t.start();
-            f();
-            bestNs = std::min(bestNs, t.nsecsElapsed());
-        }
-        return bestNs;
-    };
-    const qint64 readNs = best([&] { plainRead(); });
-    const qint64 loadNs = best([&] { load(); });
-    rawRead();
-    const qint64 rawNs = best([&] { rawRead(); });
+    // Warm the page cache and the allocator, and check that both sides see
+    // the same files.
+    int loaded = 0;
+    timedLoad(&loaded);
+    const qint64 rawBytes = rawRead();
+    if (loaded != n || qsizetype(paths.size()) != n || rawBytes != bytes || plainRead() != bytes) {
+        std::fprintf(stderr, "the file set differs: %d loaded, %d listed, %lld of %lld bytes\n",
+                     loaded, int(paths.size()), (long long)rawBytes, (long long)bytes);
+        return 1;
+    }
+    // Rounds take turns, so a busy spell on the machine hits every side.
+    constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+    qint64 readNs = kNever, loadNs = kNever, rawNs = kNever;
+    for (int r = 0; r < 7; ++r) {
+        rawNs = std::min(rawNs, timed([&] { rawRead(); }));
+        loadNs = std::min(loadNs, timedLoad());
+        readNs = std::min(readNs, timed([&] { plainRead(); }));
+    }
     std::printf("units: %d%s, bytes: %lld\n", n, g_ownSides ? " (one side each)" : "",
                 (long long)bytes);
     std::printf("plain read of every file: %8.2f ms\n", readNs / 1e6);

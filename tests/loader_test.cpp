@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
+#include <random>
 #include <sys/stat.h>
 
 class LoaderTest : public QObject {
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void keyValue();
     void unitFields_data();
     void unitFields();
+    void unitFieldsAsKeyLookups();
     void iniValue_data();
     void iniValue();
     void iniValueMissingFile();
@@ -198,6 +200,39 @@ void LoaderTest::unitFields()
     QTEST(u.Side, "side");
     QTEST(u.TEDClass, "tedClass");
     QTEST(u.Description, "description");
+}
+
+// Texts made of keys, near-keys and values in every order give the five
+// fields that one key look-up each gives.
+void LoaderTest::unitFieldsAsKeyLookups()
+{
+    const char *pieces[] = {"UnitName=", "Name=",     "Side=", "TEDClass=",   "Description=",
+                            "name=",     "unitname=", "side=", "ObjectName=", "GermanName=",
+                            "Desc",      "ription=",  "TED",   "Class=",      "Unit",
+                            "=",         ";",         "\r\n",  "ARM",         "x",
+                            " ",         "\xE9",      "{",     "}",           "Side"};
+    std::mt19937 random(12);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray text;
+        const int count = int(random() % 24);
+        for (int i = 0; i < count; ++i)
+            text += pieces[random() % std::size(pieces)];
+        UnitRecord ref;
+        keyValueIn(text, "Description=", 1, "=", ";", &ref.Description);
+        keyValueIn(text, "Name=", 2, "=", ";", &ref.Name);
+        keyValueIn(text, "Side=", 1, "=", ";", &ref.Side);
+        keyValueIn(text, "TEDClass=", 1, "=", ";", &ref.TEDClass);
+        keyValueIn(text, "UnitName=", 1, "=", ";", &ref.UnitName);
+        UnitRecord u;
+        readUnitFields(text, u);
+        if (ref.UnitName.isEmpty() && !u.UnitName.isEmpty())
+            continue; // read again by lower-case keys
+        const auto fields = [](const UnitRecord &r) {
+            return QList<QByteArray>{r.Description, r.Name, r.Side, r.TEDClass, r.UnitName};
+        };
+        if (fields(u) != fields(ref))
+            QFAIL(qPrintable("differs for " + QString::fromLatin1(text.toPercentEncoding())));
+    }
 }
 
 void LoaderTest::iniValue_data()

@@ -1,6 +1,7 @@
 #include "core/SystemFiles.h"
 
 #include <algorithm>
+#include <cstring>
 
 #ifdef QUARNEL_PORTABLE_IO
 
@@ -8,20 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <mutex>
-
-QList<QByteArray> listRegularFiles(const QString &folder,
-                                   const std::function<bool(const QByteArray &)> &wanted)
-{
-    QList<QByteArray> out;
-    const QDir dir(folder);
-    for (const QString &name :
-         dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted)) {
-        QByteArray raw = QFile::encodeName(name);
-        if (wanted(raw))
-            out.append(std::move(raw));
-    }
-    return out;
-}
 
 qint64 readRegularFile(const QByteArray &path, qint64 maxBytes, std::vector<char> &buffer)
 {
@@ -42,6 +29,28 @@ qint64 readRegularFile(const QByteArray &path, qint64 maxBytes, std::vector<char
         got += n;
     }
     return got;
+}
+
+FolderFiles::FolderFiles(const QString &folder) : m_folder(folder) {}
+
+FolderFiles::~FolderFiles() = default;
+
+void FolderFiles::listRegularFiles(const std::function<bool(const char *, std::size_t)> &wanted,
+                                   std::vector<char> &names) const
+{
+    const QDir dir(m_folder);
+    for (const QString &name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+        const QByteArray raw = QFile::encodeName(name);
+        if (wanted(raw.constData(), std::size_t(raw.size())))
+            names.insert(names.end(), raw.constData(), raw.constData() + raw.size() + 1);
+    }
+}
+
+qint64 FolderFiles::readRegularFile(const char *name, qint64 maxBytes,
+                                    std::vector<char> &buffer) const
+{
+    return ::readRegularFile(QFile::encodeName(m_folder) + '/' + name, maxBytes, buffer);
 }
 
 bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
@@ -65,16 +74,18 @@ bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-qint64 readRegularFile(const QByteArray &path, qint64 maxBytes, std::vector<char> &buffer)
+namespace {
+
+// Non-blocking, so that opening a FIFO does not wait for a writer.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+qint64 readOpened(int fd, qint64 maxBytes, std::vector<char> &buffer)
 {
-    // Non-blocking, so that opening a FIFO does not wait for a writer.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -98,30 +109,62 @@ qint64 readRegularFile(const QByteArray &path, qint64 maxBytes, std::vector<char
     return got;
 }
 
-QList<QByteArray> listRegularFiles(const QString &folder,
-                                   const std::function<bool(const QByteArray &)> &wanted)
+} // namespace
+
+qint64 readRegularFile(const QByteArray &path, qint64 maxBytes, std::vector<char> &buffer)
 {
-    QList<QByteArray> out;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return out;
-    const int dirFd = ::dirfd(dir);
+    return readOpened(::open(path.constData(), kReadFlags), maxBytes, buffer);
+}
+
+FolderFiles::FolderFiles(const QString &folder)
+    : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+FolderFiles::~FolderFiles()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void FolderFiles::listRegularFiles(const std::function<bool(const char *, std::size_t)> &wanted,
+                                   std::vector<char> &names) const
+{
+    if (m_fd < 0)
+        return;
+    // A descriptor of its own, so that each listing starts afresh.
+    const int listFd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return;
+    DIR *dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
     while (const dirent *e = ::readdir(dir)) {
-        const QByteArray name =
-            QByteArray::fromRawData(e->d_name, qsizetype(std::strlen(e->d_name)));
-        if (name == "." || name == ".." || !wanted(name))
+        const std::size_t length = std::strlen(e->d_name);
+        if ((length == 1 && e->d_name[0] == '.') ||
+            (length == 2 && e->d_name[0] == '.' && e->d_name[1] == '.') ||
+            !wanted(e->d_name, length))
             continue;
         bool regular = e->d_type == DT_REG;
         // The entry's own type says nothing of a link's target.
         if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
             struct stat st {};
-            regular = ::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            regular = ::fstatat(m_fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
         if (regular)
-            out.append(QByteArray(name.constData(), name.size()));
+            names.insert(names.end(), e->d_name, e->d_name + length + 1);
     }
     ::closedir(dir);
-    return out;
+}
+
+qint64 FolderFiles::readRegularFile(const char *name, qint64 maxBytes,
+                                    std::vector<char> &buffer) const
+{
+    if (m_fd < 0)
+        return -1;
+    return readOpened(::openat(m_fd, name, kReadFlags), maxBytes, buffer);
 }
 
 bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)

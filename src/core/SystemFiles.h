@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -18,11 +18,33 @@ class QFile;
 // bytes read, or -1 when the file cannot be read or is not a regular file.
 qint64 readRegularFile(const QByteArray &path, qint64 maxBytes, std::vector<char> &buffer);
 
-// The names (as the file system holds them) of the regular files in folder,
-// links to regular files included, for which wanted(name) is true; wanted is
-// asked first, so names it refuses cost no look-up. Unsorted.
-QList<QByteArray> listRegularFiles(const QString &folder,
-                                   const std::function<bool(const QByteArray &)> &wanted);
+// One folder whose files are listed and read by their bare names. On POSIX
+// the folder is opened once and its files are opened relative to it, so no
+// path is walked again for each file. Reading is safe from many threads.
+class FolderFiles {
+public:
+    explicit FolderFiles(const QString &folder);
+    ~FolderFiles();
+    FolderFiles(const FolderFiles &) = delete;
+    FolderFiles &operator=(const FolderFiles &) = delete;
+
+    // The names (as the file system holds them) of the regular files, links
+    // to regular files included, for which wanted(name, length) is true,
+    // appended to names, each ended by a NUL; wanted is asked first, so
+    // names it refuses cost no look-up. Unsorted; nothing for a folder that
+    // cannot be opened.
+    void listRegularFiles(const std::function<bool(const char *, std::size_t)> &wanted,
+                          std::vector<char> &names) const;
+
+    // readRegularFile for the file of that name in the folder.
+    qint64 readRegularFile(const char *name, qint64 maxBytes, std::vector<char> &buffer) const;
+
+private:
+    // Both forms' members in every build: the switch is seen by the core
+    // only, not by the code that includes this.
+    QString m_folder;               // portable form
+    [[maybe_unused]] int m_fd = -1; // POSIX form
+};
 
 // Reads exactly len bytes at pos of an open file without using its position,
 // so several threads may read one file at once. False on a short read or an

@@ -6,7 +6,6 @@
 #include "core/Questions.h"
 #include "core/SettingsStore.h"
 #include "core/SystemFiles.h"
-#include "core/TextLookups.h"
 #include "core/TextRules.h"
 #include "core/WorkerPool.h"
 
@@ -14,15 +13,55 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr qint64 kMaxUnitFileBytes = 16 * 1024 * 1024;
 constexpr int kMaxUnits = 32767; // the running index is 16-bit
 
-void readField(const QByteArray &content, const char *key, int occurrence, QByteArray &field)
+// The five keys by their exact, case-sensitive text, in one pass. Each key
+// holds a single "=", as its last byte, so its matches are the "="s that
+// the rest of the key precedes: walking the "="s meets every key's matches
+// in order, the "Name=" at the end of "UnitName=" too. A value runs from the
+// "=" to the next ";". A key not found clears its field; one found without
+// a ";" after it leaves the field as it was.
+void readExactKeys(const char *data, std::size_t size, UnitRecord &unit)
 {
-    keyValueIn(content, QByteArray(key), occurrence, "=", ";", &field);
+    struct Key {
+        const char *text; // without the "="
+        std::size_t length;
+        int occurrence;
+        QByteArray *field;
+        int seen;
+    };
+    Key keys[] = {{"Description", 11, 1, &unit.Description, 0},
+                  {"Name", 4, 2, &unit.Name, 0},
+                  {"Side", 4, 1, &unit.Side, 0},
+                  {"TEDClass", 8, 1, &unit.TEDClass, 0},
+                  {"UnitName", 8, 1, &unit.UnitName, 0}};
+    int left = 5;
+    const char *const end = data + size;
+    for (const char *q = data; left > 0 && q < end; ++q) {
+        q = static_cast<const char *>(std::memchr(q, '=', std::size_t(end - q)));
+        if (!q)
+            break;
+        const std::size_t before = std::size_t(q - data);
+        for (Key &k : keys) {
+            if (k.seen == k.occurrence || before < k.length || q[-1] != k.text[k.length - 1] ||
+                std::memcmp(q - k.length, k.text, k.length) != 0 || ++k.seen < k.occurrence)
+                continue;
+            --left;
+            const auto *semi =
+                static_cast<const char *>(std::memchr(q + 1, ';', std::size_t(end - q - 1)));
+            if (semi)
+                *k.field = QByteArray(q + 1, semi - q - 1);
+        }
+    }
+    for (Key &k : keys)
+        if (k.seen < k.occurrence)
+            k.field->clear();
 }
 
 // The five keys as whole keys without regard to case, for files that write
@@ -76,11 +115,7 @@ void readWholeKeys(const QByteArray &content, UnitRecord &unit)
 
 void readUnitFields(const QByteArray &content, UnitRecord &unit)
 {
-    readField(content, "Description=", 1, unit.Description);
-    readField(content, "Name=", 2, unit.Name);
-    readField(content, "Side=", 1, unit.Side);
-    readField(content, "TEDClass=", 1, unit.TEDClass);
-    readField(content, "UnitName=", 1, unit.UnitName);
+    readExactKeys(content.constData(), std::size_t(content.size()), unit);
     // Many mod folders write their keys in lower case, and the game reads
     // them. A file without a UnitName either way keeps what it gave.
     if (!unit.UnitName.isEmpty())
@@ -96,28 +131,87 @@ void readUnitFields(const QByteArray &content, UnitRecord &unit)
     unit.UnitName = std::move(again.UnitName);
 }
 
+namespace {
+
+// "*.fbi" without regard to case, not hidden: the last four bytes compared
+// as the wildcard match compares them.
+bool isUnitFileName(const char *name, std::size_t length)
+{
+    if (length < 4 || name[0] == '.')
+        return false;
+    const char *ext = name + length - 4;
+    return toUpperByte(uchar(ext[0])) == '.' && toUpperByte(uchar(ext[1])) == 'F' &&
+           toUpperByte(uchar(ext[2])) == 'B' && toUpperByte(uchar(ext[3])) == 'I';
+}
+
+// The unit files of a folder in the listing order, as NUL-ended names that
+// point into bytes.
+struct UnitFileNames {
+    std::vector<char> bytes;
+    std::vector<const char *> names;
+};
+
+UnitFileNames sortedUnitFiles(const FolderFiles &folder)
+{
+    UnitFileNames out;
+    folder.listRegularFiles(isUnitFileName, out.bytes);
+    // Upper-cased copies at the same offsets, and each name's first eight
+    // upper-case bytes as a number, so most comparisons are one compare.
+    const std::array<char, 256> &table = upperCaseTable();
+    std::vector<char> upper(out.bytes.size());
+    for (std::size_t i = 0; i < out.bytes.size(); ++i)
+        upper[i] = table[uchar(out.bytes[i])];
+    struct Key {
+        quint64 head;
+        quint32 at, length;
+    };
+    std::vector<Key> keys;
+    for (std::size_t at = 0; at < out.bytes.size();) {
+        const std::size_t length = std::strlen(out.bytes.data() + at);
+        quint64 head = 0;
+        for (std::size_t j = 0; j < 8; ++j)
+            head = head << 8 | (j < length ? uchar(upper[at + j]) : 0u);
+        keys.push_back(Key{head, quint32(at), quint32(length)});
+        at += length + 1;
+    }
+    auto compare = [](const char *a, quint32 na, const char *b, quint32 nb) {
+        const int c = std::memcmp(a, b, std::min(na, nb));
+        return c != 0 ? c : (na < nb ? -1 : na > nb ? 1 : 0);
+    };
+    const char *raw = out.bytes.data();
+    std::sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int c = compare(upper.data() + a.at, a.length, upper.data() + b.at, b.length);
+        if (c != 0)
+            return c < 0;
+        return compare(raw + a.at, a.length, raw + b.at, b.length) < 0;
+    });
+    out.names.reserve(keys.size());
+    for (const Key &k : keys)
+        out.names.push_back(raw + k.at);
+    return out;
+}
+
+} // namespace
+
 QStringList listUnitFiles(const QString &folder)
 {
-    // Sort keys made once per name, not once per comparison.
-    std::vector<std::pair<QByteArray, QByteArray>> names;
-    for (QByteArray &raw : listRegularFiles(folder, [](const QByteArray &name) {
-             return !name.startsWith('.') && wildcardMatch("*.fbi", name);
-         }))
-        names.emplace_back(upperCase(raw), std::move(raw));
-    std::sort(names.begin(), names.end());
+    const UnitFileNames files = sortedUnitFiles(FolderFiles(folder));
     QStringList out;
-    out.reserve(qsizetype(names.size()));
-    for (const auto &entry : names)
-        out.append(QFile::decodeName(entry.second));
+    out.reserve(qsizetype(files.names.size()));
+    for (const char *name : files.names)
+        out.append(QFile::decodeName(name));
     return out;
 }
 
 namespace {
 
-// A run of unit files read by one worker.
+// A run of unit files read by one worker, with the progress texts of its
+// units made there too.
 struct UnitBatch {
     std::size_t first = 0, count = 0;
-    std::vector<UnitRecord> units;
+    std::vector<QString> statuses;
 };
 constexpr std::size_t kFilesPerBatch = 32;
 
@@ -126,20 +220,19 @@ constexpr std::size_t kFilesPerBatch = 32;
 LoadReport loadCatalogue(Definitions &defs, Progress &progress)
 {
     LoadReport report;
-    const QString folder = defs.unitsDir();
-    const QStringList files = listUnitFiles(folder);
-    defs.Units.assign(1, UnitRecord());
+    const FolderFiles folder(defs.unitsDir());
+    const UnitFileNames files = sortedUnitFiles(folder);
+    const std::size_t listed = files.names.size();
+    const std::size_t wanted = std::min<std::size_t>(listed, kMaxUnits);
+    report.skipped = int(listed - wanted);
+    // Every record is made in place by the worker that reads its file.
+    defs.Units.assign(wanted + 1, UnitRecord());
     defs.Races.assign(1, SideRecord());
-    const std::size_t wanted = std::size_t(std::min<qsizetype>(files.size(), kMaxUnits));
-    if (files.size() > kMaxUnits)
-        report.skipped = int(files.size()) - kMaxUnits;
-    defs.Units.reserve(wanted + 1);
-    const QByteArray prefix = QFile::encodeName(folder + QDir::separator());
     // Sides in the order they first occur, found without a scan of the list.
     QSet<QByteArray> sides;
 
-    // Files are read on the pool a batch at a time; the catalogue, the random
-    // values and the progress are made here, in the files' order.
+    // Files are read on the pool a batch at a time; the random values, the
+    // progress and the sides are taken here, in the files' order.
     std::vector<UnitBatch> window(
         std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 1, 64)));
     const std::size_t batches = (wanted + kFilesPerBatch - 1) / kFilesPerBatch;
@@ -150,19 +243,23 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     };
     auto read = [&](UnitBatch &batch) {
         thread_local std::vector<char> buffer;
-        batch.units.assign(batch.count, UnitRecord());
+        batch.statuses.resize(batch.count);
         for (std::size_t k = 0; k < batch.count; ++k) {
-            const QByteArray path = prefix + QFile::encodeName(files[qsizetype(batch.first + k)]);
-            const qint64 n = readRegularFile(path, kMaxUnitFileBytes, buffer);
+            UnitRecord &unit = defs.Units[1 + batch.first + k];
+            const qint64 n =
+                folder.readRegularFile(files.names[batch.first + k], kMaxUnitFileBytes, buffer);
             if (n > 0)
-                readUnitFields(QByteArray::fromRawData(buffer.data(), qsizetype(n)),
-                               batch.units[k]);
+                readUnitFields(QByteArray::fromRawData(buffer.data(), qsizetype(n)), unit);
+            unit.Build = true;
+            unit.Include = true;
+            batch.statuses[k] = QStringLiteral("Processing... ") +
+                                fromCp1252(properCase(unit.Side)) + QLatin1Char(' ') +
+                                fromCp1252(unit.Name);
         }
     };
     auto take = [&](UnitBatch &batch, std::size_t) {
-        for (UnitRecord &unit : batch.units) {
-            unit.Build = true;
-            unit.Include = true;
+        for (std::size_t k = 0; k < batch.count; ++k) {
+            UnitRecord &unit = defs.Units[1 + batch.first + k];
             if (defs.OptionValues[optRandom] != 0) {
                 const double r1 = defs.Random.next();
                 const double r2 = defs.Random.next();
@@ -171,9 +268,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
                 unit.Limit = float(std::floor(double(float(r2)) * 3) +
                                    std::floor(double(float(r3)) * 3) + 1);
             }
-            progress.setStatus(QStringLiteral("Processing... ") +
-                               fromCp1252(properCase(unit.Side)) + QLatin1Char(' ') +
-                               fromCp1252(unit.Name));
+            progress.setStatus(batch.statuses[k]);
             if (progress.value() + 2 <= progress.maximum())
                 progress.setValue(progress.value() + 2);
             progress.repaint();
@@ -182,10 +277,8 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
                 sides.insert(unit.Side);
                 defs.Races.push_back(SideRecord{unit.Side});
             }
-            defs.Units.push_back(std::move(unit));
             ++report.loaded;
         }
-        batch.units.clear();
         return true;
     };
     runInOrder(batches, window, prepare, read, take);
