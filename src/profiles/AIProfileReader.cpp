@@ -161,16 +161,9 @@ Result loadFromFile(Definitions &defs, const QString &path, bool merge, Kind kin
 
 float lineNumberAt(const QByteArray &text, qsizetype pos, qsizetype keyLength, char separator)
 {
-    const char *d = text.constData();
-    const void *lf = std::memchr(d + pos, '\n', size_t(text.size() - pos));
-    qsizetype end = text.size();
-    if (lf) {
-        end = static_cast<const char *>(lf) - d;
-        if (end > pos && d[end - 1] == '\r')
-            --end;
-    }
+    const qsizetype end = lineEndAt(text, pos);
     const qsizetype restAt = std::min(pos + keyLength, end);
-    return lineNumber(d + restAt, end - restAt, separator);
+    return lineNumber(text.constData() + restAt, end - restAt, separator);
 }
 
 ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_text(fileText) {}
