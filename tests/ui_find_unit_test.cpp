@@ -18,8 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
-#include <QTreeView>
 #include <QtTest>
 #include <memory>
 
@@ -454,7 +454,7 @@ void FindUnitTest::keyboard()
     win.show();
     FindUnitDialog *box = win.find();
     QVERIFY(box);
-    QTreeView *list = box->lstFound;
+    QTableView *list = box->lstFound;
     // Down from the filter lands on the first row, the next Down moves on.
     QTest::keyClick(box->txtFind, Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
@@ -491,7 +491,7 @@ void FindUnitTest::doubleClick()
     win.show();
     FindUnitDialog *box = win.find();
     QVERIFY(box);
-    QTreeView *list = box->lstFound;
+    QTableView *list = box->lstFound;
     const QRect row = list->visualRect(list->model()->index(1, 0));
     // The view takes a double click only on the row the press was on.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());

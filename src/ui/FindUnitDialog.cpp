@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -121,18 +121,25 @@ FindUnitDialog::FindUnitDialog(const Definitions &defs, QWidget *parent)
     prompt->setBuddy(txtFind);
 
     m_model = new FoundUnitsModel(defs, this);
-    lstFound = new QTreeView(this);
+    // A table rather than a tree: it lays out no item per row, so a list of
+    // thousands of units is shown anew in the time of a few.
+    lstFound = new QTableView(this);
     lstFound->setObjectName(QStringLiteral("lstFound"));
     lstFound->setModel(m_model);
-    lstFound->setRootIsDecorated(false);
-    lstFound->setUniformRowHeights(true);
-    lstFound->setAllColumnsShowFocus(true);
+    lstFound->setShowGrid(false);
+    lstFound->setWordWrap(false);
+    lstFound->setTabKeyNavigation(false);
+    lstFound->verticalHeader()->hide();
+    lstFound->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lstFound->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     lstFound->setSelectionMode(QAbstractItemView::SingleSelection);
     lstFound->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstFound->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Widths fixed up front: measuring thousands of rows at every key press
     // would cost more than the search.
-    QHeaderView *header = lstFound->header();
+    QHeaderView *header = lstFound->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(true);
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     header->resizeSection(columnName, 11 * em);

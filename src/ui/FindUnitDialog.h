@@ -10,7 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeView;
+class QTableView;
 struct Definitions;
 class FoundUnitsModel;
 
@@ -37,7 +37,7 @@ public:
     void showCurrent();
 
     QLineEdit *txtFind = nullptr;
-    QTreeView *lstFound = nullptr;
+    QTableView *lstFound = nullptr;
     QLabel *lblCount = nullptr;
     QLabel *lblMessage = nullptr;
     QPushButton *cmdShow = nullptr;
