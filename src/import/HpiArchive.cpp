@@ -142,9 +142,10 @@ struct HpiArchive::ChunkJob {
     std::uint32_t stored = 0;   // its size in the chunk table
     std::uint32_t expected = 0; // the output it must give
     std::uint32_t decompSize = 0;
-    Outcome result = Undecodable;
+    const unsigned char *result = nullptr; // the decoded bytes
+    Outcome outcome = Undecodable;
 
-    void run(const HpiArchive &archive) { result = decode(archive); }
+    void run(const HpiArchive &archive) { outcome = decode(archive); }
 
     Outcome decode(const HpiArchive &archive)
     {
@@ -185,17 +186,16 @@ struct HpiArchive::ChunkJob {
         // used when it matches.
         if (checksum != 0 && sum != checksum)
             return BadChecksum;
+        if (method == 0) {
+            // Stored: handed on from where it was read.
+            result = u;
+            return Decoded;
+        }
         if (!output)
             output.reset(new unsigned char[kChunkSize]);
-        bool ok = false;
-        if (method == 0) {
-            std::memcpy(output.get(), u, compSize);
-            ok = true;
-        } else if (method == 1) {
-            ok = hpiDecodeLz77(u, compSize, output.get(), decompSize);
-        } else {
-            ok = archive.m_inflater(u, compSize, output.get(), decompSize);
-        }
+        result = output.get();
+        const bool ok = method == 1 ? hpiDecodeLz77(u, compSize, output.get(), decompSize)
+                                    : archive.m_inflater(u, compSize, output.get(), decompSize);
         return ok ? Decoded : Undecodable;
     }
 };
@@ -700,10 +700,10 @@ Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const cha
     };
     auto decode = [this](ChunkJob &job) { job.run(*this); };
     auto finish = [&](ChunkJob &job, std::size_t i) {
-        damage = chunkDamage(job.result, i);
+        damage = chunkDamage(job.outcome, i);
         if (!damage.isEmpty())
             return false;
-        if (!sink(reinterpret_cast<const char *>(job.output.get()), job.decompSize)) {
+        if (!sink(reinterpret_cast<const char *>(job.result), job.decompSize)) {
             damage.clear();
             return false;
         }
@@ -770,10 +770,10 @@ Result HpiArchive::readHere(const HpiEntry &file,
         pos += job.stored;
         left -= job.expected;
         job.run(*this);
-        const QString damage = chunkDamage(job.result, i);
+        const QString damage = chunkDamage(job.outcome, i);
         if (!damage.isEmpty())
             return failRead(file, damaged.arg(damage));
-        if (!sink(reinterpret_cast<const char *>(job.output.get()), job.decompSize))
+        if (!sink(reinterpret_cast<const char *>(job.result), job.decompSize))
             return failRead(file, QStringLiteral("cannot be written"));
     }
     return Result::success();
