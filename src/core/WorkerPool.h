@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QThreadPool>
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -15,85 +14,106 @@ QThreadPool &workerPool();
 // keeps the order: for each index, prepare(slot, i) runs on the caller in
 // order, work(slot) on any thread, finish(slot, i) on the caller in order.
 // At most slots.size() jobs are between prepare and finish, so memory stays
-// bounded whatever the count. The caller takes a job the workers have not
-// started yet, so it never waits on a busy pool. A false from prepare or
-// finish stops; earlier jobs still finish (in order) after a false from
-// prepare. Returns false when stopped.
+// bounded whatever the count. Jobs start in index order. The caller works
+// too: it runs its next job itself when no helper has started it, and while
+// a helper has that one, a later one nobody has taken; it waits only when
+// every issued job is taken. So the pool lends one thread fewer than it
+// has, and no thread of the work waits for a core another one holds. A
+// false from prepare or finish stops; earlier jobs still finish (in order)
+// after a false from prepare. Returns false when stopped.
 template <typename Slot, typename Prepare, typename Work, typename Finish>
 bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, Work &&work,
                 Finish &&finish)
 {
-    enum State : int { Empty, Queued, Taken, Done };
+    // Everything below the mutex: jobs [taken, issued) wait for a thread,
+    // done[s] says the job in slot s has run.
     struct Shared {
         std::mutex mutex;
         std::condition_variable changed;
-        int pending = 0;
-        std::unique_ptr<std::atomic<int>[]> state;
+        std::size_t issued = 0, taken = 0;
+        int helpers = 0;
+        std::vector<char> done;
     };
     const std::size_t window = slots.size();
     QThreadPool &pool = workerPool();
-    const bool parallel = window > 1 && count > 1 && pool.maxThreadCount() > 1;
+    const int maxHelpers = pool.maxThreadCount() - 1;
+    const bool parallel = window > 1 && count > 1 && maxHelpers > 0;
     auto shared = std::make_shared<Shared>();
-    shared->state.reset(new std::atomic<int>[window]);
-    for (std::size_t s = 0; s < window; ++s)
-        shared->state[s].store(Empty);
+    shared->done.assign(window, 0);
 
-    auto runSlot = [&](std::size_t s) {
-        work(slots[s]);
-        std::lock_guard<std::mutex> lock(shared->mutex);
-        shared->state[s].store(Done);
+    // A helper runs the oldest job nobody has taken until none is left.
+    auto help = [shared, &slots, &work, window] {
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        while (shared->taken < shared->issued) {
+            const std::size_t s = shared->taken++ % window;
+            lock.unlock();
+            work(slots[s]);
+            lock.lock();
+            shared->done[s] = 1;
+            shared->changed.notify_all();
+        }
+        --shared->helpers;
         shared->changed.notify_all();
     };
-    std::size_t issued = 0, head = 0;
+    std::size_t head = 0;
     bool prepared = true, finished = true;
     for (;;) {
-        while (prepared && issued < count && issued - head < window) {
-            const std::size_t s = issued % window;
-            if (!prepare(slots[s], issued)) {
+        while (prepared && shared->issued < count && shared->issued - head < window) {
+            const std::size_t s = shared->issued % window;
+            if (!prepare(slots[s], shared->issued)) {
                 prepared = false;
                 break;
             }
-            shared->state[s].store(Queued);
-            ++issued;
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->done[s] = 0;
+            ++shared->issued;
             if (!parallel)
                 break;
-            {
-                std::lock_guard<std::mutex> lock(shared->mutex);
-                ++shared->pending;
+            if (shared->helpers < maxHelpers) {
+                ++shared->helpers;
+                pool.start(help);
             }
-            pool.start([shared, runSlot, s] {
-                int expected = Queued;
-                if (shared->state[s].compare_exchange_strong(expected, Taken))
-                    runSlot(s);
-                std::lock_guard<std::mutex> lock(shared->mutex);
-                --shared->pending;
-                shared->changed.notify_all();
-            });
         }
-        if (head == issued)
+        if (head == shared->issued)
             break;
+        // The head job: run it when nobody has, else while a helper runs
+        // it do the next job nobody has taken, and wait only when there is
+        // none.
         const std::size_t s = head % window;
-        int expected = Queued;
-        if (shared->state[s].compare_exchange_strong(expected, Taken)) {
-            runSlot(s);
-        } else {
-            std::unique_lock<std::mutex> lock(shared->mutex);
-            shared->changed.wait(lock, [&] { return shared->state[s].load() == Done; });
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        for (;;) {
+            if (shared->taken == head) {
+                ++shared->taken;
+                lock.unlock();
+                work(slots[s]);
+                break;
+            }
+            if (shared->done[s] != 0) {
+                lock.unlock();
+                break;
+            }
+            if (shared->taken < shared->issued) {
+                const std::size_t other = shared->taken++ % window;
+                lock.unlock();
+                work(slots[other]);
+                lock.lock();
+                shared->done[other] = 1;
+                continue;
+            }
+            shared->changed.wait(lock, [&] { return shared->done[s] != 0; });
+            lock.unlock();
+            break;
         }
-        shared->state[s].store(Empty);
         if (!finish(slots[s], head)) {
             finished = false;
             break;
         }
         ++head;
     }
-    // Jobs not started are dropped; queued tasks still point at the slots,
-    // so every one of them ends first.
-    for (std::size_t s = 0; s < window; ++s) {
-        int expected = Queued;
-        shared->state[s].compare_exchange_strong(expected, Empty);
-    }
+    // Jobs not started are dropped; helpers still point at the slots, so
+    // every one of them ends first.
     std::unique_lock<std::mutex> lock(shared->mutex);
-    shared->changed.wait(lock, [&] { return shared->pending == 0; });
+    shared->taken = shared->issued;
+    shared->changed.wait(lock, [&] { return shared->helpers == 0; });
     return prepared && finished && head == count;
 }
