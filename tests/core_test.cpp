@@ -11,7 +11,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -26,6 +30,7 @@ private Q_SLOTS:
     void numberText_data();
     void numberText();
     void numberTextDecimalComma();
+    void numberTextAsPrintf();
     void parseUserNumber_data();
     void parseUserNumber();
     void rounding();
@@ -119,6 +124,69 @@ void CoreTest::numberTextDecimalComma()
     QCOMPARE(v, 3.25);
     QVERIFY(!::parseUserNumber("3.25", &v));
     QLocale::setDefault(saved);
+}
+
+namespace {
+
+// The text as "%.6e" gives the seven digits, laid out without an exponent.
+QByteArray printfNumberText(float value, char separator)
+{
+    const double v = double(value);
+    if (v == 0.0)
+        return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6e", std::fabs(v));
+    QByteArray digits = QByteArray(1, buf[0]) + QByteArray(buf + 2, 6);
+    const int pointAt = std::atoi(std::strchr(buf, 'e') + 1) + 1;
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+    QByteArray whole, fraction;
+    if (pointAt <= 0) {
+        whole = "0";
+        fraction = QByteArray(-pointAt, '0') + digits;
+    } else if (pointAt >= digits.size()) {
+        whole = digits + QByteArray(pointAt - digits.size(), '0');
+    } else {
+        whole = digits.left(pointAt);
+        fraction = digits.mid(pointAt);
+    }
+    return (v < 0 ? "-" : "") + whole + (fraction.isEmpty() ? "" : separator + fraction);
+}
+
+} // namespace
+
+void CoreTest::numberTextAsPrintf()
+{
+    // Every slider step of a Weight and a Limit, halves at the seventh
+    // digit, the edges of each power of ten, and floats of every magnitude.
+    std::vector<float> values;
+    for (int p = 0; p <= 100000; ++p) {
+        values.push_back(float(double(p) / 100.0));
+        values.push_back(float(p));
+    }
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(float(1000000 + i) + 0.5f);
+    for (float ten = 1e-6f; ten < 1e9f; ten *= 10.0f)
+        for (float v = ten, i = 0; i < 50; ++i) {
+            values.push_back(v);
+            values.push_back(std::nextafter(ten, 0.0f) - i * std::numeric_limits<float>::epsilon());
+            v = std::nextafter(v, 2 * ten);
+        }
+    std::uint32_t bits = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v))
+            values.push_back(v);
+    }
+    for (const float v : values)
+        for (const char separator : {'.', ','})
+            if (::numberText(v, QChar(separator)) != printfNumberText(v, separator))
+                QFAIL(qPrintable(QStringLiteral("%1: %2, not %3")
+                                     .arg(double(v), 0, 'g', 9)
+                                     .arg(QString::fromLatin1(::numberText(v, QChar(separator))),
+                                          QString::fromLatin1(printfNumberText(v, separator)))));
 }
 
 void CoreTest::hundredths_data()

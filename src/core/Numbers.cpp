@@ -36,48 +36,103 @@ QChar userDecimalSeparator()
     return dp.isEmpty() ? QChar('.') : dp.at(0);
 }
 
+namespace {
+
+// The seven significant digits of v > 0, rounded as printf's "%.6e" rounds
+// them (to nearest, a half to even), and the power of ten of the first.
+void sevenDigits(double v, char digits[7], int *exponent)
+{
+    // From 0.01 up to 10^7 a float scaled to seven digits before the point
+    // is exact in a double (24 + 27 bits), so rounding it is exact.
+    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    int e = -3;
+    if (v >= 1.0 && v < 1e7) {
+        e = 0;
+        while (v >= powers[e + 1])
+            ++e;
+    } else if (v < 1.0 && v * 10.0 >= 1.0) {
+        e = -1;
+    } else if (v < 1.0 && v * 100.0 >= 1.0) {
+        e = -2;
+    }
+    if (e >= -2) {
+        double n = std::nearbyint(v * powers[6 - e]);
+        if (n >= 1e7) { // rounded up to the next power of ten
+            n = 1e6;
+            ++e;
+        }
+        auto whole = static_cast<std::uint32_t>(n);
+        for (int i = 6; i >= 0; --i) {
+            digits[i] = char('0' + whole % 10);
+            whole /= 10;
+        }
+        *exponent = e;
+        return;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6e", v);
+    // buf: d.dddddde[+-]xx
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 6);
+    *exponent = std::atoi(std::strchr(buf, 'e') + 1);
+}
+
+// The text of a finite value, the separator asked for only when there is a
+// fraction.
+template <typename Separator> QByteArray finiteText(double v, Separator separator)
+{
+    if (v == 0.0)
+        return QByteArrayLiteral("0");
+    char digits[7];
+    int exponent = 0;
+    sevenDigits(std::fabs(v), digits, &exponent);
+    int count = 7;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    // Laid out without an exponent.
+    char out[64];
+    int n = 0;
+    if (v < 0)
+        out[n++] = '-';
+    const int pointAt = exponent + 1; // digits before the separator
+    int fracFrom = 0;                 // first digit after the separator
+    if (pointAt <= 0) {
+        out[n++] = '0';
+    } else {
+        for (int i = 0; i < pointAt; ++i)
+            out[n++] = i < count ? digits[i] : '0';
+        fracFrom = pointAt;
+    }
+    if (fracFrom >= count)
+        return QByteArray(out, n);
+    QByteArray text(out, n);
+    text.append(separator());
+    text.append(QByteArray(std::max(0, -pointAt), '0'));
+    text.append(digits + fracFrom, count - fracFrom);
+    return text;
+}
+
+QByteArray nonFiniteText(double v)
+{
+    return std::isnan(v) ? QByteArray("NaN") : (v < 0 ? QByteArray("-Inf") : QByteArray("Inf"));
+}
+
+} // namespace
+
 QByteArray numberText(float value)
 {
-    return numberText(value, userDecimalSeparator());
+    const double v = double(value);
+    if (!std::isfinite(v))
+        return nonFiniteText(v);
+    return finiteText(v, [] { return toCp1252(QString(userDecimalSeparator())); });
 }
 
 QByteArray numberText(float value, QChar decimalSeparator)
 {
     const double v = double(value);
     if (!std::isfinite(v))
-        return std::isnan(v) ? QByteArray("NaN") : (v < 0 ? QByteArray("-Inf") : QByteArray("Inf"));
-    if (v == 0.0)
-        return QByteArray("0");
-    // Seven significant digits, then laid out without an exponent.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6e", std::fabs(v));
-    // buf: d.dddddde[+-]xx
-    QByteArray digits;
-    digits.append(buf[0]);
-    digits.append(buf + 2, 6);
-    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
-    while (digits.size() > 1 && digits.endsWith('0'))
-        digits.chop(1);
-    QByteArray intDigits, fracDigits;
-    const int pointAt = exponent + 1; // digits before the separator
-    if (pointAt <= 0) {
-        intDigits = "0";
-        fracDigits = QByteArray(-pointAt, '0') + digits;
-    } else if (pointAt >= digits.size()) {
-        intDigits = digits + QByteArray(pointAt - digits.size(), '0');
-    } else {
-        intDigits = digits.left(pointAt);
-        fracDigits = digits.mid(pointAt);
-    }
-    QByteArray out;
-    if (v < 0)
-        out.append('-');
-    out.append(intDigits);
-    if (!fracDigits.isEmpty()) {
-        out.append(toCp1252(QString(decimalSeparator)));
-        out.append(fracDigits);
-    }
-    return out;
+        return nonFiniteText(v);
+    return finiteText(v, [decimalSeparator] { return toCp1252(QString(decimalSeparator)); });
 }
 
 bool parseUserNumber(const QByteArray &text, double *value)
