@@ -3,11 +3,13 @@
 #include "TestSupport.h"
 
 #include "core/FolderLookup.h"
+#include "core/SystemFiles.h"
 #include "imaging/PcxDecoder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
 
 class PcxTest : public QObject {
     Q_OBJECT
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void missingFile();
     void corpusPictures();
     void lookupIgnoresCase();
+    void probeStatus_data();
+    void probeStatus();
 };
 
 void PcxTest::palettedPicture()
@@ -352,6 +356,70 @@ void PcxTest::lookupIgnoresCase()
         QStringLiteral("CorAk.Pcx"));
     QVERIFY(findIgnoringCase(dir.unitsDir(), "../pic.pcx", FolderEntries::Files, NameCase::CodePage)
                 .isEmpty());
+}
+
+void PcxTest::probeStatus_data()
+{
+    QTest::addColumn<QString>("kind"); // what stands at the name
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("decoded"); // readPCX's status for a file
+    const int picture = PcxResult::Picture, noPalette = PcxResult::NoPalette,
+              other = PcxResult::NotSupported, failed = PcxResult::Failed;
+    const QByteArray small = pcx256(8, 8, [](int x, int y) { return x ^ y; });
+    // Past the size that is read in one go: the marker is read on its own.
+    const QByteArray large = pcx256(200, 200, [](int x, int y) { return (x * 7 + y) & 0xFF; });
+    QVERIFY(large.size() > 16 * 1024);
+    auto withoutPalette = [](QByteArray b) {
+        b[b.size() - 769] = 0;
+        return b;
+    };
+    QTest::newRow("8-bit") << "file" << small << picture << picture;
+    QTest::newRow("8-bit, large") << "file" << large << picture << picture;
+    QTest::newRow("no palette") << "file" << withoutPalette(small) << noPalette << noPalette;
+    QTest::newRow("no palette, large") << "file" << withoutPalette(large) << noPalette << noPalette;
+    QTest::newRow("24-bit") << "file"
+                            << pcxHeader(8, 2, 1, 3, 2) + QByteArray("\x10\x20\x30\x40\x50\x60", 6)
+                            << picture << picture;
+    QTest::newRow("4-bit") << "file" << pcxHeader(4, 4, 4, 1, 2) + QByteArray(900, '\x01') << other
+                           << other;
+    QTest::newRow("two planes") << "file" << pcxHeader(8, 4, 4, 2, 4) + pcxPalette() << other
+                                << other;
+    QTest::newRow("short header") << "file" << QByteArray(100, '\x0A') << failed << failed;
+    QTest::newRow("header only, 8-bit") << "file" << pcxHeader(8, 4, 4, 1, 4) << failed << failed;
+    // The body is only checked by decoding.
+    QTest::newRow("truncated body")
+        << "file" << pcxHeader(8, 128, 128, 1, 128) + QByteArray(256, '\x01') + pcxPalette()
+        << picture << failed;
+    QTest::newRow("missing") << "missing" << QByteArray() << failed << failed;
+    QTest::newRow("folder") << "folder" << QByteArray() << failed << failed;
+    QTest::newRow("pipe") << "pipe" << QByteArray() << failed << failed;
+    QTest::newRow("link to a file") << "link" << small << picture << picture;
+}
+
+void PcxTest::probeStatus()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(int, decoded);
+    TempProgramDir dir;
+    const QString path = dir.path(QStringLiteral("Units/Probe.pcx"));
+    if (kind == QLatin1String("file"))
+        QVERIFY(dir.writeFile(QStringLiteral("Units/Probe.pcx"), bytes));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); // never opened to read
+    else if (kind == QLatin1String("link")) {
+        QVERIFY(dir.writeFile(QStringLiteral("Units/target.bin"), bytes));
+        QVERIFY(QFile::link(QStringLiteral("target.bin"), path));
+    }
+    const FolderFiles folder(dir.unitsDir());
+    QCOMPARE(int(probePCXStatus(folder, "Probe.pcx")), status);
+    QCOMPARE(int(readPCX(path).status), decoded);
+    // Only names inside the folder.
+    QCOMPARE(int(probePCXStatus(folder, "../Units/Probe.pcx")), int(PcxResult::Failed));
 }
 
 QTEST_GUILESS_MAIN(PcxTest)

@@ -153,15 +153,6 @@ ReadResult openRegularFile(const QString &path, QFile &file)
     return {};
 }
 
-int openRegularDescriptor(const QString &path, qint64 *size, ReadResult *result)
-{
-    ReadResult opened;
-    const int fd = openRegular(path, &opened, size);
-    if (result)
-        *result = std::move(opened);
-    return fd;
-}
-
 ReadResult isRegularFile(const QString &path)
 {
     struct stat st {};

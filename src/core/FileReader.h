@@ -36,10 +36,6 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, QByteArray *con
 // Opens a regular file for reading into file (for readers that seek).
 ReadResult openRegularFile(const QString &path, QFile &file);
 
-// The same as a descriptor (close it with ::close), or -1 with *result set
-// to the failure; *size is the size fstat gives.
-int openRegularDescriptor(const QString &path, qint64 *size, ReadResult *result = nullptr);
-
 // Success when path (links followed) is a regular file; otherwise an Open
 // failure whose reason says what it is.
 ReadResult isRegularFile(const QString &path);

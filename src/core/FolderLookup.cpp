@@ -1,15 +1,9 @@
 #include "core/FolderLookup.h"
 
+#include "core/SystemFiles.h"
 #include "core/TextRules.h"
 
 #include <QFileInfo>
-
-#ifdef Q_OS_UNIX
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 QByteArray folderNameKey(const QString &name, NameCase rule)
 {
@@ -42,86 +36,17 @@ QByteArray folderNameKey(const QString &name, NameCase rule)
 }
 
 namespace {
-#ifndef Q_OS_UNIX
-QDir::Filters filtersOf(FolderEntries entries)
-{
-    return entries == FolderEntries::Files
-               ? QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot
-               : QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-}
-#endif
 
 bool namesNothingHere(const QString &name)
 {
     // A name with a folder part could leave the folder.
     return name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
 }
-#ifdef Q_OS_UNIX
-bool isAscii(QByteArrayView bytes)
-{
-    for (const char c : bytes)
-        if (uchar(c) >= 0x80)
-            return false;
-    return true;
-}
-
-// What QDir's filter for files keeps: anything but folders, special files
-// and broken links; a link counts as what it points to, but a link to a
-// special file stays.
-bool keptAsFile(int dirFd, const char *name, unsigned char type)
-{
-    struct stat st {};
-    if (type == DT_UNKNOWN) {
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return false;
-        if (S_ISLNK(st.st_mode))
-            type = DT_LNK;
-        else
-            return S_ISREG(st.st_mode);
-    }
-    if (type == DT_REG)
-        return true;
-    if (type != DT_LNK)
-        return false;
-    return ::fstatat(dirFd, name, &st, 0) == 0 && !S_ISDIR(st.st_mode);
-}
-#endif
 } // namespace
 
 QStringList folderEntryNames(const QString &folder, FolderEntries entries)
 {
-#ifdef Q_OS_UNIX
-    // One pass over the folder: the type of most entries comes with the
-    // name, so only links cost a look at what they point to.
-    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return QStringList();
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return QStringList();
-    }
-    QStringList names;
-    while (const dirent *e = ::readdir(dir)) {
-        const char *name = e->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        if (entries == FolderEntries::Files && !keptAsFile(fd, name, e->d_type))
-            continue;
-        QString decoded = QFile::decodeName(name);
-        // A name that does not survive the round trip names no file Qt can
-        // open, and QDir leaves it out.
-        const QByteArrayView bytes(name);
-        if (!isAscii(bytes) && QFile::encodeName(decoded) != bytes)
-            continue;
-        names.append(std::move(decoded));
-    }
-    ::closedir(dir);
-    return names;
-#else
-    return QDir(folder).entryList(filtersOf(entries), QDir::Unsorted);
-#endif
+    return listFolderNames(folder, entries == FolderEntries::Files);
 }
 
 CaseBlindFolder::CaseBlindFolder(const QString &folder, FolderEntries entries, NameCase rule)

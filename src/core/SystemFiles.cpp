@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #ifdef QUARNEL_PORTABLE_IO
 
@@ -53,6 +54,42 @@ qint64 FolderFiles::readRegularFile(const char *name, qint64 maxBytes,
     return ::readRegularFile(QFile::encodeName(m_folder) + '/' + name, maxBytes, buffer);
 }
 
+FolderFiles::File FolderFiles::open(const QByteArray &name) const
+{
+    File f;
+    if (name.isEmpty() || name.contains('/'))
+        return f;
+    const QString path = QDir(m_folder).filePath(QFile::decodeName(name));
+    if (!QFileInfo(path).isFile())
+        return f;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return f;
+    f.m_size = file->size();
+    f.m_file = std::move(file);
+    return f;
+}
+
+bool FolderFiles::File::isOpen() const
+{
+    return m_file != nullptr;
+}
+
+bool FolderFiles::File::readAt(qint64 pos, char *dst, qint64 len)
+{
+    return m_file && readFileAt(*m_file, pos, dst, len);
+}
+
+FolderFiles::File::~File() = default;
+
+QStringList listFolderNames(const QString &folder, bool filesOnly)
+{
+    return QDir(folder).entryList(filesOnly ? QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot
+                                            : QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                  QDir::NoDotAndDotDot,
+                                  QDir::Unsorted);
+}
+
 bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
 {
     // One reader at a time moves a file's position.
@@ -73,6 +110,7 @@ bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
 #else
 
 #include <QFile>
+#include <QStringList>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -167,9 +205,10 @@ qint64 FolderFiles::readRegularFile(const char *name, qint64 maxBytes,
     return readOpened(::openat(m_fd, name, kReadFlags), maxBytes, buffer);
 }
 
-bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
+namespace {
+
+bool readAllAt(int fd, qint64 pos, char *dst, qint64 len)
 {
-    const int fd = file.handle();
     if (fd < 0 || pos < 0)
         return false;
     while (len > 0) {
@@ -185,4 +224,122 @@ bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
     return true;
 }
 
+bool isAscii(const char *name)
+{
+    for (; *name; ++name)
+        if (uchar(*name) >= 0x80)
+            return false;
+    return true;
+}
+
+// What QDir's filter for files keeps: anything but folders, special files
+// and broken links; a link counts as what it points to, but a link to a
+// special file stays.
+bool keptAsFile(int dirFd, const char *name, unsigned char type)
+{
+    struct stat st {};
+    if (type == DT_UNKNOWN) {
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        if (S_ISLNK(st.st_mode))
+            type = DT_LNK;
+        else
+            return S_ISREG(st.st_mode);
+    }
+    if (type == DT_REG)
+        return true;
+    if (type != DT_LNK)
+        return false;
+    return ::fstatat(dirFd, name, &st, 0) == 0 && !S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+FolderFiles::File FolderFiles::open(const QByteArray &name) const
+{
+    File f;
+    if (m_fd < 0 || name.isEmpty() || name.contains('/'))
+        return f;
+    const int fd = ::openat(m_fd, name.constData(), kReadFlags);
+    if (fd < 0)
+        return f;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return f;
+    }
+    f.m_fd = fd;
+    f.m_size = st.st_size;
+    return f;
+}
+
+bool FolderFiles::File::isOpen() const
+{
+    return m_fd >= 0;
+}
+
+bool FolderFiles::File::readAt(qint64 pos, char *dst, qint64 len)
+{
+    return readAllAt(m_fd, pos, dst, len);
+}
+
+FolderFiles::File::~File()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QStringList listFolderNames(const QString &folder, bool filesOnly)
+{
+    // One pass over the folder: the type of most entries comes with the
+    // name, so only links cost a look at what they point to.
+    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringList();
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return QStringList();
+    }
+    QStringList names;
+    while (const dirent *e = ::readdir(dir)) {
+        const char *name = e->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (filesOnly && !keptAsFile(fd, name, e->d_type))
+            continue;
+        QString decoded = QFile::decodeName(name);
+        // A name that does not survive the round trip names no file Qt can
+        // open, and QDir leaves it out.
+        if (!isAscii(name) && QFile::encodeName(decoded) != QByteArrayView(name))
+            continue;
+        names.append(std::move(decoded));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
+{
+    return readAllAt(file.handle(), pos, dst, len);
+}
+
 #endif
+
+FolderFiles::File::File(File &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_file(std::move(other.m_file)),
+      m_size(std::exchange(other.m_size, 0))
+{
+}
+
+FolderFiles::File &FolderFiles::File::operator=(File &&other) noexcept
+{
+    if (this != &other) {
+        File gone(std::move(*this));
+        m_fd = std::exchange(other.m_fd, -1);
+        m_file = std::move(other.m_file);
+        m_size = std::exchange(other.m_size, 0);
+    }
+    return *this;
+}

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QFile;
@@ -39,12 +41,41 @@ public:
     // readRegularFile for the file of that name in the folder.
     qint64 readRegularFile(const char *name, qint64 maxBytes, std::vector<char> &buffer) const;
 
+    // One regular file of the folder, open for reads at positions.
+    class File {
+    public:
+        File() = default;
+        File(File &&other) noexcept;
+        File &operator=(File &&other) noexcept;
+        ~File();
+        bool isOpen() const;
+        qint64 size() const { return m_size; }
+        // Exactly len bytes at pos; false on a short read or an error.
+        bool readAt(qint64 pos, char *dst, qint64 len);
+
+    private:
+        friend class FolderFiles;
+        [[maybe_unused]] int m_fd = -1;
+        std::unique_ptr<QFile> m_file;
+        qint64 m_size = 0;
+    };
+
+    // The file of that name (as the file system holds it); not open when it
+    // is missing, unreadable or no regular file (a pipe, device or folder is
+    // never opened for reading, so nothing blocks).
+    File open(const QByteArray &name) const;
+
 private:
     // Both forms' members in every build: the switch is seen by the core
     // only, not by the code that includes this.
     QString m_folder;               // portable form
     [[maybe_unused]] int m_fd = -1; // POSIX form
 };
+
+// The names in folder as QDir lists them with QDir::Hidden and
+// QDir::NoDotAndDotDot, and QDir::Files (filesOnly) or QDir::AllEntries and
+// QDir::System; unsorted. None when the folder cannot be read.
+QStringList listFolderNames(const QString &folder, bool filesOnly);
 
 // Reads exactly len bytes at pos of an open file without using its position,
 // so several threads may read one file at once. False on a short read or an

@@ -1,14 +1,13 @@
 #include "imaging/PcxDecoder.h"
 
 #include "core/FileReader.h"
+#include "core/SystemFiles.h"
 #include "core/TextRules.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -304,115 +303,37 @@ Result readWhole(const QString &fileName, QByteArray *bytes)
 
 } // namespace
 
-namespace {
-
-// What a probe found, with what its message needs.
-struct Probe {
-    enum Outcome { Picture, CannotOpen, NoHeader, NotSupported, Truncated, NoPalette };
-    Outcome outcome = CannotOpen;
-    ReadResult opened;
-    PCXHeader header;
-};
-
-// Reads exactly n bytes at offset; false when the file ends first.
-bool readAt(int fd, char *to, qsizetype n, qint64 offset)
+PcxResult::Status probePCXStatus(const FolderFiles &folder, const QByteArray &name)
 {
-    while (n > 0) {
-        const ssize_t got = ::pread(fd, to, size_t(n), off_t(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        to += got;
-        n -= got;
-        offset += got;
-    }
-    return true;
-}
-
-// The header and, for the 8-bit kind, the palette marker: two reads at
-// their offsets, nothing buffered.
-Probe probeFile(const QString &fileName)
-{
-    Probe p;
-    qint64 size = 0;
-    const int fd = openRegularDescriptor(fileName, &size, &p.opened);
-    if (fd < 0)
-        return p;
-    char header[headerSize];
-    if (!readAt(fd, header, headerSize, 0) ||
-        !readPCXHeader(QByteArray::fromRawData(header, headerSize), &p.header)) {
-        ::close(fd);
-        p.outcome = Probe::NoHeader;
-        return p;
-    }
-    const PCXHeader &h = p.header;
-    if (h.bitsPerPixel != 8 || (h.planes != 1 && h.planes != 3)) {
-        ::close(fd);
-        p.outcome = Probe::NotSupported;
-        return p;
-    }
-    p.outcome = Probe::Picture;
+    // The header, and for the 8-bit kind the palette marker: two reads at
+    // their offsets, or one when the whole file fits a small buffer.
+    FolderFiles::File f = folder.open(name);
+    if (!f.isOpen())
+        return PcxResult::Failed;
+    constexpr qint64 small = 16 * 1024;
+    char bytes[small];
+    const qint64 size = f.size();
+    const bool whole = size >= headerSize && size <= small;
+    if (!f.readAt(0, bytes, whole ? size : headerSize))
+        return PcxResult::Failed;
+    PCXHeader h;
+    if (!readPCXHeader(QByteArray::fromRawData(bytes, headerSize), &h))
+        return PcxResult::Failed;
+    if (h.bitsPerPixel != 8 || (h.planes != 1 && h.planes != 3))
+        return PcxResult::NotSupported;
     if (h.planes == 1) {
         const qint64 at = size - paletteBlock;
         char marker = 0;
-        if (at < 0 || !readAt(fd, &marker, 1, at))
-            p.outcome = Probe::Truncated;
-        else if (marker != 12)
-            p.outcome = Probe::NoPalette;
+        if (at < 0)
+            return PcxResult::Failed;
+        if (whole)
+            marker = bytes[at];
+        else if (!f.readAt(at, &marker, 1))
+            return PcxResult::Failed;
+        if (marker != 12)
+            return PcxResult::NoPalette;
     }
-    ::close(fd);
-    return p;
-}
-
-} // namespace
-
-PcxResult::Status probePCXStatus(const QString &fileName)
-{
-    switch (probeFile(fileName).outcome) {
-    case Probe::Picture:
-        return PcxResult::Picture;
-    case Probe::NotSupported:
-        return PcxResult::NotSupported;
-    case Probe::NoPalette:
-        return PcxResult::NoPalette;
-    case Probe::CannotOpen:
-    case Probe::NoHeader:
-    case Probe::Truncated:
-        break;
-    }
-    return PcxResult::Failed;
-}
-
-PcxResult probePCX(const QString &fileName)
-{
-    const Probe p = probeFile(fileName);
-    switch (p.outcome) {
-    case Probe::Picture:
-        break;
-    case Probe::CannotOpen:
-        return fail(
-            PcxResult::Failed,
-            QStringLiteral("%1: cannot open the file (%2)").arg(quoted(fileName), p.opened.reason));
-    case Probe::NoHeader:
-        return fail(
-            PcxResult::Failed,
-            QStringLiteral("%1: the file is too short for a PCX header").arg(quoted(fileName)));
-    case Probe::NotSupported:
-        return fail(
-            PcxResult::NotSupported,
-            QStringLiteral("%1: a PCX picture of %2 bits per pixel in %3 planes is not read")
-                .arg(quoted(fileName))
-                .arg(p.header.bitsPerPixel)
-                .arg(p.header.planes));
-    case Probe::Truncated:
-        return fail(PcxResult::Failed, truncated(fileName));
-    case Probe::NoPalette:
-        return fail(PcxResult::NoPalette,
-                    QStringLiteral("%1: no 256-colour palette at the end of the file")
-                        .arg(quoted(fileName)));
-    }
-    return PcxResult::picture(QImage());
+    return PcxResult::Picture;
 }
 
 PcxResult readPCX(const QString &fileName)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+class FolderFiles;
+
 // The fields of the 128-byte ZSoft PCX header that the reader uses.
 struct PCXHeader {
     std::uint8_t bitsPerPixel = 0;
@@ -52,12 +54,11 @@ bool readPCXHeader(const QByteArray &bytes, PCXHeader *header);
 // Decodes a whole file's bytes (name only for the messages).
 PcxResult decodePCX(const QByteArray &bytes, const QString &name);
 
-// What readPCX would make of a file, from its header and palette marker
-// alone: Picture when it is worth decoding (a truncated body is found only
-// by decoding), else the failure (no image either way).
-PcxResult probePCX(const QString &fileName);
-// Its status alone, for callers that show no message.
-PcxResult::Status probePCXStatus(const QString &fileName);
+// What readPCX would make of the file name (as the file system holds it)
+// of folder, from its header and palette marker alone: Picture when it is
+// worth decoding (a truncated body is found only by decoding), else the kind
+// of failure.
+PcxResult::Status probePCXStatus(const FolderFiles &folder, const QByteArray &name);
 
 // Reads the file and decodes it.
 PcxResult readPCX(const QString &fileName);

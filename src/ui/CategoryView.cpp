@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/Progress.h"
 #include "core/Questions.h"
+#include "core/SystemFiles.h"
 #include "core/TextRules.h"
 #include "core/WorkerPool.h"
 #include "imaging/PcxDecoder.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
@@ -132,6 +134,7 @@ void CategoryView::build(const Category *category)
                  : std::vector<CategoryEntry>();
     const CaseBlindFolder pictures(m_defs.unitsDir(), FolderEntries::Files, NameCase::CodePage);
     const QDir picturesDir(m_defs.unitsDir());
+    const FolderFiles pictureFiles(m_defs.unitsDir());
     const double panelWidth = Twips::fromPixels(m_area->contentsRect().width());
     int threshold = kFirstThreshold;
     int progressValue = m_progress.value();
@@ -165,10 +168,10 @@ void CategoryView::build(const Category *category)
                     fromCp1252(m_defs.Units[std::size_t(entry.unit)].UnitName + ".pcx"));
                 if (name.isEmpty())
                     continue;
-                QString file = dir.filePath(name);
-                const PcxResult::Status status = probePCXStatus(file);
+                const PcxResult::Status status =
+                    probePCXStatus(pictureFiles, QFile::encodeName(name));
                 if (status == PcxResult::Picture)
-                    b.files[k] = std::move(file);
+                    b.files[k] = dir.filePath(name);
                 b.noPalette[k] = status == PcxResult::NoPalette;
             } catch (const std::bad_alloc &) {
                 b.files[k].clear(); // the panel goes without its picture
