@@ -215,6 +215,52 @@ struct UnitBatch {
 };
 constexpr std::size_t kFilesPerBatch = 32;
 
+// "Processing... " + the side in proper case + " " + the name, as Unicode,
+// in one allocation. Most units share their side, so its text is kept from
+// the unit before.
+class StatusText {
+public:
+    QString operator()(const UnitRecord &unit)
+    {
+        if (m_sideText.isNull() || unit.Side != m_side) {
+            m_side = unit.Side;
+            m_sideText = fromCp1252(properCase(unit.Side));
+        }
+        static const QLatin1String prefix("Processing... ");
+        const qsizetype size = prefix.size() + m_sideText.size() + 1 + unit.Name.size();
+        QString out(size, Qt::Uninitialized);
+        QChar *d = out.data();
+        for (char c : prefix)
+            *d++ = QLatin1Char(c);
+        d = std::copy(m_sideText.cbegin(), m_sideText.cend(), d);
+        *d++ = QLatin1Char(' ');
+        const std::array<QChar, 256> &table = cp1252Table();
+        for (char c : unit.Name)
+            *d++ = table[uchar(c)];
+        return out;
+    }
+
+private:
+    // fromCp1252 of every byte, each byte being one character.
+    static const std::array<QChar, 256> &cp1252Table()
+    {
+        static const std::array<QChar, 256> table = [] {
+            QByteArray bytes(256, Qt::Uninitialized);
+            for (int c = 0; c < 256; ++c)
+                bytes[c] = char(c);
+            const QString text = fromCp1252(bytes);
+            std::array<QChar, 256> t{};
+            for (int c = 0; c < 256; ++c)
+                t[std::size_t(c)] = text.at(c);
+            return t;
+        }();
+        return table;
+    }
+
+    QByteArray m_side;
+    QString m_sideText;
+};
+
 } // namespace
 
 LoadReport loadCatalogue(Definitions &defs, Progress &progress)
@@ -243,6 +289,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     };
     auto read = [&](UnitBatch &batch) {
         thread_local std::vector<char> buffer;
+        StatusText statusText;
         batch.statuses.resize(batch.count);
         for (std::size_t k = 0; k < batch.count; ++k) {
             UnitRecord &unit = defs.Units[1 + batch.first + k];
@@ -252,9 +299,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
                 readUnitFields(QByteArray::fromRawData(buffer.data(), qsizetype(n)), unit);
             unit.Build = true;
             unit.Include = true;
-            batch.statuses[k] = QStringLiteral("Processing... ") +
-                                fromCp1252(properCase(unit.Side)) + QLatin1Char(' ') +
-                                fromCp1252(unit.Name);
+            batch.statuses[k] = statusText(unit);
         }
     };
     auto take = [&](UnitBatch &batch, std::size_t) {
