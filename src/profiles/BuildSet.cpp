@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <array>
 #include <cstring>
-#include <string>
 #include <vector>
 
 QString buildSetPath(const QString &profilePath)
