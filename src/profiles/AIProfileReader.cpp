@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
+#include <future>
 #include <string_view>
 
 namespace {
@@ -52,15 +52,20 @@ void tessaryValues(const QByteArray &content, const std::vector<QByteArray> &nam
 Result loadProfile(Definitions &defs, const QByteArray &content, const QString &path, bool merge,
                    Kind kind, Progress &progress)
 {
-    // The build-set file is read before anything changes, so a failure
+    // The build set is read and matched on a thread of its own while this
+    // one reads the profile; both end before anything changes, so a failure
     // leaves the catalogue as it was.
-    QByteArray buildSet;
-    bool haveBuildSet = false;
-    if (!merge) {
-        const Result read = readBuildSet(path, &buildSet, &haveBuildSet);
-        if (!read)
+    std::vector<char> includes; // empty without a build-set file
+    std::future<Result> buildSet;
+    if (!merge)
+        buildSet = std::async(std::launch::async | std::launch::deferred, [&] {
+            QByteArray text;
+            bool found = false;
+            const Result read = readBuildSet(path, &text, &found);
+            if (read && found)
+                includes = buildSetIncludes(defs, text);
             return read;
-    }
+        });
 
     const int n = defs.unitCount();
     std::vector<QByteArray> names;
@@ -68,24 +73,19 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
     for (int i = 1; i <= n; ++i)
         names.push_back(defs.Units[i].UnitName);
     ReadValues values;
-    std::unique_ptr<UnitNames> nameTable;
-    if (kind == Kind::AIText) {
-        nameTable = std::make_unique<UnitNames>(names, upperCaseTable());
-        ProfileLookup(content).find(names, *nameTable, &values.weights, &values.limits);
-    } else {
+    if (kind == Kind::AIText)
+        ProfileLookup(content).find(names, UnitNames(names, upperCaseTable()), &values.weights,
+                                    &values.limits);
+    else
         tessaryValues(content, names, &values);
-    }
+    if (buildSet.valid())
+        if (const Result read = buildSet.get(); !read)
+            return read;
 
-    if (merge) {
+    if (merge)
         defs.MergeUnits = defs.Units; // copies of all nine properties
-    } else if (haveBuildSet) {
-        // The build set looks names up trimmed: the table serves it when
-        // trimming changes no name.
-        if (nameTable && nameTable->trimmed)
-            applyBuildSet(defs, buildSet, nameTable->table, nameTable->groupOf);
-        else
-            applyBuildSet(defs, buildSet);
-    }
+    for (size_t i = 0; i < includes.size(); ++i)
+        defs.Units[i + 1].Include = includes[i];
     std::vector<UnitRecord> &table = merge ? defs.MergeUnits : defs.Units;
     progress.setMaximum(n);
     const float weightMax = float(defs.OptionValues[optWeightMax]);

@@ -123,7 +123,7 @@ std::vector<QByteArray> iniValuesOf(const QByteArray &content,
     return values;
 }
 
-void applyBuildSet(Definitions &defs, const QByteArray &content)
+std::vector<char> buildSetIncludes(const Definitions &defs, const QByteArray &content)
 {
     const int n = defs.unitCount();
     NameTable units{size_t(n)};
@@ -135,19 +135,23 @@ void applyBuildSet(Definitions &defs, const QByteArray &content)
         trimIniBlanks(unitName.constData(), b, e);
         groupOf.push_back(units.add(unitName.constData() + b, e - b));
     }
-    applyBuildSet(defs, content, units, groupOf);
-}
-
-void applyBuildSet(Definitions &defs, const QByteArray &content, const NameTable &units,
-                   const std::vector<int> &groupOf)
-{
     static const QByteArray dont("DON'T BUILD;");
     std::vector<char> excluded(size_t(units.groups()), 0);
     readIni(content, units, {QByteArray("SET")}, [&](int group, size_t, qsizetype b, qsizetype e) {
         excluded[size_t(group)] = sameUpper(content.constData() + b, e - b, dont);
     });
+    std::vector<char> includes;
+    includes.reserve(size_t(n));
+    for (const int group : groupOf)
+        includes.push_back(!excluded[size_t(group)]);
+    return includes;
+}
+
+void applyBuildSet(Definitions &defs, const QByteArray &content)
+{
+    const std::vector<char> includes = buildSetIncludes(defs, content);
     for (int i = 1; i <= defs.unitCount(); ++i)
-        defs.Units[i].Include = !excluded[size_t(groupOf[size_t(i - 1)])];
+        defs.Units[i].Include = includes[size_t(i - 1)];
 }
 
 Result readBuildSet(const QString &profilePath, QByteArray *content, bool *found)

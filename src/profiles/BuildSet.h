@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <vector>
 
-class NameTable;
 #include <QString>
 
 struct Definitions;
@@ -28,12 +27,11 @@ std::vector<QByteArray> iniValuesOf(const QByteArray &content,
                                     const std::vector<QByteArray> &keys,
                                     const QByteArray &defaultValue = "0");
 
-// Include of every unit from the build-set file content.
+// Include of every unit from the build-set file content, the first unit
+// at 0.
+std::vector<char> buildSetIncludes(const Definitions &defs, const QByteArray &content);
+// Sets Include of every unit from the build-set file content.
 void applyBuildSet(Definitions &defs, const QByteArray &content);
-// The same with a table of the units' trimmed upper-case names built by the
-// caller; groupOf holds each unit's group, 0-based.
-void applyBuildSet(Definitions &defs, const QByteArray &content, const NameTable &units,
-                   const std::vector<int> &groupOf);
 
 // Reads the build-set file beside profilePath. *found is false when there is
 // none (nothing to apply); a file that exists but cannot be read fails.

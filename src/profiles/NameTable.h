@@ -194,8 +194,8 @@ private:
     mutable std::vector<std::uint64_t> m_hashes; // by length: the hash of that much of it
 };
 
-// The unit names in one table, built once per open and shared by the
-// profile's look-ups and its build set.
+// The unit names in one table, built once per open for the profile's
+// look-ups.
 struct UnitNames {
     explicit UnitNames(const std::vector<QByteArray> &names, const std::array<char, 256> &upper)
         : table(names.size())
@@ -208,14 +208,9 @@ struct UnitNames {
             const qsizetype n = name.size();
             inCapitals.push_back(
                 std::all_of(d, d + n, [&](char c) { return upper[uchar(c)] == c; }));
-            qsizetype b = 0, e = n;
-            trimIniBlanks(d, b, e);
-            if (b != 0 || e != n)
-                trimmed = false;
         }
     }
     NameTable table;
     std::vector<int> groupOf;     // per name, 0-based
     std::vector<char> inCapitals; // the name has no small letters
-    bool trimmed = true;          // trimIniBlanks changes no name
 };
