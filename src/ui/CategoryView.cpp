@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
+#include <future>
 #include <new>
 
 namespace {
@@ -99,6 +100,7 @@ struct ProbeBatch {
     std::size_t count = 0;
     QString files[kPerBatch]; // "" unless it is a picture the panel can show
     bool noPalette[kPerBatch] = {};
+    QByteArray toolTips[kPerBatch];
 };
 
 } // namespace
@@ -129,12 +131,26 @@ void CategoryView::build(const Category *category)
     m_progress.setMinimum(0);
     m_progress.setMaximum(m_defs.unitCount());
 
+    // The pictures' folder is listed on the pool while the order is made.
+    const QString unitsDir = m_defs.unitsDir();
+    CaseBlindFolder pictures;
+    std::promise<bool> listing;
+    std::future<bool> listed = listing.get_future();
+    const bool listingOnPool = workerPool().tryStart([&] {
+        try {
+            pictures = CaseBlindFolder(unitsDir, FolderEntries::Files, NameCase::CodePage);
+            listing.set_value(true);
+        } catch (const std::bad_alloc &) {
+            listing.set_value(false);
+        }
+    });
     const std::vector<CategoryEntry> order =
         category ? categoryOrder(m_defs, *category, m_defs.CurrentSide)
                  : std::vector<CategoryEntry>();
-    const CaseBlindFolder pictures(m_defs.unitsDir(), FolderEntries::Files, NameCase::CodePage);
-    const QDir picturesDir(m_defs.unitsDir());
-    const FolderFiles pictureFiles(m_defs.unitsDir());
+    if (!listingOnPool || !listed.get())
+        pictures = CaseBlindFolder(unitsDir, FolderEntries::Files, NameCase::CodePage);
+    const QDir picturesDir(unitsDir);
+    const FolderFiles pictureFiles(unitsDir);
     const double panelWidth = Twips::fromPixels(m_area->contentsRect().width());
     int threshold = kFirstThreshold;
     int progressValue = m_progress.value();
@@ -160,12 +176,14 @@ void CategoryView::build(const Category *category)
         for (std::size_t k = 0; k < b.count; ++k) {
             b.files[k].clear();
             b.noPalette[k] = false;
+            b.toolTips[k].clear();
             const CategoryEntry &entry = order[b.first + k];
             if (!entry.onSide)
                 continue;
             try {
-                const QString name = pictures.existing(
-                    fromCp1252(m_defs.Units[std::size_t(entry.unit)].UnitName + ".pcx"));
+                const UnitRecord &u = m_defs.Units[std::size_t(entry.unit)];
+                b.toolTips[k] = u.Name + " - " + u.Description;
+                const QString name = pictures.existing(fromCp1252(u.UnitName + ".pcx"));
                 if (name.isEmpty())
                     continue;
                 const PcxResult::Status status =
@@ -175,6 +193,7 @@ void CategoryView::build(const Category *category)
                 b.noPalette[k] = status == PcxResult::NoPalette;
             } catch (const std::bad_alloc &) {
                 b.files[k].clear(); // the panel goes without its picture
+                b.toolTips[k].clear();
             }
         }
     };
@@ -213,7 +232,7 @@ void CategoryView::build(const Category *category)
                 if (entry.onSide) {
                     if (b.noPalette[k])
                         showProgress();
-                    addPanel(entry.unit, panelWidth, b.files[k], b.noPalette[k]);
+                    addPanel(entry.unit, panelWidth, b.toolTips[k], b.files[k], b.noPalette[k]);
                 }
             } catch (const std::bad_alloc &) {
                 outOfMemory = true;
@@ -271,7 +290,8 @@ void CategoryView::showPanel(int i)
     m_column.revealActive();
 }
 
-void CategoryView::addPanel(int unit, double panelWidth, const QString &picture, bool noPalette)
+void CategoryView::addPanel(int unit, double panelWidth, const QByteArray &toolTip,
+                            const QString &picture, bool noPalette)
 {
     const UnitRecord &u = m_defs.Units[std::size_t(unit)];
     UnitPanelState &panel = m_column.append();
@@ -282,7 +302,8 @@ void CategoryView::addPanel(int unit, double panelWidth, const QString &picture,
     // the record until the panel's activation.
     panel.setPriorityPosition(UnitPanelState::toPosition(double(u.Weight * 100.0f)));
     panel.setNumbersPosition(UnitPanelState::toPosition(double(u.Limit)));
-    panel.imgUnitToolTip = u.Name + " - " + u.Description;
+    // Made by the worker that probed the picture, unless it ran short.
+    panel.imgUnitToolTip = toolTip.isNull() ? u.Name + " - " + u.Description : toolTip;
     panel.lblUnitName = u.Name;
     // The file was looked at before the build; its missing palette is
     // reported in the column's order, and it is decoded when shown.

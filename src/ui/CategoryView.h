@@ -60,7 +60,8 @@ public:
     int nextPanelTop = 0;
 
 private:
-    void addPanel(int unit, double panelWidth, const QString &picture, bool noPalette);
+    void addPanel(int unit, double panelWidth, const QByteArray &toolTip, const QString &picture,
+                  bool noPalette);
     void setUpScrolling();
 
     Definitions &m_defs;

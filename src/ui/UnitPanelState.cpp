@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 const char *const UnitPanelState::noUnitCaption = "Unit Name goes here";
@@ -71,8 +72,10 @@ UnitPanelState::UnitPanelState(Definitions &defs) : m_defs(&defs)
     sldNumbers.largeStep = 5;
     sldNumbers.smallStep = 0;
     sldNumbers.tickSpacing = 5;
-    lblUnitName = noUnitCaption;
-    imgUnitToolTip = "Unit Pic (If Available)";
+    // Shared with the constants, so a column of thousands of panels copies
+    // no text here.
+    lblUnitName = QByteArray::fromRawData(noUnitCaption, qsizetype(std::strlen(noUnitCaption)));
+    imgUnitToolTip = QByteArrayLiteral("Unit Pic (If Available)");
 }
 
 const UnitRecord &UnitPanelState::unit() const

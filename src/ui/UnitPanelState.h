@@ -92,12 +92,12 @@ public:
     // What the widgets show.
     SliderState sldPriority;
     SliderState sldNumbers;
-    QByteArray lblUnitName;       // caption
-    QByteArray lblWeight = "0";   // caption
-    QByteArray lblLimit = "0";    // caption
-    QByteArray txtWeight;         // text
-    QByteArray txtLimit;          // text
-    bool txtWeightEdited = false; // typed into since the last commit
+    QByteArray lblUnitName;                        // caption
+    QByteArray lblWeight = QByteArrayLiteral("0"); // caption
+    QByteArray lblLimit = QByteArrayLiteral("0");  // caption
+    QByteArray txtWeight;                          // text
+    QByteArray txtLimit;                           // text
+    bool txtWeightEdited = false;                  // typed into since the last commit
     bool txtLimitEdited = false;
     QByteArray imgUnitToolTip; // Windows-1252 like every record text
     QImage picture;            // a picture given as such, or null
