@@ -4,6 +4,7 @@
 
 #include "core/Definitions.h"
 #include "core/FileWriter.h"
+#include "core/SystemFiles.h"
 #include "import/HpiArchive.h"
 #include "import/ImportRun.h"
 #include "import/ZipPackage.h"
@@ -13,6 +14,7 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +77,8 @@ private Q_SLOTS:
     void folderNestedTooDeepIsSkipped();
     void leftTemporariesRemoved();
     void secondImportWaits();
+    void lockHeldOnce();
+    void killedImportDoesNotBlock();
 };
 
 void ImportReliabilityTest::packageEntryOnFullDisk()
@@ -170,6 +174,58 @@ void ImportReliabilityTest::secondImportWaits()
     ::waitpid(pid, &status, 0);
     QVERIFY(fx.notes.contains("Waiting for another import into '" +
                               QDir::toNativeSeparators(fx.program.unitsDir()) + "' to finish..."));
+    QCOMPARE(fileBytes(fx.program.path("Units/ARMCOM.FBI")), QByteArray("armcom"));
+    QVERIFY(!QFileInfo::exists(importLockPath(fx.defs)));
+}
+
+void ImportReliabilityTest::lockHeldOnce()
+{
+    TempProgramDir dir;
+    const QString path = dir.path("Units/.quarnel.lock");
+    ProcessLock first(path), second(path);
+    QCOMPARE(first.tryLock(), ProcessLock::Outcome::Locked);
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(second.tryLock(), ProcessLock::Outcome::Busy);
+    QVERIFY(!second.isLocked());
+    first.unlock();
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(second.tryLock(), ProcessLock::Outcome::Locked);
+    second.unlock();
+    QVERIFY(!QFileInfo::exists(path));
+    // No file can be made there: no lock, and no wait either.
+    ProcessLock nowhere(dir.path("no/such/folder/.quarnel.lock"));
+    QCOMPARE(nowhere.tryLock(), ProcessLock::Outcome::Failed);
+}
+
+void ImportReliabilityTest::killedImportDoesNotBlock()
+{
+    // A run killed while it held the lock leaves its file; the next run
+    // takes the lock at once.
+    Fixture fx;
+    HpiWriter w;
+    w.addFile("Units/ARMCOM.FBI", "armcom");
+    fx.archive("totala1.hpi", w);
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ProcessLock held(importLockPath(fx.defs));
+        const char c = held.tryLock() == ProcessLock::Outcome::Locked ? 'y' : 'n';
+        if (::write(ready[1], &c, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+    ::close(ready[0]);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    QCOMPARE(c, 'y');
+    fx.run();
+    QVERIFY2(fx.notes.isEmpty(), qPrintable(fx.notes.join('\n')));
     QCOMPARE(fileBytes(fx.program.path("Units/ARMCOM.FBI")), QByteArray("armcom"));
     QVERIFY(!QFileInfo::exists(importLockPath(fx.defs)));
 }

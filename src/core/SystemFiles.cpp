@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <mutex>
 
 qint64 readRegularFile(const QByteArray &path, qint64 maxBytes, std::vector<char> &buffer)
@@ -107,6 +108,41 @@ bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
     return true;
 }
 
+// Qt's lock file: its holder's process is checked, so a lock a killed
+// holder left is taken over.
+struct ProcessLock::Held {
+    explicit Held(const QString &path) : file(path) { file.setStaleLockTime(0); }
+    QLockFile file;
+};
+
+ProcessLock::ProcessLock(const QString &path) : m_path(path) {}
+ProcessLock::~ProcessLock()
+{
+    unlock();
+}
+
+ProcessLock::Outcome ProcessLock::tryLock()
+{
+    if (m_held && m_held->file.isLocked())
+        return Outcome::Locked;
+    m_held = std::make_unique<Held>(m_path);
+    if (m_held->file.tryLock(0))
+        return Outcome::Locked;
+    const bool busy = m_held->file.error() == QLockFile::LockFailedError;
+    m_held.reset();
+    return busy ? Outcome::Busy : Outcome::Failed;
+}
+
+bool ProcessLock::isLocked() const
+{
+    return m_held && m_held->file.isLocked();
+}
+
+void ProcessLock::unlock()
+{
+    m_held.reset();
+}
+
 #else
 
 #include <QFile>
@@ -114,6 +150,7 @@ bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -323,6 +360,63 @@ QStringList listFolderNames(const QString &folder, bool filesOnly)
 bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
 {
     return readAllAt(file.handle(), pos, dst, len);
+}
+
+// An flock on the file: the kernel drops it with the holder's last
+// descriptor.
+struct ProcessLock::Held {
+    int fd = -1;
+};
+
+ProcessLock::ProcessLock(const QString &path) : m_path(path) {}
+ProcessLock::~ProcessLock()
+{
+    unlock();
+}
+
+ProcessLock::Outcome ProcessLock::tryLock()
+{
+    if (m_held)
+        return Outcome::Locked;
+    const QByteArray path = QFile::encodeName(m_path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0)
+            return Outcome::Failed;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            ::close(fd);
+            return e == EWOULDBLOCK ? Outcome::Busy : Outcome::Failed;
+        }
+        // The holder before removes the file on release, perhaps after this
+        // one opened it: only a lock on the file the path names counts.
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            m_held = std::make_unique<Held>();
+            m_held->fd = fd;
+            return Outcome::Locked;
+        }
+        ::close(fd);
+    }
+    return Outcome::Failed;
+}
+
+bool ProcessLock::isLocked() const
+{
+    return m_held != nullptr;
+}
+
+void ProcessLock::unlock()
+{
+    if (!m_held)
+        return;
+    // Removed while still held: a waiter that opened it before finds the
+    // path naming another file once it holds this one, and locks that.
+    ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_held->fd);
+    m_held.reset();
 }
 
 #endif

@@ -81,3 +81,30 @@ QStringList listFolderNames(const QString &folder, bool filesOnly);
 // so several threads may read one file at once. False on a short read or an
 // error.
 bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len);
+
+// A lock that one process at a time holds, kept on a file at path that
+// exists while it is held and is removed on release. The system frees it
+// when its holder ends, however that ends, so a killed holder never blocks
+// the next one; taking it waits for no disk.
+class ProcessLock {
+public:
+    enum class Outcome {
+        Locked,
+        Busy,   // another process holds it
+        Failed, // the file cannot be made or locked (no lock to be had)
+    };
+    explicit ProcessLock(const QString &path);
+    ~ProcessLock(); // releases
+    ProcessLock(const ProcessLock &) = delete;
+    ProcessLock &operator=(const ProcessLock &) = delete;
+
+    // Without waiting.
+    Outcome tryLock();
+    bool isLocked() const;
+    void unlock();
+
+private:
+    struct Held;
+    QString m_path;
+    std::unique_ptr<Held> m_held;
+};

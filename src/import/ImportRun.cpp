@@ -4,29 +4,37 @@
 #include "core/FileWriter.h"
 #include "core/FolderLookup.h"
 #include "core/Progress.h"
+#include "core/SystemFiles.h"
 #include "import/ZipPackage.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
+#include <QThread>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
 
 // Temporary files of the writer that a killed run left in the folder; only
-// the writer's own names, only plain files.
+// the writer's own names, only plain files. Names are matched before
+// anything is looked up, so a large folder costs one listing.
 void removeLeftTemporaries(const QString &folder)
 {
     static const QRegularExpression name(QLatin1Char('^') +
                                          QRegularExpression::escape(FileWriter::temporaryPrefix()) +
                                          QStringLiteral("[A-Za-z0-9]{6}$"));
+    const QByteArray prefix = QFile::encodeName(FileWriter::temporaryPrefix());
+    std::vector<char> left;
+    FolderFiles(folder).listRegularFiles(
+        [&](const char *n, std::size_t len) {
+            const QByteArray raw = QByteArray::fromRawData(n, qsizetype(len));
+            return raw.startsWith(prefix) && name.match(QFile::decodeName(raw)).hasMatch();
+        },
+        left);
     const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &n : names) {
-        if (!name.match(n).hasMatch())
-            continue;
-        const QString path = dir.filePath(n);
+    for (std::size_t at = 0; at < left.size(); at += std::strlen(left.data() + at) + 1) {
+        const QString path = dir.filePath(QFile::decodeName(left.data() + at));
         struct stat st {};
         if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
             QFile::remove(path);
@@ -50,17 +58,18 @@ void runImport(Definitions &defs, Progress &progress, Questions &, const ImportN
     // One import at a time writes into Units: a second one waits for the
     // first. Only a holder that is gone frees the lock, however long an
     // import takes.
-    QLockFile lock(importLockPath(defs));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+    ProcessLock lock(importLockPath(defs));
+    if (lock.tryLock() == ProcessLock::Outcome::Busy) {
         const QString waiting = QStringLiteral("Waiting for another import into '%1' to finish...")
                                     .arg(QDir::toNativeSeparators(defs.unitsDir()));
         progress.setStatus(waiting);
         progress.repaint();
         if (notes)
             notes(waiting);
-        while (!lock.tryLock(100) && lock.error() == QLockFile::LockFailedError)
+        do {
+            QThread::msleep(100);
             progress.repaint();
+        } while (lock.tryLock() == ProcessLock::Outcome::Busy);
     }
     // Under the lock no other run is writing: what a temporary name holds
     // now is what a killed run left.
