@@ -51,6 +51,13 @@ public:
     void add(const QString &name);
     // The key under which name is found: equal for names that are one here.
     QByteArray keyOf(const QString &name) const { return folderNameKey(name, m_rule); }
+    // existing() and add() for a plain name whose key is made already.
+    QString existingAt(const QByteArray &key) const { return m_names.value(key); }
+    void addAt(const QByteArray &key, const QString &name)
+    {
+        if (!m_names.contains(key))
+            m_names.insert(key, name);
+    }
 
 private:
     QDir m_dir;

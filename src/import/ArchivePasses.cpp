@@ -161,10 +161,24 @@ struct EntryJob {
     }
 };
 
-// As many entries on their way as keep every worker busy.
-std::size_t entryWindow()
+// A few entries of a folder, handed to one worker together: waking a worker
+// costs about as much as one small file.
+struct EntryBatch {
+    std::vector<EntryJob> jobs;
+    std::size_t first = 0, count = 0;
+};
+
+// As many batches on their way as keep every worker busy.
+std::size_t batchWindow()
 {
     return std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 2, 32));
+}
+
+// Entries per batch: enough batches that every worker gets some.
+std::size_t batchSize(std::size_t entries)
+{
+    const std::size_t threads = std::size_t(std::max(1, workerPool().maxThreadCount()));
+    return std::clamp<std::size_t>(entries / (2 * threads), 1, 16);
 }
 
 } // namespace
@@ -184,7 +198,7 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
     progress.setStatus(status);
     progress.repaint();
     const QString units = defs.unitsDir();
-    std::vector<EntryJob> window(entryWindow());
+    std::vector<EntryBatch> window(batchWindow());
     for (const QString &name : listMatching(defs.TADirectory, pattern)) {
         progress.repaint();
         progress.setStatus(status);
@@ -209,7 +223,7 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
         // pool. A name alike but for case to one still on its way waits for
         // its turn, so the earlier file is in the listing first.
         QHash<QByteArray, int> onTheirWay;
-        auto prepare = [&](EntryJob &job, std::size_t i) {
+        auto prepareOne = [&](EntryJob &job, std::size_t i) {
             const HpiEntry &entry = *tried[i];
             const QByteArray entryName = stripAtNul(entry.name);
             job.entry = &entry;
@@ -239,7 +253,7 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                                                                     : EntryJob::Step::OnPool;
                 ++waiting;
                 if (job.step == EntryJob::Step::OnPool) {
-                    const QString existing = present.existing(job.fileName);
+                    const QString existing = present.existingAt(job.key);
                     job.existed = !existing.isEmpty();
                     job.target =
                         units + QLatin1Char('/') + (existing.isEmpty() ? job.fileName : existing);
@@ -249,9 +263,8 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                 job.note = QStringLiteral("Skipped: '%1' in '%2' is not a plain file name")
                                .arg(fromCp1252(entryName), name);
             }
-            return true;
         };
-        auto finish = [&](EntryJob &job, std::size_t) {
+        auto finishOne = [&](EntryJob &job) {
             if (job.step == EntryJob::Step::Note && notes)
                 notes(job.note);
             if (job.step == EntryJob::Step::InTurn) {
@@ -268,7 +281,7 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
             }
             if (job.step == EntryJob::Step::OnPool || job.step == EntryJob::Step::InTurn) {
                 if (job.written)
-                    present.add(job.fileName);
+                    present.addAt(job.key, job.fileName);
                 else if (notes)
                     notes(QStringLiteral("Skipped: %1").arg(job.written.error));
                 if (--onTheirWay[job.key] == 0)
@@ -277,11 +290,27 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
             // The bar advances whether or not the copy succeeded.
             progress.setValue(progress.value() + 1);
             progress.repaint();
+        };
+        const std::size_t perBatch = batchSize(tried.size());
+        auto prepare = [&](EntryBatch &batch, std::size_t b) {
+            batch.first = b * perBatch;
+            batch.count = std::min(perBatch, tried.size() - batch.first);
+            if (batch.jobs.size() < batch.count)
+                batch.jobs.resize(batch.count);
+            for (std::size_t k = 0; k < batch.count; ++k)
+                prepareOne(batch.jobs[k], batch.first + k);
             return true;
         };
-        runInOrder(
-            tried.size(), window, prepare, [&archive](EntryJob &job) { job.work(archive); },
-            finish);
+        auto work = [&archive](EntryBatch &batch) {
+            for (std::size_t k = 0; k < batch.count; ++k)
+                batch.jobs[k].work(archive);
+        };
+        auto finish = [&](EntryBatch &batch, std::size_t) {
+            for (std::size_t k = 0; k < batch.count; ++k)
+                finishOne(batch.jobs[k]);
+            return true;
+        };
+        runInOrder((tried.size() + perBatch - 1) / perBatch, window, prepare, work, finish);
         archive.close();
     }
 }
