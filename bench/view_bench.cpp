@@ -1,8 +1,11 @@
 // The category view's "&All" column for a generated catalogue of one side,
 // on the offscreen platform: build time, resident memory, scrolling.
 //
-// Usage: view_bench                 runs 500, 2000 and 5000 units
+// Usage: view_bench                 runs 500, 2000, 5000 and 32,767 units
 //        view_bench N               one run
+// The goal at 32,767 units (the most a panel's index holds): the column
+// built in under 0.5 s from the "&All" answer, and resident memory peaking
+// less than 100 MB above what it was before.
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/Questions.h"
@@ -20,7 +23,9 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -137,13 +142,23 @@ int runOne(int n)
     while (settle.elapsed() < 100)
         QCoreApplication::processEvents();
 
+    // The peak is reset first (Linux), so what it shows next is the build's.
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+    }
     const qint64 rssBefore = statusField("VmRSS:");
+    const qint64 peakBefore = statusField("VmHWM:");
     QElapsedTimer t;
     t.start();
     w.mnuTypes_Click(0);
     QCoreApplication::processEvents();
     const qint64 buildMs = t.elapsed();
     const qint64 rssAfter = statusField("VmRSS:");
+    // Above the resident size before the build (above the earlier peak
+    // where it could not be reset).
+    const qint64 peakGrowth = statusField("VmHWM:") - std::max(rssBefore, peakBefore);
 
     // A refresh (after a dialog) builds the same column again.
     t.restart();
@@ -175,6 +190,12 @@ int runOne(int n)
         static_cast<long long>((rssAfter - rssBefore) / 1024),
         static_cast<long long>(statusField("VmHWM:") / 1024),
         w.categoryView().column().widgetCount(), pageMs, lineMs, w.categoryView().panelCount());
+    if (n == 32767)
+        std::printf("        build %lld ms (goal < 500 ms), peak growth %lld MB (goal < 100 MB); "
+                    "%d cores\n",
+                    static_cast<long long>(buildMs),
+                    static_cast<long long>(std::max<qint64>(0, peakGrowth) / 1024),
+                    QThread::idealThreadCount());
     std::fflush(stdout);
     return 0;
 }
@@ -192,7 +213,7 @@ int main(int argc, char *argv[])
     if (argc > 1)
         return runOne(std::atoi(argv[1]));
     // Each run in a process of its own, so the peak is that run's.
-    for (const int n : {500, 2000, 5000}) {
+    for (const int n : {500, 2000, 5000, 32767}) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), {QString::number(n)});
