@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
     // Rounds take turns, so a busy spell on the machine hits every side.
     constexpr qint64 kNever = std::numeric_limits<qint64>::max();
     qint64 readNs = kNever, loadNs = kNever, rawNs = kNever;
-    for (int r = 0; r < 7; ++r) {
+    for (int r = 0; r < 15; ++r) {
         rawNs = std::min(rawNs, timed([&] { rawRead(); }));
         loadNs = std::min(loadNs, timedLoad());
         readNs = std::min(readNs, timed([&] { plainRead(); }));
