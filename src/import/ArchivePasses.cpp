@@ -93,10 +93,13 @@ void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteA
 
 namespace {
 
-// Files up to this size are decoded, compared and written on the pool, one
-// on each worker; larger ones take their turn alone, their chunks on the
-// pool.
+// Files up to this size are compared and decoded on the pool, one on each
+// worker, and written in their turn; larger ones take their turn whole,
+// their chunks on the pool. Files are created one after another: threads
+// that change one folder at once only queue for it in the kernel.
 constexpr std::uint32_t kWholeOnPool = 256 * 1024;
+// What they may hold decoded at once.
+constexpr qint64 kBufferedOnPool = 8 * 1024 * 1024;
 
 // The bytes of target when it is a regular file (not a link) of size bytes.
 bool readSameSize(const QString &target, qint64 size, std::vector<char> &old)
@@ -130,8 +133,8 @@ struct EntryJob {
     enum class Step {
         Advance, // only the bar moves
         Note,    // refused: note shows it
-        OnPool,  // compared and written by work()
-        InTurn,  // taken when its turn comes
+        OnPool,  // compared and decoded by work(), written in its turn
+        InTurn,  // taken whole when its turn comes
     };
     Step step = Step::Advance;
     const HpiEntry *entry = nullptr;
@@ -140,6 +143,9 @@ struct EntryJob {
     QByteArray key;
     QString target;
     bool existed = false;
+    bool current = false;
+    std::vector<char> bytes; // decoded, up to any damage
+    Result decoded;
     Result written;
 
     void work(const HpiArchive &archive)
@@ -149,14 +155,33 @@ struct EntryJob {
         using Sink = std::function<bool(const char *, qint64)>;
         auto read = [&](const Sink &sink) { return archive.readHere(*entry, sink); };
         // An unchanged file keeps its bytes and its date.
-        if (existed && holdsBytes(target, *entry, read)) {
+        current = existed && holdsBytes(target, *entry, read);
+        if (current)
+            return;
+        bytes.clear();
+        decoded = read([&](const char *data, qint64 len) {
+            bytes.insert(bytes.end(), data, data + len);
+            return true;
+        });
+    }
+
+    // The file written from what work() decoded, as extracting it would
+    // write it: the same pieces, then the same failure.
+    void write(const HpiArchive &archive)
+    {
+        if (current) {
             written = Result::success();
             return;
         }
         written = writeThroughTemporary(
             target, existed ? ExistingFile::Replace : ExistingFile::NoneYet, [&](QIODevice &out) {
-                return read(
-                    [&](const char *data, qint64 len) { return out.write(data, len) == len; });
+                for (std::size_t at = 0; at < bytes.size(); at += HpiArchive::kPieceSize) {
+                    const qint64 len =
+                        qint64(std::min<std::size_t>(bytes.size() - at, HpiArchive::kPieceSize));
+                    if (out.write(bytes.data() + at, len) != len)
+                        return archive.refused(*entry);
+                }
+                return decoded;
             });
     }
 };
@@ -223,6 +248,7 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
         // pool. A name alike but for case to one still on its way waits for
         // its turn, so the earlier file is in the listing first.
         QHash<QByteArray, int> onTheirWay;
+        qint64 buffered = 0; // decoded bytes waiting to be written
         auto prepareOne = [&](EntryJob &job, std::size_t i) {
             const HpiEntry &entry = *tried[i];
             const QByteArray entryName = stripAtNul(entry.name);
@@ -249,9 +275,13 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                 job.fileName = fromCp1252(entryName);
                 job.key = present.keyOf(job.fileName);
                 int &waiting = onTheirWay[job.key];
-                job.step = waiting > 0 || entry.size > kWholeOnPool ? EntryJob::Step::InTurn
-                                                                    : EntryJob::Step::OnPool;
+                job.step = waiting > 0 || entry.size > kWholeOnPool ||
+                                   buffered + entry.size > kBufferedOnPool
+                               ? EntryJob::Step::InTurn
+                               : EntryJob::Step::OnPool;
                 ++waiting;
+                if (job.step == EntryJob::Step::OnPool)
+                    buffered += entry.size;
                 if (job.step == EntryJob::Step::OnPool) {
                     const QString existing = present.existingAt(job.key);
                     job.existed = !existing.isEmpty();
@@ -267,6 +297,10 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
         auto finishOne = [&](EntryJob &job) {
             if (job.step == EntryJob::Step::Note && notes)
                 notes(job.note);
+            if (job.step == EntryJob::Step::OnPool) {
+                job.write(archive);
+                buffered -= job.entry->size;
+            }
             if (job.step == EntryJob::Step::InTurn) {
                 const HpiEntry &entry = *job.entry;
                 const QString existing = present.existing(job.fileName);

@@ -28,7 +28,7 @@ constexpr std::uint32_t kVersionTA = 0x00010000;
 constexpr std::uint32_t kVersionKingdoms = 0x00020000;
 constexpr std::uint32_t kSavedGame = 0x4B4E4142;   // "BANK"
 constexpr std::uint32_t kChunkMarker = 0x48535153; // "SQSH"
-constexpr std::uint32_t kChunkSize = 65536;
+constexpr std::uint32_t kChunkSize = HpiArchive::kPieceSize;
 constexpr std::uint32_t kChunkHeader = 19;
 // A chunk holds at most 64 KiB of output; no coder needs much more input.
 constexpr std::uint32_t kMaxChunkPayload = 1024 * 1024;
@@ -777,6 +777,11 @@ Result HpiArchive::readHere(const HpiEntry &file,
             return failRead(file, QStringLiteral("cannot be written"));
     }
     return Result::success();
+}
+
+Result HpiArchive::refused(const HpiEntry &file) const
+{
+    return failRead(file, QStringLiteral("cannot be written"));
 }
 
 Result HpiArchive::readAll(const HpiEntry &file, QByteArray *out)

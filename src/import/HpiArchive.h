@@ -70,6 +70,11 @@ public:
     // a file of one open archive at once (while nothing else uses it).
     Result readHere(const HpiEntry &file,
                     const std::function<bool(const char *, qint64)> &sink) const;
+    // What read() reports when its sink refuses a file's bytes.
+    Result refused(const HpiEntry &file) const;
+    // read() hands a file's bytes on in pieces of this size, the last one
+    // shorter.
+    static constexpr std::size_t kPieceSize = 65536;
     Result readAll(const HpiEntry &file, QByteArray *out);
     Result readAll(const QByteArray &path, QByteArray *out);
 
