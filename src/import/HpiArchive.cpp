@@ -646,6 +646,36 @@ QString HpiArchive::chunkDamage(int outcome, std::size_t i)
     return QStringLiteral("chunk %1 does not decode").arg(i);
 }
 
+// A stored file in kChunkSize pieces through buf (that size), so read() and
+// readHere() hand on the same pieces and a failed read ends at the same byte.
+Result HpiArchive::readStored(const HpiEntry &file, char *buf,
+                              const std::function<bool(const char *, qint64)> &sink) const
+{
+    const Node &n = m_nodes[size_t(file.node)];
+    qint64 pos = n.dataOffset, left = n.size;
+    while (left > 0) {
+        const qint64 len = std::min<qint64>(left, kChunkSize);
+        if (!readDecrypted(pos, buf, len))
+            return failRead(file, QStringLiteral("damaged (cannot read the data)"));
+        if (!sink(buf, len))
+            return failRead(file, QStringLiteral("cannot be written"));
+        pos += len;
+        left -= len;
+    }
+    return Result::success();
+}
+
+// A compressed file's table of chunk sizes; empty for an empty file.
+Result HpiArchive::readChunkTable(const HpiEntry &file, QByteArray *table) const
+{
+    const Node &n = m_nodes[size_t(file.node)];
+    const std::uint32_t chunks = n.size / kChunkSize + (n.size % kChunkSize ? 1 : 0);
+    table->fill('\0', qsizetype(chunks) * 4);
+    if (chunks != 0 && !readDecrypted(n.dataOffset, table->data(), table->size()))
+        return failRead(file, QStringLiteral("damaged (chunk table outside the archive)"));
+    return Result::success();
+}
+
 Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const char *, qint64)> &sink)
 {
     if (const Result readable = checkReadable(file); !readable)
@@ -655,25 +685,12 @@ Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const cha
 
     if (n.compression == 0) {
         QByteArray buf(qsizetype(std::min<std::uint32_t>(n.size, kChunkSize)), '\0');
-        qint64 pos = n.dataOffset, left = n.size;
-        while (left > 0) {
-            const qint64 len = std::min<qint64>(left, kChunkSize);
-            if (!readDecrypted(pos, buf.data(), len))
-                return failRead(file, damaged.arg(QStringLiteral("cannot read the data")));
-            if (!sink(buf.constData(), len))
-                return failRead(file, QStringLiteral("cannot be written"));
-            pos += len;
-            left -= len;
-        }
-        return Result::success();
+        return readStored(file, buf.data(), sink);
     }
-
-    const std::uint32_t chunks = n.size / kChunkSize + (n.size % kChunkSize ? 1 : 0);
-    if (chunks == 0)
-        return Result::success();
-    QByteArray table(qsizetype(chunks) * 4, '\0');
-    if (!readDecrypted(n.dataOffset, table.data(), table.size()))
-        return failRead(file, damaged.arg(QStringLiteral("chunk table outside the archive")));
+    QByteArray table;
+    if (const Result r = readChunkTable(file, &table); !r || table.isEmpty())
+        return r;
+    const std::uint32_t chunks = std::uint32_t(table.size() / 4);
     const auto *t = reinterpret_cast<const unsigned char *>(table.constData());
 
     // Chunks are read and decoded on the pool and handed to the sink in
@@ -738,28 +755,14 @@ Result HpiArchive::readHere(const HpiEntry &file,
     } use{keptInUse, keptInUse};
     keptInUse = true;
     if (n.compression == 0) {
-        // In the pieces read() takes, so a failed read ends at the same byte.
         if (!job.output)
             job.output.reset(new unsigned char[kChunkSize]);
-        char *buf = reinterpret_cast<char *>(job.output.get());
-        qint64 pos = n.dataOffset, left = n.size;
-        while (left > 0) {
-            const qint64 len = std::min<qint64>(left, kChunkSize);
-            if (!readDecrypted(pos, buf, len))
-                return failRead(file, damaged.arg(QStringLiteral("cannot read the data")));
-            if (!sink(buf, len))
-                return failRead(file, QStringLiteral("cannot be written"));
-            pos += len;
-            left -= len;
-        }
-        return Result::success();
+        return readStored(file, reinterpret_cast<char *>(job.output.get()), sink);
     }
-    const std::uint32_t chunks = n.size / kChunkSize + (n.size % kChunkSize ? 1 : 0);
-    if (chunks == 0)
-        return Result::success();
-    QByteArray table(qsizetype(chunks) * 4, '\0');
-    if (!readDecrypted(n.dataOffset, table.data(), table.size()))
-        return failRead(file, damaged.arg(QStringLiteral("chunk table outside the archive")));
+    QByteArray table;
+    if (const Result r = readChunkTable(file, &table); !r || table.isEmpty())
+        return r;
+    const std::uint32_t chunks = std::uint32_t(table.size() / 4);
     const auto *t = reinterpret_cast<const unsigned char *>(table.constData());
     qint64 pos = qint64(n.dataOffset) + table.size();
     std::uint32_t left = n.size;

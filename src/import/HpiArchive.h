@@ -115,6 +115,9 @@ private:
     int findNode(const QByteArray &path) const;
     Result failRead(const HpiEntry &file, const QString &cause) const;
     Result checkReadable(const HpiEntry &file) const;
+    Result readStored(const HpiEntry &file, char *buf,
+                      const std::function<bool(const char *, qint64)> &sink) const;
+    Result readChunkTable(const HpiEntry &file, QByteArray *table) const;
     static QString chunkDamage(int outcome, std::size_t i);
 
     struct ChunkJob;
