@@ -2,6 +2,7 @@
 // in the column shown, through one build of another column, or saying why
 // it cannot.
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include "core/Definitions.h"
 #include "core/SettingsStore.h"
@@ -78,14 +79,9 @@ struct Window {
         w = std::make_unique<MainWindow>(defs, *settings, progress, questions);
         // The machine's own free memory plays no part in what is built.
         w->categoryView().freeResources = [](int) { return 100; };
-        MainWindow *m = w.get();
-        QTimer::singleShot(
-            0, m, [m] { QTimer::singleShot(0, m, [m] { m->settingsDialog().reject(); }); });
-        w->show();
-        QTRY_VERIFY(!w->settingsDialog().isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        showPastLoad(*w);
+        if (QTest::currentTestFailed())
+            return;
         const int height = Twips::toPixels(6000);
         const QSize inner = w->centralWidget()->size();
         w->resize(w->width() + 320 - inner.width(), w->height() + height - inner.height());

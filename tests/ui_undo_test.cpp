@@ -1,6 +1,7 @@
 // Edit > Undo and Redo: which user actions make a step, and that undo and
 // redo give back the stored numbers exactly.
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include "core/Definitions.h"
 #include "core/Numbers.h"
@@ -117,14 +118,9 @@ struct Window {
         settings = std::make_unique<SettingsStore>(QStringLiteral("ui_undo_test"));
         w = std::make_unique<MainWindow>(defs, *settings, progress, questions);
         w->categoryView().freeResources = [](int) { return 100; };
-        MainWindow *m = w.get();
-        QTimer::singleShot(
-            0, m, [m] { QTimer::singleShot(0, m, [m] { m->settingsDialog().reject(); }); });
-        w->show();
-        QTRY_VERIFY(!w->settingsDialog().isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        showPastLoad(*w);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w.get()));
         w->mnuTypes_Click(kKbots);
         QCOMPARE(w->categoryView().panelCount(), 2);
