@@ -7,10 +7,10 @@
 #include <QFileInfo>
 
 std::optional<int> printSaveLosses(const CliContext &ctx, const Definitions &defs,
-                                   const QString &path, bool tessary)
+                                   const QString &path, ProfileFormat format)
 {
     std::vector<ProfileFinding> findings;
-    const Result r = profileFindings(defs, QFileInfo(path).absoluteFilePath(), tessary, &findings);
+    const Result r = profileFindings(defs, QFileInfo(path).absoluteFilePath(), format, &findings);
     if (!r) {
         ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << r.error << "\n";
         return cliFailed;
@@ -59,7 +59,7 @@ int cliCheck(const CliContext &ctx)
         return *code;
     std::vector<ProfileFinding> findings;
     const Result r = profileFindings(defs, QFileInfo(args[0]).absoluteFilePath(),
-                                     parser.isSet(tessary), &findings);
+                                     formatOption(parser, tessary), &findings);
     if (!r) {
         ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << r.error << "\n";
         return cliFailed;

@@ -2,7 +2,6 @@
 
 #include "core/Definitions.h"
 #include "core/Progress.h"
-#include "profiles/AIProfileReader.h"
 #include "profiles/AIProfileWriter.h"
 
 #include <QDir>
@@ -67,13 +66,17 @@ std::optional<int> prepareProfileCommand(const CliContext &ctx, const QCommandLi
     return loadCliCatalogue(ctx, parser, defs);
 }
 
+ProfileFormat formatOption(const QCommandLineParser &parser, const QCommandLineOption &tessary)
+{
+    return parser.isSet(tessary) ? ProfileFormat::Tessary : ProfileFormat::AIText;
+}
+
 std::optional<int> openProfile(const CliContext &ctx, Definitions &defs, const QString &path,
-                               bool tessary, bool merge)
+                               ProfileFormat format, bool merge)
 {
     SilentProgress progress;
-    const QString full = QFileInfo(path).absoluteFilePath();
-    const Result r = tessary ? loadTessaryProfile(defs, full, merge, progress)
-                             : loadAiProfile(defs, full, merge, progress);
+    const Result r = profileFormatRow(format).readFile(defs, QFileInfo(path).absoluteFilePath(),
+                                                       merge, progress);
     if (r)
         return std::nullopt;
     ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << r.error << "\n";
@@ -115,10 +118,10 @@ int cliConvert(const CliContext &ctx)
     std::optional<int> code = prepareProfileCommand(ctx, parser, defs, &date);
     if (code)
         return *code;
-    code = openProfile(ctx, defs, args[0], parser.isSet(tessary), false);
+    code = openProfile(ctx, defs, args[0], formatOption(parser, tessary), false);
     if (code)
         return *code;
-    code = printSaveLosses(ctx, defs, args[0], parser.isSet(tessary));
+    code = printSaveLosses(ctx, defs, args[0], formatOption(parser, tessary));
     if (code)
         return *code;
     return saveProfile(ctx, defs, args[1], date).value_or(cliOk);

@@ -53,13 +53,13 @@ int cliMerge(const CliContext &ctx)
                               QStringLiteral("no trait '%1' in this catalogue").arg(wanted));
     }
 
-    code = openProfile(ctx, defs, args[0], parser.isSet(baseTessary), false);
+    code = openProfile(ctx, defs, args[0], formatOption(parser, baseTessary), false);
     if (code)
         return *code;
-    code = printSaveLosses(ctx, defs, args[0], parser.isSet(baseTessary));
+    code = printSaveLosses(ctx, defs, args[0], formatOption(parser, baseTessary));
     if (code)
         return *code;
-    code = openProfile(ctx, defs, args[1], parser.isSet(otherTessary), true);
+    code = openProfile(ctx, defs, args[1], formatOption(parser, otherTessary), true);
     if (code)
         return *code;
     addParentAI(defs);

@@ -2,6 +2,8 @@
 
 #include "Cli.h"
 
+#include "profiles/ProfileFormat.h"
+
 #include <QDate>
 
 struct Definitions;
@@ -20,16 +22,20 @@ std::optional<int> applyProfileOptions(const CliContext &ctx, const QCommandLine
 std::optional<int> prepareProfileCommand(const CliContext &ctx, const QCommandLineParser &parser,
                                          Definitions &defs, QDate *date);
 
+// The format that a --tessary-like option names: the other tool's profile
+// when set, else AI text.
+ProfileFormat formatOption(const QCommandLineParser &parser, const QCommandLineOption &tessary);
+
 // Reads a profile as File > Open does. The exit code after printing the
 // reader's message.
 std::optional<int> openProfile(const CliContext &ctx, Definitions &defs, const QString &path,
-                               bool tessary, bool merge);
+                               ProfileFormat format, bool merge);
 
 // The line on stderr saying how many lines of a profile a save drops and
 // changes and how many values were misread, when there are any. The exit
 // code after printing why the file cannot be read.
 std::optional<int> printSaveLosses(const CliContext &ctx, const Definitions &defs,
-                                   const QString &path, bool tessary);
+                                   const QString &path, ProfileFormat format);
 
 // Writes a profile and its build-set file as File > Save does. The exit code
 // after printing the writer's message.

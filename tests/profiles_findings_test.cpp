@@ -10,6 +10,7 @@
 #include "profiles/AIProfileWriter.h"
 #include "profiles/BuildSet.h"
 #include "profiles/ProfileFindings.h"
+#include "profiles/ProfileFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,15 +40,17 @@ const ProfileFinding *findingAt(const std::vector<ProfileFinding> &findings, Fin
 }
 
 std::vector<ProfileFinding> findingsOf(const Definitions &defs, const QByteArray &text,
-                                       bool tessary = false, const QByteArray &buildSet = {})
+                                       ProfileFormat format = ProfileFormat::AIText,
+                                       const QByteArray &buildSet = {})
 {
     TempProgramDir dir;
-    const QString name = tessary ? QStringLiteral("p.tsy") : QStringLiteral("p.txt");
+    const QString name =
+        format == ProfileFormat::Tessary ? QStringLiteral("p.tsy") : QStringLiteral("p.txt");
     dir.writeFile(name, text);
     if (!buildSet.isEmpty())
         dir.writeFile(QStringLiteral("p.set"), buildSet);
     std::vector<ProfileFinding> findings;
-    const Result r = profileFindings(defs, dir.path(name), tessary, &findings);
+    const Result r = profileFindings(defs, dir.path(name), format, &findings);
     if (!r)
         qWarning("%s", qPrintable(r.error));
     return findings;
@@ -227,7 +230,9 @@ void ProfilesFindingsTest::stateUntouched()
     const ProfileIdentity identity = defs.identity;
     const QString cwd = QDir::currentPath();
     std::vector<ProfileFinding> findings;
-    QVERIFY(profileFindings(defs, dir.path(QStringLiteral("p.txt")), false, &findings).ok);
+    QVERIFY(
+        profileFindings(defs, dir.path(QStringLiteral("p.txt")), ProfileFormat::AIText, &findings)
+            .ok);
     // Read with the build set's flags: ARMCOM left out, ARMCK written.
     QCOMPARE(digest(findings), QStringLiteral("not-kept:5"));
     QCOMPARE(defs.Units.size(), units.size());
@@ -252,7 +257,8 @@ void ProfilesFindingsTest::buildSetCounts()
     addUnits(defs, {{"ARMCK", "CNSTR", 0, 0, false}});
     const QByteArray text = "Weight ARMCK 1\nplan hard\nLimit ARMCK 2\n";
     QCOMPARE(digest(findingsOf(defs, text)), QStringLiteral("not-kept:1 not-kept:3"));
-    QCOMPARE(digest(findingsOf(defs, text, false, "[ARMCK]\nSet=Build;\n")), QString());
+    QCOMPARE(digest(findingsOf(defs, text, ProfileFormat::AIText, "[ARMCK]\nSet=Build;\n")),
+             QString());
 }
 
 void ProfilesFindingsTest::writtenProfileChecksClean()
@@ -290,7 +296,7 @@ void ProfilesFindingsTest::writtenProfileChecksClean()
                 saveAiProfile(defs, path, progress, QDate::currentDate(), FileWriter::Sync::None)
                     .ok);
             std::vector<ProfileFinding> findings;
-            QVERIFY(profileFindings(defs, path, false, &findings).ok);
+            QVERIFY(profileFindings(defs, path, ProfileFormat::AIText, &findings).ok);
             QCOMPARE(digest(findings), QString());
         }
     }
@@ -327,7 +333,7 @@ void ProfilesFindingsTest::predictsTheSave()
         const QString in = dir.path(QStringLiteral("in.txt"));
         dir.writeFile(QStringLiteral("in.txt"), text);
         std::vector<ProfileFinding> findings;
-        QVERIFY(profileFindings(base, in, false, &findings).ok);
+        QVERIFY(profileFindings(base, in, ProfileFormat::AIText, &findings).ok);
         Definitions defs = base;
         SilentProgress progress;
         QVERIFY(loadAiProfile(defs, in, false, progress).ok);
@@ -398,10 +404,10 @@ void ProfilesFindingsTest::tessary()
     // a section without the ";" say nothing.
     const QByteArray text = "[ARMCK;]\nWeight=30\nLimit=2\n[CORCAN;]\nWeight=1\n[CORCA]\n"
                             "Weight=1\n[corca;]\nLimit=99\n";
-    QCOMPARE(digest(findingsOf(defs, text, true)),
+    QCOMPARE(digest(findingsOf(defs, text, ProfileFormat::Tessary)),
              QStringLiteral("clamped:0 clamped:0 clamped:0 duplicate:0"));
-    const std::vector<ProfileFinding> none =
-        findingsOf(defs, "[ARMCK;]\nWeight=1\nLimit=2\n[CORCA]\nWeight=1\n", true);
+    const std::vector<ProfileFinding> none = findingsOf(
+        defs, "[ARMCK;]\nWeight=1\nLimit=2\n[CORCA]\nWeight=1\n", ProfileFormat::Tessary);
     QCOMPARE(digest(none), QStringLiteral("absent:0 absent:0 duplicate:0"));
     QVERIFY(none[0].text.startsWith(QLatin1String("CORCA: not in the profile")));
 }
@@ -412,11 +418,11 @@ void ProfilesFindingsTest::unreadable()
     exampleCatalogue(defs);
     TempProgramDir dir;
     std::vector<ProfileFinding> findings;
-    const Result missing =
-        profileFindings(defs, dir.path(QStringLiteral("none.txt")), false, &findings);
+    const Result missing = profileFindings(defs, dir.path(QStringLiteral("none.txt")),
+                                           ProfileFormat::AIText, &findings);
     QVERIFY(!missing.ok);
     QVERIFY(missing.error.contains(QLatin1String("none.txt")));
-    const Result folder = profileFindings(defs, dir.unitsDir(), true, &findings);
+    const Result folder = profileFindings(defs, dir.unitsDir(), ProfileFormat::Tessary, &findings);
     QVERIFY(!folder.ok);
     QVERIFY(folder.error.contains(QLatin1String("folder")));
 }
@@ -450,7 +456,7 @@ void ProfilesFindingsTest::corpusDefault()
     QVERIFY(defs.unitCount() >= 30);
     const QString path = corpusDir() + QStringLiteral("/ai/DEFAULT.TXT");
     std::vector<ProfileFinding> findings;
-    QVERIFY(profileFindings(defs, path, false, &findings).ok);
+    QVERIFY(profileFindings(defs, path, ProfileFormat::AIText, &findings).ok);
     auto has = [&](FindingKind kind, int line, const QString &text) {
         const ProfileFinding *f = findingAt(findings, kind, line);
         return f && f->text.startsWith(text);

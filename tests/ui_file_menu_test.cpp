@@ -9,6 +9,7 @@
 #include "ui/MainWindow.h"
 #include "ui/SettingsDialog.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void openByFilter_data();
     void openByFilter();
     void openCancelledChangesNothing();
+    void unknownFilterReadsNothing_data();
+    void unknownFilterReadsNothing();
     void openFailureKeepsCatalogue();
     void dialogFolders();
     void saveAddsTxt_data();
@@ -131,6 +134,35 @@ void UiFileMenuTest::openCancelledChangesNothing()
     QCOMPARE(win.lastDir(), QStringLiteral("unchanged"));
     QVERIFY(win.progress.calls.isEmpty());
     QCOMPARE(win.defs.Units[1].Weight, 2.5f);
+}
+
+void UiFileMenuTest::unknownFilterReadsNothing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("filter");
+    QTest::newRow("Open, past the last filter") << "mnuFileOpen" << 2;
+    QTest::newRow("Open, no filter") << "mnuFileOpen" << -1;
+    QTest::newRow("Merge, past the last filter") << "mnuFileMerge" << 2;
+}
+
+// A filter that names no format is said so, never read as the other tool's.
+void UiFileMenuTest::unknownFilterReadsNothing()
+{
+    QFETCH(QString, item);
+    QFETCH(int, filter);
+    Window win;
+    QVERIFY(win.dir.writeFile("p.tsy", "[ARMCK;]\r\nWeight=3\r\n"));
+    win.questions.fileAnswers << win.dir.path("p.tsy");
+    win.questions.filterAnswers << filter;
+    win.w->findChild<QAction *>(item)->trigger();
+    QCOMPARE(win.questions.count("message"), 1);
+    QVERIFY2(win.last("message").contains(QStringLiteral("filter %1").arg(filter)),
+             qPrintable(win.last("message")));
+    QVERIFY(!win.defs.Modified);
+    QCOMPARE(win.defs.Units[1].Weight, 2.5f);
+    QVERIFY(win.progress.calls.isEmpty());
+    QCOMPARE(win.lastDir(), QStringLiteral("unchanged"));
+    QVERIFY(win.w->isEnabled());
 }
 
 void UiFileMenuTest::openFailureKeepsCatalogue()

@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/SettingsStore.h"
 #include "profiles/AIProfileWriter.h"
+#include "profiles/ProfileFormat.h"
 #include "ui/BuildSetDialog.h"
 #include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
@@ -707,9 +708,9 @@ void UndoTest::newAndOpenClearTheStack()
 
     drag(win.panel(0)->sldPriority, 100);
     QCOMPARE(win.stack().count(), 1);
-    win.w->openProfile(m_files.filePath(QStringLiteral("missing.txt")), 0);
+    win.w->openProfile(m_files.filePath(QStringLiteral("missing.txt")), ProfileFormat::AIText);
     QCOMPARE(win.stack().count(), 1);
-    win.w->openProfile(profile, 0);
+    win.w->openProfile(profile, ProfileFormat::AIText);
     QCOMPARE_EXACT(win.defs.Units[1].Weight, 2.0f);
     QCOMPARE(win.stack().count(), 0);
     QCOMPARE(win.undo()->text(), QStringLiteral("&Undo"));

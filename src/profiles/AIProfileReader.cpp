@@ -6,6 +6,7 @@
 #include "core/TextRules.h"
 #include "profiles/BuildSet.h"
 #include "profiles/NameTable.h"
+#include "profiles/ProfileFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +17,6 @@
 #include <string_view>
 
 namespace {
-
-enum class Kind { AIText, Tessary };
 
 QByteArray fileNameFallback(const QString &path)
 {
@@ -50,14 +49,14 @@ void tessaryValues(const QByteArray &content, const std::vector<QByteArray> &nam
 }
 
 Result loadProfile(Definitions &defs, const QByteArray &content, const QString &path, bool merge,
-                   Kind kind, Progress &progress)
+                   ProfileFormat format, Progress &progress)
 {
     // The build set is read and matched on a thread of its own while this
     // one reads the profile; both end before anything changes, so a failure
     // leaves the catalogue as it was.
     std::vector<char> includes; // empty without a build-set file
     std::future<Result> buildSet;
-    if (!merge)
+    if (!merge && profileFormatRow(format).readsBuildSet)
         buildSet = std::async(std::launch::async | std::launch::deferred, [&] {
             QByteArray text;
             bool found = false;
@@ -73,7 +72,7 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
     for (int i = 1; i <= n; ++i)
         names.push_back(defs.Units[i].UnitName);
     ReadValues values;
-    if (kind == Kind::AIText)
+    if (format == ProfileFormat::AIText)
         ProfileLookup(content).find(names, UnitNames(names, upperCaseTable()), &values.weights,
                                     &values.limits);
     else
@@ -106,7 +105,7 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
     }
 
     const QByteArray nameField = headerField(content, "Name:");
-    if (merge || kind == Kind::Tessary)
+    if (merge || format == ProfileFormat::Tessary)
         defs.FileAIName = trimBlanks(withoutLineBreaks(nameField));
     else
         defs.FileAIName = trimBlanks(nameField.left(lineEndAt(nameField, 0)));
@@ -116,8 +115,9 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
         return Result::success();
 
     const QByteArray authField = headerField(content, "Auth:");
-    QByteArray author = kind == Kind::Tessary ? trimBlanks(withoutLineBreaks(authField))
-                                              : trimBlanks(authField.left(lineEndAt(authField, 0)));
+    QByteArray author = format == ProfileFormat::Tessary
+                            ? trimBlanks(withoutLineBreaks(authField))
+                            : trimBlanks(authField.left(lineEndAt(authField, 0)));
     if (author.isEmpty())
         author = "N/A";
     defs.identity.name = trimBlanks(QByteArray(defs.FileAIName).replace("AI", ""));
@@ -134,7 +134,7 @@ void startStatus(Progress &progress, const QString &path)
 }
 
 Result loadFromDevice(Definitions &defs, QIODevice &device, const QString &path, bool merge,
-                      Kind kind, Progress &progress)
+                      ProfileFormat format, Progress &progress)
 {
     startStatus(progress, path);
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
@@ -143,10 +143,10 @@ Result loadFromDevice(Definitions &defs, QIODevice &device, const QString &path,
     QByteArray content;
     if (const Result read = readWhole(device, path, &content); !read)
         return read;
-    return loadProfile(defs, content, path, merge, kind, progress);
+    return loadProfile(defs, content, path, merge, format, progress);
 }
 
-Result loadFromFile(Definitions &defs, const QString &path, bool merge, Kind kind,
+Result loadFromFile(Definitions &defs, const QString &path, bool merge, ProfileFormat format,
                     Progress &progress)
 {
     startStatus(progress, path);
@@ -154,7 +154,7 @@ Result loadFromFile(Definitions &defs, const QString &path, bool merge, Kind kin
     const Result read = readWholeFile(path, &content);
     if (!read)
         return read;
-    return loadProfile(defs, content, path, merge, kind, progress);
+    return loadProfile(defs, content, path, merge, format, progress);
 }
 
 } // namespace
@@ -257,22 +257,22 @@ QByteArray headerField(const QByteArray &content, const QByteArray &key)
 
 Result loadAiProfile(Definitions &defs, const QString &path, bool merge, Progress &progress)
 {
-    return loadFromFile(defs, path, merge, Kind::AIText, progress);
+    return loadFromFile(defs, path, merge, ProfileFormat::AIText, progress);
 }
 
 Result loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
                      Progress &progress)
 {
-    return loadFromDevice(defs, device, path, merge, Kind::AIText, progress);
+    return loadFromDevice(defs, device, path, merge, ProfileFormat::AIText, progress);
 }
 
 Result loadTessaryProfile(Definitions &defs, const QString &path, bool merge, Progress &progress)
 {
-    return loadFromFile(defs, path, merge, Kind::Tessary, progress);
+    return loadFromFile(defs, path, merge, ProfileFormat::Tessary, progress);
 }
 
 Result loadTessaryProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
                           Progress &progress)
 {
-    return loadFromDevice(defs, device, path, merge, Kind::Tessary, progress);
+    return loadFromDevice(defs, device, path, merge, ProfileFormat::Tessary, progress);
 }

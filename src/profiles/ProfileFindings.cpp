@@ -8,6 +8,7 @@
 #include "profiles/AIProfileWriter.h"
 #include "profiles/BuildSet.h"
 #include "profiles/NameTable.h"
+#include "profiles/ProfileFormat.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -119,14 +120,7 @@ public:
     {
         m_items.push_back({kind, line, text});
     }
-    std::vector<ProfileFinding> sorted()
-    {
-        std::stable_sort(m_items.begin(), m_items.end(),
-                         [](const ProfileFinding &a, const ProfileFinding &b) {
-                             return a.line != b.line ? a.line < b.line : a.kind < b.kind;
-                         });
-        return std::move(m_items);
-    }
+    std::vector<ProfileFinding> take() { return std::move(m_items); }
 
 private:
     std::vector<ProfileFinding> m_items;
@@ -353,7 +347,7 @@ ClampedLines sourceFindings(const Definitions &read, const UnitGroups &groups,
 }
 
 // The other tool's profile: one section per unit, matched by whole name.
-void tessaryFindings(const Definitions &read, const QByteArray &text, FindingList &out)
+void sectionFindings(const Definitions &read, const QByteArray &text, FindingList &out)
 {
     std::vector<QByteArray> sections;
     sections.reserve(size_t(read.unitCount()));
@@ -402,7 +396,31 @@ QString findingKindName(FindingKind kind)
     return QString();
 }
 
-Result profileFindings(const Definitions &defs, const QString &path, bool tessary,
+std::vector<ProfileFinding> aiTextFindings(const Definitions &read, const QByteArray &text)
+{
+    const UnitGroups groups(read);
+    FindingList out;
+    duplicateUnits(read, groups, out);
+    const Lines lines(text);
+    std::vector<char> found;
+    const ClampedLines clamped = sourceFindings(read, groups, text, lines, &found, out);
+    const std::vector<char> named = lineFindings(read, groups, text, lines, clamped, out);
+    for (size_t g = 0; g < groups.units.size(); ++g)
+        for (int i : groups.units[g])
+            if (!named[g] && !found[size_t(i)] && isWritten(read.Units[size_t(i)]))
+                absentUnit(read.Units[size_t(i)], out);
+    return out.take();
+}
+
+std::vector<ProfileFinding> tessaryFindings(const Definitions &read, const QByteArray &text)
+{
+    FindingList out;
+    duplicateUnits(read, UnitGroups(read), out);
+    sectionFindings(read, text, out);
+    return out.take();
+}
+
+Result profileFindings(const Definitions &defs, const QString &path, ProfileFormat format,
                        std::vector<ProfileFinding> *findings)
 {
     QByteArray text;
@@ -412,31 +430,20 @@ Result profileFindings(const Definitions &defs, const QString &path, bool tessar
 
     // The reader runs on a copy, on the very text scanned below; its result
     // is what a save would write.
+    const ProfileFormatRow &row = profileFormatRow(format);
     Definitions read = defs;
     QBuffer device(&text);
     SilentProgress progress;
-    const Result loaded = tessary ? loadTessaryProfile(read, device, path, false, progress)
-                                  : loadAiProfile(read, device, path, false, progress);
-    if (!loaded)
+    if (const Result loaded = row.readDevice(read, device, path, false, progress); !loaded)
         return loaded;
 
-    const UnitGroups groups(read);
-    FindingList out;
-    duplicateUnits(read, groups, out);
-    if (tessary) {
-        tessaryFindings(read, text, out);
-    } else {
-        const Lines lines(text);
-        std::vector<char> found;
-        const ClampedLines clamped = sourceFindings(read, groups, text, lines, &found, out);
-        const std::vector<char> named = lineFindings(read, groups, text, lines, clamped, out);
-        for (size_t g = 0; g < groups.units.size(); ++g)
-            for (int i : groups.units[g])
-                if (!named[g] && !found[size_t(i)] && isWritten(read.Units[size_t(i)]))
-                    absentUnit(read.Units[size_t(i)], out);
-    }
+    std::vector<ProfileFinding> found = row.findings(read, text);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const ProfileFinding &a, const ProfileFinding &b) {
+                         return a.line != b.line ? a.line < b.line : a.kind < b.kind;
+                     });
     if (findings)
-        *findings = out.sorted();
+        *findings = std::move(found);
     return Result::success();
 }
 

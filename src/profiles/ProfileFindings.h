@@ -2,11 +2,13 @@
 
 #include "core/Result.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <vector>
 
 struct Definitions;
+enum class ProfileFormat;
 
 // What a save of a profile would drop or change. The profile is read again
 // into a copy of the catalogue, so nothing of the caller's state changes.
@@ -29,12 +31,16 @@ struct ProfileFinding {
     QString text;
 };
 
-// The findings of the profile at path (an AI text file, or the other tool's
-// profile when tessary is set) against the catalogue and options of defs:
-// by line (0 first), then by kind. Fails, naming the file and the
-// cause, only when the file cannot be read.
-Result profileFindings(const Definitions &defs, const QString &path, bool tessary,
+// The findings of the profile at path, read in format, against the
+// catalogue and options of defs: by line (0 first), then by kind. Fails,
+// naming the file and the cause, only when the file cannot be read.
+Result profileFindings(const Definitions &defs, const QString &path, ProfileFormat format,
                        std::vector<ProfileFinding> *findings);
+
+// The findings of each format (its row's findings): of text, already read
+// into read, in the order they were found.
+std::vector<ProfileFinding> aiTextFindings(const Definitions &read, const QByteArray &text);
+std::vector<ProfileFinding> tessaryFindings(const Definitions &read, const QByteArray &text);
 
 // How many findings of each kind (indexed by FindingKind).
 std::array<int, findingKindCount> countFindings(const std::vector<ProfileFinding> &findings);

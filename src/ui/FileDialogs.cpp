@@ -1,24 +1,33 @@
 #include "ui/FileDialogs.h"
 
 #include "core/OptionSpec.h"
+#include "core/Questions.h"
 #include "core/SettingsStore.h"
-#include "profiles/AIProfileReader.h"
+#include "profiles/ProfileFormat.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 const QStringList &profileOpenFilters()
 {
-    static const QStringList filters{QStringLiteral("AI Text File (*.txt)"),
-                                     QStringLiteral("Tessary 1.x (*.tsy)")};
+    static const QStringList filters = profileFormatFilters();
     return filters;
 }
 
-Result readProfile(Definitions &defs, const QString &path, int filter, bool merge,
+Result chooseProfile(Questions &questions, const QString &folder, QString *path,
+                     ProfileFormat *format)
+{
+    int chosen = 0;
+    *path = questions.openFileName(QStringLiteral("Open"), folder, profileOpenFilters(), &chosen);
+    if (path->isEmpty())
+        return Result::success();
+    return formatForFilter(chosen, format);
+}
+
+Result readProfile(Definitions &defs, const QString &path, ProfileFormat format, bool merge,
                    Progress &progress)
 {
-    return filter == 0 ? loadAiProfile(defs, path, merge, progress)
-                       : loadTessaryProfile(defs, path, merge, progress);
+    return profileFormatRow(format).readFile(defs, path, merge, progress);
 }
 
 void storeLastDir(SettingsStore &settings, const QString &file)

@@ -5,6 +5,7 @@
 #include "core/Questions.h"
 #include "core/TextRules.h"
 #include "profiles/ProfileFindings.h"
+#include "profiles/ProfileFormat.h"
 #include "ui/AboutDialog.h"
 #include "ui/BuildSetDialog.h"
 #include "ui/CategoryView.h"
@@ -150,7 +151,7 @@ struct MainWindow::DialogState {
     bool loaded = false;
     CheckProfileDialog *check = nullptr; // made on first use, only hidden
     QString checkedPath;                 // the profile last opened
-    bool checkedTessary = false;
+    ProfileFormat checkedFormat = ProfileFormat::AIText;
 };
 
 MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &progress,
@@ -359,10 +360,8 @@ void MainWindow::showEvent(QShowEvent *event)
             return;
         mnuViewSettings_Click();
         const QString profile = std::exchange(m_dialogs->profileToOpen, QString());
-        if (!profile.isEmpty() && isVisible()) {
-            const bool tessary = profile.endsWith(QLatin1String(".tsy"), Qt::CaseInsensitive);
-            openProfile(profile, tessary ? 1 : 0);
-        }
+        if (!profile.isEmpty() && isVisible())
+            openProfile(profile, formatForPath(profile));
     });
 }
 
@@ -484,7 +483,7 @@ void MainWindow::mnuFileCheck_Click()
     if (!d.check)
         d.check = new CheckProfileDialog(this);
     std::vector<ProfileFinding> findings;
-    const Result read = profileFindings(m_defs, d.checkedPath, d.checkedTessary, &findings);
+    const Result read = profileFindings(m_defs, d.checkedPath, d.checkedFormat, &findings);
     if (read)
         d.check->showFindings(d.checkedPath, findings);
     else
@@ -499,14 +498,14 @@ CheckProfileDialog *MainWindow::checkProfileDialog() const
     return m_dialogs->check;
 }
 
-void MainWindow::profileOpened(const QString &path, bool tessary)
+void MainWindow::profileOpened(const QString &path, ProfileFormat format)
 {
     DialogState &d = *m_dialogs;
     d.checkedPath = QFileInfo(path).absoluteFilePath();
-    d.checkedTessary = tessary;
+    d.checkedFormat = format;
     findChild<QAction *>(QStringLiteral("mnuFileCheck"))->setEnabled(true);
     std::vector<ProfileFinding> findings;
-    if (!profileFindings(m_defs, d.checkedPath, tessary, &findings))
+    if (!profileFindings(m_defs, d.checkedPath, format, &findings))
         return; // gone since it was read: Check Profile says so when asked
     if (d.check && d.check->isVisible())
         d.check->showFindings(d.checkedPath, findings);

@@ -6,6 +6,7 @@
 
 struct Definitions;
 struct Result;
+enum class ProfileFormat;
 class Progress;
 class Questions;
 class SettingsStore;
@@ -91,13 +92,12 @@ public:
     // MainWindowFile.cpp
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
-    // File > Open once the file is chosen: filter 0 reads the game's AI text,
-    // 1 a Tessary profile.
-    void openProfile(const QString &path, int filter);
+    // File > Open once the file and its format are chosen.
+    void openProfile(const QString &path, ProfileFormat format);
     // The Check Profile window, once it has been shown.
     CheckProfileDialog *checkProfileDialog() const;
     // A profile to open once the load's Settings dialog has closed (the
-    // command line's PROFILE): *.tsy as a Tessary profile, else AI text.
+    // command line's PROFILE), in the format its suffix names.
     void openAfterLoad(const QString &path);
     void mnuFileSave_Click();
     // The findings of the profile last opened, read again now (MainWindow.cpp,
@@ -140,7 +140,7 @@ private:
 
     // After a profile was read: Check Profile looks at it from now on, and a
     // note says when a save would drop, change or misread some of it.
-    void profileOpened(const QString &path, bool tessary);
+    void profileOpened(const QString &path, ProfileFormat format);
 
     Definitions &m_defs;
     SettingsStore &m_settings;

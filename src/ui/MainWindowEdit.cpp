@@ -5,7 +5,7 @@
 #include "core/Questions.h"
 #include "core/Randomize.h"
 #include "core/SettingsStore.h"
-#include "profiles/AIProfileReader.h"
+#include "profiles/ProfileFormat.h"
 #include "ui/BusyCursor.h"
 #include "ui/CategoryView.h"
 #include "ui/EditCommands.h"
@@ -48,9 +48,12 @@ void MainWindow::mnuViewRandomize_Click()
 
 void MainWindow::mnuFileMerge_Click()
 {
-    int filter = 0;
-    const QString path = m_questions.openFileName(QStringLiteral("Open"), cdlMainInitDir,
-                                                  profileOpenFilters(), &filter);
+    QString path;
+    ProfileFormat format = ProfileFormat::AIText;
+    if (const Result chosen = chooseProfile(m_questions, cdlMainInitDir, &path, &format); !chosen) {
+        m_questions.message(chosen.error, Questions::Buttons::Ok, Questions::Icon::Exclamation);
+        return;
+    }
     if (path.isEmpty())
         return;
     cdlMainInitDir = QFileInfo(path).absolutePath();
@@ -58,7 +61,7 @@ void MainWindow::mnuFileMerge_Click()
 
     setEnabled(false);
     m_progress.show();
-    const Result read = readProfile(m_defs, path, filter, true, m_progress);
+    const Result read = readProfile(m_defs, path, format, true, m_progress);
     m_progress.close();
     if (!read) {
         // Nothing was read: no dialog, no parent name, the catalogue as it was.

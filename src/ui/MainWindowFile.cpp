@@ -7,6 +7,7 @@
 #include "core/TextRules.h"
 #include "profiles/AIProfileReader.h"
 #include "profiles/AIProfileWriter.h"
+#include "profiles/ProfileFormat.h"
 #include "ui/FileDialogs.h"
 #include "ui/SettingsDialog.h"
 
@@ -35,14 +36,14 @@ Result saveDisabled(MainWindow &main, const QString &path)
 SaveOutcome saveCommand(MainWindow &main)
 {
     Definitions &defs = main.defs();
-    int filter = 0;
-    // The game, Open and Merge see only "*.txt" files.
+    // The one filter: the game, Open and Merge see only "*.txt" files.
+    int chosen = 0;
     QString proposed = fromCp1252(defs.identity.name);
     if (!proposed.isEmpty() && !proposed.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
         proposed += QStringLiteral(".txt");
     const QString path = main.questions().saveFileName(
         QStringLiteral("Save"), main.cdlMainInitDir, proposed,
-        {QStringLiteral("AI Text Files (*.txt)")}, QStringLiteral("txt"), &filter);
+        {QStringLiteral("AI Text Files (*.txt)")}, QStringLiteral("txt"), &chosen);
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
     defs.Modified = true;
@@ -96,15 +97,17 @@ void MainWindow::mnuFileNew_Click()
 
 void MainWindow::mnuFileOpen_Click()
 {
-    int filter = 0;
-    const QString path = m_questions.openFileName(QStringLiteral("Open"), cdlMainInitDir,
-                                                  profileOpenFilters(), &filter);
-    if (path.isEmpty())
+    QString path;
+    ProfileFormat format = ProfileFormat::AIText;
+    if (const Result chosen = chooseProfile(m_questions, cdlMainInitDir, &path, &format); !chosen) {
+        m_questions.message(chosen.error, Questions::Buttons::Ok, Questions::Icon::Critical);
         return;
-    openProfile(path, filter);
+    }
+    if (!path.isEmpty())
+        openProfile(path, format);
 }
 
-void MainWindow::openProfile(const QString &path, int filter)
+void MainWindow::openProfile(const QString &path, ProfileFormat format)
 {
     // The next Open or Save starts where this one ended.
     cdlMainInitDir = QFileInfo(path).absolutePath();
@@ -112,7 +115,7 @@ void MainWindow::openProfile(const QString &path, int filter)
 
     setEnabled(false);
     m_progress.show();
-    const Result read = readProfile(m_defs, path, filter, false, m_progress);
+    const Result read = readProfile(m_defs, path, format, false, m_progress);
     if (read) {
         // Every unit now holds the profile's values.
         m_undo->clear();
@@ -126,7 +129,7 @@ void MainWindow::openProfile(const QString &path, int filter)
         m_questions.message(read.error, Questions::Buttons::Ok, Questions::Icon::Critical);
     storeLastDir(m_settings, path);
     if (read)
-        profileOpened(path, filter != 0);
+        profileOpened(path, format);
 }
 
 void MainWindow::mnuFileSave_Click()
