@@ -320,7 +320,7 @@ void UnitPanel::sync()
 {
     m_syncing = true;
     const UnitPanelState &s = *m_state;
-    const QString name = fromCp1252(s.lblUnitName);
+    const QString name = fromCp1252(s.unitNameText);
     if (lblUnitName->text() != name)
         lblUnitName->setText(name);
     imgUnit->setToolTip(fromCp1252(s.imgUnitToolTip));
