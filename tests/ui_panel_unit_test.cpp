@@ -39,7 +39,7 @@ void setUp(UnitPanel &panel, std::int16_t index)
     s.setPriorityPosition(int(std::nearbyint(u.Weight * 100.0f)));
     s.setNumbersPosition(int(std::nearbyint(u.Limit)));
     s.imgUnitToolTip = u.Name + " - " + u.Description;
-    s.lblUnitName = u.Name;
+    s.unitNameText = u.Name;
     s.boldValues = s.boldCaptions = false;
     panel.sync();
 }

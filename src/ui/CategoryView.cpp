@@ -4,9 +4,9 @@
 #include "core/CategoryOrder.h"
 #include "core/Definitions.h"
 #include "core/FolderLookup.h"
-#include "core/Numbers.h"
 #include "core/Progress.h"
 #include "core/Questions.h"
+#include "core/ResourceGuard.h"
 #include "core/SystemFiles.h"
 #include "core/TextRules.h"
 #include "core/WorkerPool.h"
@@ -29,7 +29,6 @@ namespace {
 constexpr int kHeaderHeight = 255;       // the work area's top below the header strip
 constexpr int kBuildPanelHeight = 1365;  // a panel's height as the build stacks it
 constexpr int kLayoutPanelHeight = 1350; // ... and as the layout re-stacks it
-constexpr int kFirstThreshold = 20;      // percent
 
 QString allQuestion()
 {
@@ -103,6 +102,102 @@ struct ProbeBatch {
     QByteArray toolTips[kPerBatch];
 };
 
+// The folder of the units' pictures as the probes read it.
+struct PictureFolder {
+    PictureFolder(const CaseBlindFolder &listed, const QString &path)
+        : names(listed), dir(path), files(path)
+    {
+    }
+    const CaseBlindFolder &names;
+    const QDir dir;
+    const FolderFiles files;
+};
+
+// The column's order, made while the pool lists the pictures' folder (listed
+// here when the pool has no thread free or ran short of memory).
+std::vector<CategoryEntry> orderListingPictures(const Definitions &defs, const Category *category,
+                                                const QString &unitsDir, CaseBlindFolder &names)
+{
+    std::promise<bool> listing;
+    std::future<bool> listed = listing.get_future();
+    const bool listingOnPool = workerPool().tryStart([&] {
+        try {
+            names = CaseBlindFolder(unitsDir, FolderEntries::Files, NameCase::CodePage);
+            listing.set_value(true);
+        } catch (const std::bad_alloc &) {
+            listing.set_value(false);
+        }
+    });
+    std::vector<CategoryEntry> order =
+        category ? categoryOrder(defs, *category, defs.CurrentSide) : std::vector<CategoryEntry>();
+    if (!listingOnPool || !listed.get())
+        names = CaseBlindFolder(unitsDir, FolderEntries::Files, NameCase::CodePage);
+    return order;
+}
+
+// A worker's look at the pictures of a batch, and the names of their tips.
+void probeBatch(ProbeBatch &b, const std::vector<CategoryEntry> &order, const Definitions &defs,
+                const PictureFolder &pictures)
+{
+    const QDir dir(pictures.dir);
+    for (std::size_t k = 0; k < b.count; ++k) {
+        b.files[k].clear();
+        b.noPalette[k] = false;
+        b.toolTips[k].clear();
+        const CategoryEntry &entry = order[b.first + k];
+        if (!entry.onSide)
+            continue;
+        try {
+            const UnitRecord &u = defs.Units[std::size_t(entry.unit)];
+            b.toolTips[k] = u.Name + " - " + u.Description;
+            const QString name = pictures.names.existing(fromCp1252(u.UnitName + ".pcx"));
+            if (name.isEmpty())
+                continue;
+            const PcxResult::Status status =
+                probePCXStatus(pictures.files, QFile::encodeName(name));
+            if (status == PcxResult::Picture)
+                b.files[k] = dir.filePath(name);
+            b.noPalette[k] = status == PcxResult::NoPalette;
+        } catch (const std::bad_alloc &) {
+            b.files[k].clear(); // the panel goes without its picture
+            b.toolTips[k].clear();
+        }
+    }
+}
+
+// The build's progress bar. It is set where it is painted and before any
+// question, and repainted at most every 30 ms: thousands of entries take no
+// longer to show than to build.
+class BuildProgress {
+public:
+    explicit BuildProgress(Progress &progress) : m_progress(progress), m_value(progress.value())
+    {
+        m_sinceRepaint.start();
+    }
+
+    void show()
+    {
+        if (m_progress.value() != m_value)
+            m_progress.setValue(m_value);
+    }
+
+    // One entry more is done; the last one is always painted.
+    void step(bool last)
+    {
+        ++m_value;
+        if (m_sinceRepaint.elapsed() >= 30 || last) {
+            show();
+            m_progress.repaint();
+            m_sinceRepaint.restart();
+        }
+    }
+
+private:
+    Progress &m_progress;
+    int m_value;
+    QElapsedTimer m_sinceRepaint;
+};
+
 } // namespace
 
 void CategoryView::build(const Category *category)
@@ -114,153 +209,41 @@ void CategoryView::build(const Category *category)
 
     // From here a failing step is skipped; only running out of memory stops
     // the build, at the start of the next entry.
-    bool outOfMemory = false;
     m_end = BuildEnd::Complete;
     m_column.clear();
     m_panelCount = 0;
 
-    if (isAllCategory(category) &&
-        m_questions.message(allQuestion(), Questions::Buttons::YesNo, Questions::Icon::Question) ==
-            Questions::Answer::No) {
+    if (isAllCategory(category) && !allConfirmed()) {
         m_end = BuildEnd::Declined;
         return;
     }
-
-    m_progress.setStatus(tr("Getting units..."));
-    m_progress.show();
-    m_progress.setMinimum(0);
-    m_progress.setMaximum(m_defs.unitCount());
-
-    // The pictures' folder is listed on the pool while the order is made.
+    startProgress();
     const QString unitsDir = m_defs.unitsDir();
     CaseBlindFolder pictures;
-    std::promise<bool> listing;
-    std::future<bool> listed = listing.get_future();
-    const bool listingOnPool = workerPool().tryStart([&] {
-        try {
-            pictures = CaseBlindFolder(unitsDir, FolderEntries::Files, NameCase::CodePage);
-            listing.set_value(true);
-        } catch (const std::bad_alloc &) {
-            listing.set_value(false);
-        }
-    });
     const std::vector<CategoryEntry> order =
-        category ? categoryOrder(m_defs, *category, m_defs.CurrentSide)
-                 : std::vector<CategoryEntry>();
-    if (!listingOnPool || !listed.get())
-        pictures = CaseBlindFolder(unitsDir, FolderEntries::Files, NameCase::CodePage);
-    const QDir picturesDir(unitsDir);
-    const FolderFiles pictureFiles(unitsDir);
-    const double panelWidth = Twips::fromPixels(m_area->contentsRect().width());
-    int threshold = kFirstThreshold;
-    int progressValue = m_progress.value();
-    // The bar is set where it is painted, and before any question.
-    auto showProgress = [&] {
-        if (m_progress.value() != progressValue)
-            m_progress.setValue(progressValue);
-    };
-    QElapsedTimer sinceRepaint;
-    sinceRepaint.start();
-    const std::size_t entries = order.size();
-    bool stopped = false; // out of memory: nothing is shown
+        orderListingPictures(m_defs, category, unitsDir, pictures);
+    if (buildPanels(order, pictures, unitsDir))
+        showBuilt(busy);
+    else
+        reportOutOfMemory(busy);
+}
 
-    // The pictures are probed on the pool, a window of batches ahead of the
-    // entries being built; the names are looked up by the workers too.
-    auto prepare = [&](ProbeBatch &b, std::size_t i) {
-        b.first = i * kPerBatch;
-        b.count = std::min(kPerBatch, entries - b.first);
-        return true;
-    };
-    auto probe = [&](ProbeBatch &b) {
-        const QDir dir(picturesDir);
-        for (std::size_t k = 0; k < b.count; ++k) {
-            b.files[k].clear();
-            b.noPalette[k] = false;
-            b.toolTips[k].clear();
-            const CategoryEntry &entry = order[b.first + k];
-            if (!entry.onSide)
-                continue;
-            try {
-                const UnitRecord &u = m_defs.Units[std::size_t(entry.unit)];
-                b.toolTips[k] = u.Name + " - " + u.Description;
-                const QString name = pictures.existing(fromCp1252(u.UnitName + ".pcx"));
-                if (name.isEmpty())
-                    continue;
-                const PcxResult::Status status =
-                    probePCXStatus(pictureFiles, QFile::encodeName(name));
-                if (status == PcxResult::Picture)
-                    b.files[k] = dir.filePath(name);
-                b.noPalette[k] = status == PcxResult::NoPalette;
-            } catch (const std::bad_alloc &) {
-                b.files[k].clear(); // the panel goes without its picture
-                b.toolTips[k].clear();
-            }
-        }
-    };
-    auto buildBatch = [&](ProbeBatch &b, std::size_t) {
-        for (std::size_t k = 0; k < b.count; ++k) {
-            int gdi = 100;
-            int system = 100;
-            int user = 100;
-            try {
-                if (freeResources) {
-                    gdi = freeResources(1);
-                    system = freeResources(0);
-                    user = freeResources(2);
-                }
-            } catch (const std::bad_alloc &) {
-                outOfMemory = true; // stops the build just below
-            }
-            if (!outOfMemory && !(gdi > threshold && system > threshold && user > threshold)) {
-                showProgress();
-                if (m_questions.message(lowResourcesQuestion(), Questions::Buttons::YesNo,
-                                        Questions::Icon::Information,
-                                        QStringLiteral("Quarnel")) == Questions::Answer::Yes) {
-                    m_end = BuildEnd::StoppedEarly;
-                    m_progress.processEvents();
-                    return false;
-                }
-                threshold = int(intPart(threshold / 2.0));
-            }
-            if (outOfMemory) {
-                showProgress();
-                stopped = true;
-                return false;
-            }
-            try {
-                const CategoryEntry &entry = order[b.first + k];
-                if (entry.onSide) {
-                    if (b.noPalette[k])
-                        showProgress();
-                    addPanel(entry.unit, panelWidth, b.toolTips[k], b.files[k], b.noPalette[k]);
-                }
-            } catch (const std::bad_alloc &) {
-                outOfMemory = true;
-            }
-            ++progressValue;
-            // Repainted at most every 30 ms: thousands of entries take no
-            // longer to show than to build.
-            if (sinceRepaint.elapsed() >= 30 || b.first + k + 1 == entries) {
-                showProgress();
-                m_progress.repaint();
-                sinceRepaint.restart();
-            }
-        }
-        return true;
-    };
-    std::vector<ProbeBatch> window(
-        std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 2, 64)));
-    runInOrder((entries + kPerBatch - 1) / kPerBatch, window, prepare, probe, buildBatch);
-    showProgress();
-    if (stopped) {
-        m_end = BuildEnd::OutOfMemory;
-        m_progress.close();
-        busy.restore();
-        m_questions.message(outOfMemoryMessage(), Questions::Buttons::Ok, Questions::Icon::None);
-        return;
-    }
+bool CategoryView::allConfirmed()
+{
+    return m_questions.message(allQuestion(), Questions::Buttons::YesNo,
+                               Questions::Icon::Question) != Questions::Answer::No;
+}
 
-    // Finish.
+void CategoryView::reportOutOfMemory(BusyCursor &busy)
+{
+    m_end = BuildEnd::OutOfMemory;
+    m_progress.close();
+    busy.restore();
+    m_questions.message(outOfMemoryMessage(), Questions::Buttons::Ok, Questions::Icon::None);
+}
+
+void CategoryView::showBuilt(BusyCursor &busy)
+{
     m_progress.repaint();
     if (m_layOut)
         m_layOut();
@@ -272,6 +255,71 @@ void CategoryView::build(const Category *category)
 
     if (m_panelCount >= 2)
         setUpScrolling();
+}
+
+void CategoryView::startProgress()
+{
+    m_progress.setStatus(tr("Getting units..."));
+    m_progress.show();
+    m_progress.setMinimum(0);
+    m_progress.setMaximum(m_defs.unitCount());
+}
+
+bool CategoryView::buildPanels(const std::vector<CategoryEntry> &order,
+                               const CaseBlindFolder &pictureNames, const QString &unitsDir)
+{
+    const PictureFolder pictures(pictureNames, unitsDir);
+    const double panelWidth = Twips::fromPixels(m_area->contentsRect().width());
+    BuildProgress progress(m_progress);
+    ResourceGuard guard(freeResources, [&] {
+        progress.show();
+        return m_questions.message(lowResourcesQuestion(), Questions::Buttons::YesNo,
+                                   Questions::Icon::Information,
+                                   QStringLiteral("Quarnel")) == Questions::Answer::Yes;
+    });
+    const std::size_t entries = order.size();
+    bool stopped = false; // out of memory: nothing is shown
+
+    // The pictures are probed on the pool, a window of batches ahead of the
+    // entries being built; the names are looked up by the workers too.
+    auto prepare = [&](ProbeBatch &b, std::size_t i) {
+        b.first = i * kPerBatch;
+        b.count = std::min(kPerBatch, entries - b.first);
+        return true;
+    };
+    auto probe = [&](ProbeBatch &b) { probeBatch(b, order, m_defs, pictures); };
+    auto buildBatch = [&](ProbeBatch &b, std::size_t) {
+        for (std::size_t k = 0; k < b.count; ++k) {
+            const ResourceGuard::Step step = guard.beforeEntry();
+            if (step == ResourceGuard::Step::StopEarly) {
+                m_end = BuildEnd::StoppedEarly;
+                m_progress.processEvents();
+                return false;
+            }
+            if (step == ResourceGuard::Step::OutOfMemory) {
+                progress.show();
+                stopped = true;
+                return false;
+            }
+            try {
+                const CategoryEntry &entry = order[b.first + k];
+                if (entry.onSide) {
+                    if (b.noPalette[k])
+                        progress.show();
+                    addPanel(entry.unit, panelWidth, b.toolTips[k], b.files[k], b.noPalette[k]);
+                }
+            } catch (const std::bad_alloc &) {
+                guard.ranOutOfMemory();
+            }
+            progress.step(b.first + k + 1 == entries);
+        }
+        return true;
+    };
+    std::vector<ProbeBatch> window(
+        std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 2, 64)));
+    runInOrder((entries + kPerBatch - 1) / kPerBatch, window, prepare, probe, buildBatch);
+    progress.show();
+    return !stopped;
 }
 
 int CategoryView::panelOf(int unit) const
@@ -304,7 +352,7 @@ void CategoryView::addPanel(int unit, double panelWidth, const QByteArray &toolT
     panel.setNumbersPosition(UnitPanelState::toPosition(double(u.Limit)));
     // Made by the worker that probed the picture, unless it ran short.
     panel.imgUnitToolTip = toolTip.isNull() ? u.Name + " - " + u.Description : toolTip;
-    panel.lblUnitName = u.Name;
+    panel.unitNameText = u.Name;
     // The file was looked at before the build; its missing palette is
     // reported in the column's order, and it is decoded when shown.
     if (noPalette)

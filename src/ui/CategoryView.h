@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 #include <functional>
+#include <vector>
 
+class BusyCursor;
 class CaseBlindFolder;
 struct Category;
+struct CategoryEntry;
 struct Definitions;
 class Progress;
 class Questions;
@@ -60,6 +63,15 @@ public:
     int nextPanelTop = 0;
 
 private:
+    // The "&All" question: false when answered No.
+    bool allConfirmed();
+    void startProgress();
+    // The panels of the column's entries; false when memory ran out.
+    bool buildPanels(const std::vector<CategoryEntry> &order, const CaseBlindFolder &pictureNames,
+                     const QString &unitsDir);
+    // The two ends of a build that got to its last entry or ran out of memory.
+    void showBuilt(BusyCursor &busy);
+    void reportOutOfMemory(BusyCursor &busy);
     void addPanel(int unit, double panelWidth, const QByteArray &toolTip, const QString &picture,
                   bool noPalette);
     void setUpScrolling();

@@ -320,7 +320,7 @@ void UnitPanel::sync()
 {
     m_syncing = true;
     const UnitPanelState &s = *m_state;
-    const QString name = fromCp1252(s.lblUnitName);
+    const QString name = fromCp1252(s.unitNameText);
     if (lblUnitName->text() != name)
         lblUnitName->setText(name);
     imgUnit->setToolTip(fromCp1252(s.imgUnitToolTip));
@@ -575,119 +575,152 @@ int UnitPanel::minimumUsableWidth() const
 
 bool UnitPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    bool taken = false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
-        if (watched == txtWeight || watched == txtLimit)
-            return undoKey(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
+        taken = isTextBox(watched) &&
+                undoKey(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
         break;
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if ((watched == txtWeight || watched == txtLimit) &&
-            undoKey(static_cast<QLineEdit *>(watched), key))
-            return true;
-        if ((key->modifiers() & Qt::ControlModifier) && ctrlKey(watched, key))
-            return true;
-        if ((key->modifiers() & Qt::ControlModifier) &&
-            (watched == sldPriority || watched == sldNumbers))
-            return false; // not a slider's key: the slider ignores it
-        if (watched == txtWeight || watched == txtLimit)
-            return textBoxKey(static_cast<QLineEdit *>(watched), key);
-        if (watched == sldPriority || watched == sldNumbers) {
-            // The panel's own steps; the widget does not step on its own on
-            // top of them.
-            const bool weight = watched == sldPriority;
-            const int unit = m_state->UnitIndex();
-            const float before = stored(weight);
-            const bool mine = weight ? m_state->sldPriority_KeyDown(key->key())
-                                     : m_state->sldNumbers_KeyDown(key->key());
-            if (mine) {
-                sync();
-                if (!m_drag.on)
-                    reportEdit(unit, weight, before);
-            }
-            return mine;
-        }
+    case QEvent::KeyPress:
+        taken = keyPressOn(watched, static_cast<QKeyEvent *>(event));
         break;
-    }
     case QEvent::FocusIn:
-        if (watched == txtWeight || watched == txtLimit) {
-            auto *box = static_cast<QLineEdit *>(watched);
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        }
-        break;
     case QEvent::FocusOut:
-        if (watched == txtWeight || watched == txtLimit) {
-            // Also when a menu opens or another window takes over: what was
-            // typed is in the record before a command such as Save runs.
-            commitText(static_cast<QLineEdit *>(watched), false);
-        }
+        if (isTextBox(watched))
+            textBoxFocus(static_cast<QLineEdit *>(watched), event->type() == QEvent::FocusIn);
         break;
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if ((watched == txtWeight || watched == txtLimit) && mouse->button() == Qt::MiddleButton)
-            return true; // no pasting of the selection
-        // A press on a label, the picture or the frame gives the panel the
-        // focus (the box over a value label takes it).
-        if (watched == lblWeight) {
-            m_lblWeightPress.start();
-            focusPanel(txtWeight);
-            return true;
-        }
-        if (watched == lblLimit) {
-            focusPanel(txtLimit);
-            return true;
-        }
-        if (watched == imgUnit || watched == Frame1 || watched == lblUnitName ||
-            watched == lblPriority || watched == lblNumbers || watched == lblExclude) {
-            focusPanel();
-            return true;
-        }
-        if (watched == sldPriority || watched == sldNumbers) {
-            if (!m_state->active)
-                Form_Activate(); // its maxima are set before the press moves it
-            // From press to release is one change, however far it goes.
-            if (!m_drag.on) {
-                const bool weight = watched == sldPriority;
-                m_drag = Drag{true, m_state->UnitIndex(), weight, stored(weight)};
-            }
-        }
+    case QEvent::MouseButtonPress:
+        taken = mousePressOn(watched, static_cast<QMouseEvent *>(event));
         break;
-    }
     case QEvent::MouseButtonRelease:
-        if ((watched == sldPriority || watched == sldNumbers) && m_drag.on &&
-            static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
-            // Reported once the slider has taken the release, its last move.
-            const Drag drag = std::exchange(m_drag, Drag{});
-            watched->event(event);
-            reportEdit(drag.unit, drag.weight, drag.before);
-            return true;
-        }
+        taken = mouseReleaseOn(watched, static_cast<QMouseEvent *>(event));
         break;
     case QEvent::MouseButtonDblClick:
-        if (watched == lblWeight) {
-            lblWeight_DblClick();
-            return true;
-        }
-        // The first press on the label brought the text box over it; the
-        // second press of the double-click lands on the box.
-        if (watched == txtWeight && m_lblWeightPress.isValid() &&
-            m_lblWeightPress.elapsed() <= QApplication::doubleClickInterval()) {
-            m_lblWeightPress.invalidate();
-            lblWeight_DblClick();
-            return true;
-        }
+        taken = doubleClickOn(watched);
         break;
     case QEvent::Wheel:
-        if ((watched == sldPriority || watched == sldNumbers) && wheel) {
+        if (isSlider(watched) && wheel) {
             // The wheel scrolls the column; it never moves a value by accident.
             wheel(static_cast<QWheelEvent *>(event));
-            return true;
+            taken = true;
         }
         break;
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return taken || QWidget::eventFilter(watched, event);
+}
+
+bool UnitPanel::isTextBox(const QObject *watched) const
+{
+    return watched == txtWeight || watched == txtLimit;
+}
+
+bool UnitPanel::isSlider(const QObject *watched) const
+{
+    return watched == sldPriority || watched == sldNumbers;
+}
+
+bool UnitPanel::keyPressOn(QObject *watched, QKeyEvent *key)
+{
+    if (isTextBox(watched) && undoKey(static_cast<QLineEdit *>(watched), key))
+        return true;
+    if ((key->modifiers() & Qt::ControlModifier) && ctrlKey(watched, key))
+        return true;
+    if ((key->modifiers() & Qt::ControlModifier) && isSlider(watched))
+        return false; // not a slider's key: the slider ignores it
+    if (isTextBox(watched))
+        return textBoxKey(static_cast<QLineEdit *>(watched), key);
+    if (isSlider(watched))
+        return sliderKey(watched == sldPriority, key);
+    return false;
+}
+
+bool UnitPanel::sliderKey(bool weight, QKeyEvent *key)
+{
+    // The panel's own steps; the widget does not step on its own on top of
+    // them.
+    const int unit = m_state->UnitIndex();
+    const float before = stored(weight);
+    const bool mine =
+        weight ? m_state->sldPriority_KeyDown(key->key()) : m_state->sldNumbers_KeyDown(key->key());
+    if (mine) {
+        sync();
+        if (!m_drag.on)
+            reportEdit(unit, weight, before);
+    }
+    return mine;
+}
+
+void UnitPanel::textBoxFocus(QLineEdit *box, bool in)
+{
+    if (in) {
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return;
+    }
+    // Also when a menu opens or another window takes over: what was typed
+    // is in the record before a command such as Save runs.
+    commitText(box, false);
+}
+
+bool UnitPanel::mousePressOn(QObject *watched, QMouseEvent *mouse)
+{
+    if (isTextBox(watched) && mouse->button() == Qt::MiddleButton)
+        return true; // no pasting of the selection
+    // A press on a label, the picture or the frame gives the panel the
+    // focus (the box over a value label takes it).
+    if (watched == lblWeight) {
+        m_lblWeightPress.start();
+        focusPanel(txtWeight);
+        return true;
+    }
+    if (watched == lblLimit) {
+        focusPanel(txtLimit);
+        return true;
+    }
+    if (watched == imgUnit || watched == Frame1 || watched == lblUnitName ||
+        watched == lblPriority || watched == lblNumbers || watched == lblExclude) {
+        focusPanel();
+        return true;
+    }
+    if (isSlider(watched)) {
+        if (!m_state->active)
+            Form_Activate(); // its maxima are set before the press moves it
+        // From press to release is one change, however far it goes.
+        if (!m_drag.on) {
+            const bool weight = watched == sldPriority;
+            m_drag = Drag{true, m_state->UnitIndex(), weight, stored(weight)};
+        }
+    }
+    return false;
+}
+
+bool UnitPanel::mouseReleaseOn(QObject *watched, QMouseEvent *mouse)
+{
+    if (!isSlider(watched) || !m_drag.on || mouse->buttons() != Qt::NoButton)
+        return false;
+    // Reported once the slider has taken the release, its last move.
+    const Drag drag = std::exchange(m_drag, Drag{});
+    watched->event(mouse);
+    reportEdit(drag.unit, drag.weight, drag.before);
+    return true;
+}
+
+bool UnitPanel::doubleClickOn(QObject *watched)
+{
+    if (watched == lblWeight) {
+        lblWeight_DblClick();
+        return true;
+    }
+    // The first press on the label brought the text box over it; the
+    // second press of the double-click lands on the box.
+    if (watched == txtWeight && m_lblWeightPress.isValid() &&
+        m_lblWeightPress.elapsed() <= QApplication::doubleClickInterval()) {
+        m_lblWeightPress.invalidate();
+        lblWeight_DblClick();
+        return true;
+    }
+    return false;
 }
 
 bool UnitPanel::focusNextPrevChild(bool next)

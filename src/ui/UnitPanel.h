@@ -95,6 +95,15 @@ protected:
 
 private:
     void onFocusChanged(QWidget *old, QWidget *now);
+    // The event filter's handlers, by kind of event; true when taken.
+    bool isTextBox(const QObject *watched) const;
+    bool isSlider(const QObject *watched) const;
+    bool keyPressOn(QObject *watched, QKeyEvent *key);
+    bool sliderKey(bool weight, QKeyEvent *key);
+    void textBoxFocus(QLineEdit *box, bool in);
+    bool mousePressOn(QObject *watched, QMouseEvent *mouse);
+    bool mouseReleaseOn(QObject *watched, QMouseEvent *mouse);
+    bool doubleClickOn(QObject *watched);
     bool textBoxKey(QLineEdit *box, QKeyEvent *key);
     bool ctrlKey(QObject *watched, QKeyEvent *key);
     void commitText(QLineEdit *box, bool viaEnter);

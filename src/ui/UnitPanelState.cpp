@@ -74,7 +74,7 @@ UnitPanelState::UnitPanelState(Definitions &defs) : m_defs(&defs)
     sldNumbers.tickSpacing = 5;
     // Shared with the constants, so a column of thousands of panels copies
     // no text here.
-    lblUnitName = QByteArray::fromRawData(noUnitCaption, qsizetype(std::strlen(noUnitCaption)));
+    unitNameText = QByteArray::fromRawData(noUnitCaption, qsizetype(std::strlen(noUnitCaption)));
     imgUnitToolTip = QByteArrayLiteral("Unit Pic (If Available)");
 }
 
@@ -177,7 +177,7 @@ void UnitPanelState::placeFromRecord(SliderState &slider, double wanted, bool pr
 
 void UnitPanelState::Form_Activate()
 {
-    if (lblUnitName == noUnitCaption) {
+    if (unitNameText == noUnitCaption) {
         hidden = true;
         return;
     }
