@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
 
     StartupSteps steps;
     steps.gameDirectory = [&] { return findGameDirectory(arguments.gameDir); };
-    steps.importRun = [&] { runImport(defs, progress, questions); };
+    steps.importRun = [&] { runImport(defs, progress); };
     steps.loadUnits = [&] { return loadUnits(defs, progress, questions, settings, restart); };
     steps.showMainWindow = [&] {
         mainWindow = std::make_unique<MainWindow>(defs, settings, progress, questions);

@@ -76,7 +76,6 @@ int main(int argc, char **argv)
     defs.TADirectory = game.path();
     const QString units = defs.unitsDir();
     SilentProgress progress;
-    ScriptedQuestions questions;
     auto emptyUnits = [&] {
         QDir(units).removeRecursively();
         QDir().mkpath(units);
@@ -88,7 +87,7 @@ int main(int argc, char **argv)
         emptyUnits();
         QElapsedTimer t;
         t.start();
-        runImport(defs, progress, questions);
+        runImport(defs, progress);
         first = std::min(first, double(t.nsecsElapsed()) / 1e6);
     }
     const QStringList names = QDir(units).entryList(QDir::Files, QDir::Name);
@@ -111,7 +110,7 @@ int main(int argc, char **argv)
     });
 
     // Second import of the unchanged game.
-    const double second = bestOf(5, [&] { runImport(defs, progress, questions); });
+    const double second = bestOf(5, [&] { runImport(defs, progress); });
     qint64 archiveBytes = 0;
     const double read = bestOf(5, [&] {
         archiveBytes = 0;

@@ -2,7 +2,6 @@
 
 #include "core/Definitions.h"
 #include "core/Progress.h"
-#include "core/Questions.h"
 #include "core/Startup.h"
 #include "import/GameDirectory.h"
 #include "import/ImportRun.h"
@@ -29,31 +28,6 @@ public:
 private:
     QTextStream &m_err;
     QString m_last;
-};
-
-// Nothing is asked without a window.
-class NoQuestions : public Questions {
-public:
-    Answer message(const QString &, Buttons, Icon, const QString &) override
-    {
-        return Answer::Cancel;
-    }
-    bool inputText(const QString &, const QString &, const QString &, QString *) override
-    {
-        return false;
-    }
-    QString openFileName(const QString &, const QString &, const QStringList &, int *) override
-    {
-        return QString();
-    }
-    QString saveFileName(const QString &, const QString &, const QString &, const QStringList &,
-                         const QString &, int *) override
-    {
-        return QString();
-    }
-    bool openUrl(const QUrl &) override { return false; }
-    void beep() override {}
-    bool startProgram(const QString &, const QStringList &) override { return false; }
 };
 
 } // namespace
@@ -108,9 +82,8 @@ int cliImport(const CliContext &ctx)
 
     StderrProgress progress(ctx.err);
     progress.setMaximum(0);
-    NoQuestions questions;
     QSet<QString> noted;
-    runImport(defs, progress, questions, [&](const QString &note) {
+    runImport(defs, progress, [&](const QString &note) {
         if (noted.contains(note))
             return;
         noted.insert(note);

@@ -1,6 +1,7 @@
 #include "HpiWriter.h"
 #include "TestSupport.h"
 #include "ZipFixtures.h"
+#include "ZipListing.h"
 #include "core/Definitions.h"
 #include "core/FolderLookup.h"
 #include "import/ArchivePasses.h"
@@ -177,9 +178,8 @@ void ImportPassesTest::wholeRun()
 
     RecordingProgress progress;
     progress.setMaximum(0);
-    ScriptedQuestions questions;
     QStringList notes;
-    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    runImport(fx.defs, progress, [&](const QString &n) { notes << n; });
 
     // Counted: units 1 (ufo) + 5 + 1 + 1 + 2 (swx), unitpics 1 + 1 (swx);
     // packages 4.
@@ -249,9 +249,8 @@ void ImportPassesTest::corpusUnitArchive()
     }
     RecordingProgress progress;
     progress.setMaximum(0);
-    ScriptedQuestions questions;
     QStringList notes;
-    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    runImport(fx.defs, progress, [&](const QString &n) { notes << n; });
     QVERIFY2(notes.isEmpty(), qPrintable(notes.join(QLatin1Char('\n'))));
     QStringList expected{"DeployableBridge.fbi", "DeployableBridge.pcx"};
     if (inPackage)
@@ -289,8 +288,7 @@ void ImportPassesTest::laterArchiveWins()
         fx.archive(name, w);
     }
     RecordingProgress progress;
-    ScriptedQuestions questions;
-    runImport(fx.defs, progress, questions);
+    runImport(fx.defs, progress);
     QCOMPARE(unitsFiles(fx.program), QStringList({"ARMCOM.FBI"}));
     QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMCOM.FBI"))), winner.toLatin1());
 }
@@ -314,8 +312,7 @@ void ImportPassesTest::unitArchiveOrder()
                              {"cornew.fbi", "zip cornew", {}}}));
     RecordingProgress progress;
     progress.setMaximum(0);
-    ScriptedQuestions questions;
-    runImport(fx.defs, progress, questions);
+    runImport(fx.defs, progress);
     QCOMPARE(unitsFiles(fx.program),
              QStringList({"ARMCOM.FBI", "ARMNEW.FBI", "ARMNEW.PCX", "cornew.fbi"}));
     QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/ARMCOM.FBI"))),
@@ -349,7 +346,6 @@ void ImportPassesTest::unitArchiveInPackage()
                              {"NewUnit/other.fbi", "loose other", {}}}));
     RecordingProgress progress;
     progress.setMaximum(0);
-    ScriptedQuestions questions;
     QStringList notes;
     QStringList announced;
     ZipPackage unzip;
@@ -416,9 +412,8 @@ void ImportPassesTest::damagedUnitArchiveInPackage()
         fx.program.path(QStringLiteral("pack.zip")),
         {{"ReadMe.txt", "read me", {}}, {"sub/Bad.ufo", archive, {}}, {"after.fbi", "after", {}}}));
     RecordingProgress progress;
-    ScriptedQuestions questions;
     QStringList notes;
-    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    runImport(fx.defs, progress, [&](const QString &n) { notes << n; });
     QCOMPARE(unitsFiles(fx.program), QStringList({"ReadMe.txt", "after.fbi"}));
     QCOMPARE(notes.size(), 1);
     const QString zipPath = QDir::toNativeSeparators(fx.program.path(QStringLiteral("pack.zip")));
@@ -443,9 +438,8 @@ void ImportPassesTest::unitArchiveInPackageBounded()
     QVERIFY(writeZipFixture(package, {{"bomb.ufo", ufo.build(), {}}, {"later.fbi", "later", {}}}));
     QVERIFY(packageInflateLimit(QFileInfo(package).size()) < qint64(2) * zeros.size());
     RecordingProgress progress;
-    ScriptedQuestions questions;
     QStringList notes;
-    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    runImport(fx.defs, progress, [&](const QString &n) { notes << n; });
     QCOMPARE(unitsFiles(fx.program), QStringList({"A.FBI"}));
     QCOMPARE(notes.size(), 1);
     QVERIFY2(notes[0].contains(QStringLiteral("'B.FBI' in 'bomb.ufo' in '")), qPrintable(notes[0]));
@@ -486,8 +480,7 @@ void ImportPassesTest::noGameFolderStillTakesPackages()
                             {{"armnew.fbi", "zip armnew", {}}}));
     RecordingProgress progress;
     progress.setMaximum(0);
-    ScriptedQuestions questions;
-    runImport(fx.defs, progress, questions);
+    runImport(fx.defs, progress);
     QCOMPARE(progress.maximum(), 1);
     QCOMPARE(progress.value(), 1);
     QVERIFY(!progress.statuses.contains(QStringLiteral("Reading Total Annihilation Directory...")));
@@ -497,7 +490,7 @@ void ImportPassesTest::noGameFolderStillTakesPackages()
     // No package either: the window still shows and ends the same way.
     QFile::remove(fx.program.path(QStringLiteral("pack.zip")));
     RecordingProgress again;
-    runImport(fx.defs, again, questions);
+    runImport(fx.defs, again);
     QVERIFY(again.calls.contains(QStringLiteral("show")));
     QCOMPARE(again.statuses, QStringList({"Processing units..."}));
 }
@@ -578,8 +571,7 @@ void ImportPassesTest::currentFilesAreLeftAlone()
     // A second whole run of the unchanged game rewrites nothing.
     const ino_t thud = inode(QStringLiteral("CORTHUD.FBI"));
     const ino_t pw = inode(QStringLiteral("ARMPW.FBI"));
-    ScriptedQuestions questions;
-    runImport(fx.defs, progress, questions);
+    runImport(fx.defs, progress);
     QCOMPARE(inode(QStringLiteral("CORTHUD.FBI")), thud);
     QCOMPARE(inode(QStringLiteral("ARMPW.FBI")), pw);
     QCOMPARE(inode(QStringLiteral("armcom.fbi")), armcom);
@@ -845,9 +837,8 @@ void ImportPassesTest::unzipBoundsEntriesAndPackage()
     Definitions defs;
     defs.ProgramDir = dir.programDir();
     SilentProgress progress;
-    ScriptedQuestions questions;
     QStringList notes;
-    runImport(defs, progress, questions, [&](const QString &n) { notes << n; });
+    runImport(defs, progress, [&](const QString &n) { notes << n; });
     QCOMPARE(notes.size(), 2);
     QVERIFY(notes[0].startsWith(QStringLiteral("Skipped: 'huge.fbi' in '")));
     QVERIFY(notes[1].startsWith(QStringLiteral("Skipped: 'bomb.fbi' in '")));
@@ -891,9 +882,8 @@ void ImportPassesTest::archiveCapsUnitFilesAndPictures()
     w.addFile("unitpics/BIG.PCX", pictureCap + 'x');
     fx.archive(QStringLiteral("totala1.hpi"), w);
     SilentProgress progress;
-    ScriptedQuestions questions;
     QStringList notes;
-    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    runImport(fx.defs, progress, [&](const QString &n) { notes << n; });
     QCOMPARE(unitsFiles(fx.program), QStringList({"EDGE.FBI", "EDGE.PCX", "SMALL.FBI"}));
     QCOMPARE(QFileInfo(fx.program.path(QStringLiteral("Units/EDGE.FBI"))).size(),
              kMaxImportedUnitFile);
@@ -925,9 +915,8 @@ void ImportPassesTest::archiveSharedDataBoundedAcrossPasses()
     QVERIFY(qint64(bytes.size()) * kArchiveDecodeMultiple < 2 * qint64(block.size()));
     QVERIFY(qint64(bytes.size()) * kArchiveDecodeMultiple >= qint64(block.size()));
     SilentProgress progress;
-    ScriptedQuestions questions;
     QStringList notes;
-    runImport(fx.defs, progress, questions, [&](const QString &n) { notes << n; });
+    runImport(fx.defs, progress, [&](const QString &n) { notes << n; });
     QCOMPARE(unitsFiles(fx.program), QStringList({"A.FBI"}));
     QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/A.FBI"))), block);
     QStringList expected;

@@ -51,8 +51,7 @@ struct Fixture {
     void run()
     {
         SilentProgress progress;
-        ScriptedQuestions questions;
-        runImport(defs, progress, questions, [&](const QString &note) { notes << note; });
+        runImport(defs, progress, [&](const QString &note) { notes << note; });
     }
 };
 

@@ -20,6 +20,9 @@ public:
     // Lets the program handle the events waiting (input included) in the
     // middle of long work; nothing without an application object.
     virtual void processEvents();
+    // Asked by long work between files: true stops it where it is. Nothing
+    // offers to cancel yet.
+    virtual bool cancelled() const { return false; }
 };
 
 // Keeps the numbers, shows nothing.

@@ -43,3 +43,29 @@ public:
 // Opens a document, mail link or web address. When nothing on the system
 // can, beeps and says in a message what it tried to open; false then.
 bool openOrReport(Questions &questions, const QUrl &url);
+
+// Asks nothing and opens nothing: every message is cancelled, every dialog
+// too, no desktop action or program starts. For work without a person.
+class NullQuestions : public Questions {
+public:
+    Answer message(const QString &, Buttons, Icon, const QString &) override
+    {
+        return Answer::Cancel;
+    }
+    bool inputText(const QString &, const QString &, const QString &, QString *) override
+    {
+        return false;
+    }
+    QString openFileName(const QString &, const QString &, const QStringList &, int *) override
+    {
+        return QString();
+    }
+    QString saveFileName(const QString &, const QString &, const QString &, const QStringList &,
+                         const QString &, int *) override
+    {
+        return QString();
+    }
+    bool openUrl(const QUrl &) override { return false; }
+    void beep() override {}
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+};

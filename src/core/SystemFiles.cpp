@@ -437,3 +437,31 @@ FolderFiles::File &FolderFiles::File::operator=(File &&other) noexcept
     }
     return *this;
 }
+
+// ---- Import run ----
+
+#ifdef QUARNEL_PORTABLE_IO
+
+#include <QFileInfo>
+
+bool removeRegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isFile() && QFile::remove(path);
+}
+
+#else
+
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool removeRegularFile(const QString &path)
+{
+    const QByteArray raw = QFile::encodeName(path);
+    struct stat st {};
+    return ::lstat(raw.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::unlink(raw.constData()) == 0;
+}
+
+#endif

@@ -108,3 +108,9 @@ private:
     QString m_path;
     std::unique_ptr<Held> m_held;
 };
+
+// ---- Import run ----
+
+// Removes path when it is a regular file itself, never a link, folder or
+// other kind of entry; false when it is none or cannot be removed.
+bool removeRegularFile(const QString &path);

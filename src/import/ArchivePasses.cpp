@@ -6,6 +6,7 @@
 #include "core/SystemFiles.h"
 #include "core/TextRules.h"
 #include "core/WorkerPool.h"
+#include "import/EntryRules.h"
 #include "import/HpiArchive.h"
 #include "import/UnitsFolder.h"
 #include "import/ZipPackage.h"
@@ -144,7 +145,8 @@ struct EntryJob {
     QString target;
     bool existed = false;
     bool current = false;
-    std::vector<char> bytes; // decoded, up to any damage
+    SkipReason reason = SkipReason::NotPlainName; // of a Note
+    std::vector<char> bytes;                      // decoded, up to any damage
     Result decoded;
     Result written;
 
@@ -208,133 +210,47 @@ std::size_t batchSize(std::size_t entries)
 
 } // namespace
 
-void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
-                         const QByteArray &pattern, const QByteArray &extension,
-                         const QString &status, const ImportNotes &notes, ArchiveBudget *budget,
-                         CaseBlindFolder *unitsListing)
-{
-    ArchiveBudget ownBudget;
-    if (!budget)
-        budget = &ownBudget;
-    std::unique_ptr<CaseBlindFolder> ownListing;
-    const bool pictures = lowerCase(extension) == ".pcx";
-    const qint64 cap = pictures ? kMaxImportedPicture : kMaxImportedUnitFile;
-    progress.show();
-    progress.setStatus(status);
-    progress.repaint();
-    const QString units = defs.unitsDir();
-    std::vector<EntryBatch> window(batchWindow());
-    for (const QString &name : listMatching(defs.TADirectory, pattern)) {
-        progress.repaint();
-        progress.setStatus(status);
-        HpiArchive archive;
-        const QString path = inFolder(defs.TADirectory, name);
-        const std::vector<HpiEntry> entries = listArchiveFolder(archive, path, folder, notes);
-        const qint64 archiveSize = QFileInfo(path).size();
-        if (!unitsListing) {
-            ownListing = std::make_unique<CaseBlindFolder>(units, FolderEntries::Any,
-                                                           NameCase::CodePageOrUnicode);
-            unitsListing = ownListing.get();
-        }
-        CaseBlindFolder &present = *unitsListing;
-        std::vector<const HpiEntry *> tried;
-        for (const HpiEntry &entry : entries)
-            if (lowerCase(stripAtNul(entry.name)).contains(extension))
-                tried.push_back(&entry);
+namespace {
 
-        // Every decision that depends on the order (caps, the budget, which
-        // name a file takes) is made here in order, and every effect (notes,
-        // the bar, the listing) comes in order; only the bytes go to the
-        // pool. A name alike but for case to one still on its way waits for
-        // its turn, so the earlier file is in the listing first.
-        QHash<QByteArray, int> onTheirWay;
-        qint64 buffered = 0; // decoded bytes waiting to be written
-        auto prepareOne = [&](EntryJob &job, std::size_t i) {
-            const HpiEntry &entry = *tried[i];
-            const QByteArray entryName = stripAtNul(entry.name);
-            job.entry = &entry;
-            job.step = EntryJob::Step::Advance;
-            job.key.clear();
-            if (isSafeEntryName(entryName) && !entry.isDirectory && qint64(entry.size) > cap) {
-                job.step = EntryJob::Step::Note;
-                job.note = QStringLiteral("Skipped: '%1' in '%2' is larger than %3 MiB, the most "
-                                          "%4 may be")
-                               .arg(fromCp1252(entryName), name)
-                               .arg(cap >> 20)
-                               .arg(pictures ? QStringLiteral("a unit picture")
-                                             : QStringLiteral("a unit file"));
-            } else if (isSafeEntryName(entryName) && !entry.isDirectory &&
-                       !budget->take(path, archiveSize, entry.size)) {
-                // The reader yields exactly the declared size, so the claim is the cost.
-                job.step = EntryJob::Step::Note;
-                job.note = QStringLiteral("Skipped: '%1' in '%2': the archive's files would "
-                                          "decode to more than %3 times its size")
-                               .arg(fromCp1252(entryName), name)
-                               .arg(kArchiveDecodeMultiple);
-            } else if (isSafeEntryName(entryName) && !entry.isDirectory) {
-                job.fileName = fromCp1252(entryName);
-                job.key = present.keyOf(job.fileName);
-                int &waiting = onTheirWay[job.key];
-                job.step = waiting > 0 || entry.size > kWholeOnPool ||
-                                   buffered + entry.size > kBufferedOnPool
-                               ? EntryJob::Step::InTurn
-                               : EntryJob::Step::OnPool;
-                ++waiting;
-                if (job.step == EntryJob::Step::OnPool)
-                    buffered += entry.size;
-                if (job.step == EntryJob::Step::OnPool) {
-                    const QString existing = present.existingAt(job.key);
-                    job.existed = !existing.isEmpty();
-                    job.target =
-                        units + QLatin1Char('/') + (existing.isEmpty() ? job.fileName : existing);
-                }
-            } else if (!entry.isDirectory) {
-                job.step = EntryJob::Step::Note;
-                job.note = QStringLiteral("Skipped: '%1' in '%2' is not a plain file name")
-                               .arg(fromCp1252(entryName), name);
-            }
-        };
-        auto finishOne = [&](EntryJob &job) {
-            if (job.step == EntryJob::Step::Note && notes)
-                notes(job.note);
-            if (job.step == EntryJob::Step::OnPool) {
-                job.write(archive);
-                buffered -= job.entry->size;
-            }
-            if (job.step == EntryJob::Step::InTurn) {
-                const HpiEntry &entry = *job.entry;
-                const QString existing = present.existing(job.fileName);
-                const QString target =
-                    units + QLatin1Char('/') + (existing.isEmpty() ? job.fileName : existing);
-                const bool current = !existing.isEmpty() && holdsEntry(archive, entry, target);
-                job.written = current ? Result::success()
-                                      : archive.extract(entry, target,
-                                                        existing.isEmpty() ? ExistingFile::NoneYet
-                                                                           : ExistingFile::Replace,
-                                                        nullptr);
-            }
-            if (job.step == EntryJob::Step::OnPool || job.step == EntryJob::Step::InTurn) {
-                if (job.written)
-                    present.addAt(job.key, job.fileName);
-                else if (notes)
-                    notes(QStringLiteral("Skipped: %1").arg(job.written.error));
-                if (--onTheirWay[job.key] == 0)
-                    onTheirWay.remove(job.key);
-            }
-            // The bar advances whether or not the copy succeeded.
-            progress.setValue(progress.value() + 1);
-            progress.repaint();
-        };
-        const std::size_t perBatch = batchSize(tried.size());
+// One folder of one archive taken into Units. Every decision that depends
+// on the order (the rules' caps and budget, which name a file takes) is
+// made in prepareOne in order, and every effect (notes, the bar, the
+// listing, the summary) comes in finishOne in order; only the bytes go to
+// the pool. A name alike but for case to one still on its way waits for its
+// turn, so the earlier file is in the listing first.
+class FolderTake {
+public:
+    struct Context {
+        HpiArchive &archive;
+        QString name; // the archive as notes name it
+        QString units;
+        CaseBlindFolder &present;
+        EntryRules rules;
+        Progress &progress;
+        const ImportNotes &notes;
+        ImportSummary &summary;
+    };
+    FolderTake(Context context, std::vector<const HpiEntry *> tried)
+        : m_c(std::move(context)), m_tried(std::move(tried))
+    {
+    }
+
+    void run(std::vector<EntryBatch> &window)
+    {
+        const std::size_t perBatch = batchSize(m_tried.size());
         auto prepare = [&](EntryBatch &batch, std::size_t b) {
+            // Asked between files: what is on its way still lands.
+            if (m_c.progress.cancelled())
+                return false;
             batch.first = b * perBatch;
-            batch.count = std::min(perBatch, tried.size() - batch.first);
+            batch.count = std::min(perBatch, m_tried.size() - batch.first);
             if (batch.jobs.size() < batch.count)
                 batch.jobs.resize(batch.count);
             for (std::size_t k = 0; k < batch.count; ++k)
                 prepareOne(batch.jobs[k], batch.first + k);
             return true;
         };
+        HpiArchive &archive = m_c.archive;
         auto work = [&archive](EntryBatch &batch) {
             for (std::size_t k = 0; k < batch.count; ++k)
                 batch.jobs[k].work(archive);
@@ -344,7 +260,141 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                 finishOne(batch.jobs[k]);
             return true;
         };
-        runInOrder((tried.size() + perBatch - 1) / perBatch, window, prepare, work, finish);
+        runInOrder((m_tried.size() + perBatch - 1) / perBatch, window, prepare, work, finish);
+    }
+
+private:
+    QString targetFor(const QString &existing, const QString &fileName) const
+    {
+        return m_c.units + QLatin1Char('/') + (existing.isEmpty() ? fileName : existing);
+    }
+
+    void prepareOne(EntryJob &job, std::size_t i)
+    {
+        const HpiEntry &entry = *m_tried[i];
+        job.entry = &entry;
+        job.step = EntryJob::Step::Advance;
+        job.key.clear();
+        if (entry.isDirectory)
+            return;
+        const QByteArray entryName = stripAtNul(entry.name);
+        const QString fileName = fromCp1252(entryName);
+        const EntryVerdict verdict =
+            judgeEntry(m_c.rules, {fileName, fileName, isSafeEntryName(entryName), entry.size},
+                       m_c.name, &m_c.present);
+        if (verdict.step != EntryVerdict::Step::Take) {
+            job.step = EntryJob::Step::Note;
+            job.reason = verdict.reason;
+            job.note = QStringLiteral("Skipped: ") + verdict.note;
+            return;
+        }
+        job.fileName = fileName;
+        job.key = m_c.present.keyOf(fileName);
+        int &waiting = m_onTheirWay[job.key];
+        const bool inTurn =
+            waiting > 0 || entry.size > kWholeOnPool || m_buffered + entry.size > kBufferedOnPool;
+        ++waiting;
+        job.step = inTurn ? EntryJob::Step::InTurn : EntryJob::Step::OnPool;
+        if (inTurn)
+            return;
+        m_buffered += entry.size;
+        const QString existing = m_c.present.existingAt(job.key);
+        job.existed = !existing.isEmpty();
+        job.target = targetFor(existing, fileName);
+    }
+
+    // Takes a file whole when its turn comes, the listing up to date.
+    void takeInTurn(EntryJob &job)
+    {
+        const HpiEntry &entry = *job.entry;
+        const QString existing = m_c.present.existing(job.fileName);
+        const QString target = targetFor(existing, job.fileName);
+        job.existed = !existing.isEmpty();
+        job.current = job.existed && holdsEntry(m_c.archive, entry, target);
+        job.written = job.current ? Result::success()
+                                  : m_c.archive.extract(entry, target,
+                                                        job.existed ? ExistingFile::Replace
+                                                                    : ExistingFile::NoneYet,
+                                                        nullptr);
+    }
+
+    void finishOne(EntryJob &job)
+    {
+        if (job.step == EntryJob::Step::Note) {
+            ++m_c.summary.skippedFor(job.reason);
+            if (m_c.notes)
+                m_c.notes(job.note);
+        }
+        if (job.step == EntryJob::Step::OnPool) {
+            job.write(m_c.archive);
+            m_buffered -= job.entry->size;
+        }
+        if (job.step == EntryJob::Step::InTurn)
+            takeInTurn(job);
+        if (job.step == EntryJob::Step::OnPool || job.step == EntryJob::Step::InTurn) {
+            ImportSummary &s = m_c.summary;
+            if (job.written) {
+                m_c.present.addAt(job.key, job.fileName);
+                ++(job.current ? s.unchanged : job.existed ? s.replaced : s.taken);
+            } else {
+                ++s.writeFailures;
+                if (m_c.notes)
+                    m_c.notes(QStringLiteral("Skipped: %1").arg(job.written.error));
+            }
+            if (--m_onTheirWay[job.key] == 0)
+                m_onTheirWay.remove(job.key);
+        }
+        // The bar advances whether or not the copy succeeded.
+        m_c.progress.setValue(m_c.progress.value() + 1);
+        m_c.progress.repaint();
+    }
+
+    Context m_c;
+    std::vector<const HpiEntry *> m_tried;
+    QHash<QByteArray, int> m_onTheirWay;
+    qint64 m_buffered = 0; // decoded bytes waiting to be written
+};
+
+} // namespace
+
+void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
+                         const QByteArray &pattern, const QByteArray &extension,
+                         const QString &status, const ImportNotes &notes, ArchiveBudget *budget,
+                         CaseBlindFolder *unitsListing, ImportSummary *summary)
+{
+    ArchiveBudget ownBudget;
+    if (!budget)
+        budget = &ownBudget;
+    ImportSummary ownSummary;
+    if (!summary)
+        summary = &ownSummary;
+    std::unique_ptr<CaseBlindFolder> ownListing;
+    progress.show();
+    progress.setStatus(status);
+    progress.repaint();
+    const QString units = defs.unitsDir();
+    std::vector<EntryBatch> window(batchWindow());
+    for (const QString &name : listMatching(defs.TADirectory, pattern)) {
+        if (progress.cancelled())
+            return;
+        progress.repaint();
+        progress.setStatus(status);
+        HpiArchive archive;
+        const QString path = inFolder(defs.TADirectory, name);
+        const std::vector<HpiEntry> entries = listArchiveFolder(archive, path, folder, notes);
+        if (!unitsListing) {
+            ownListing = std::make_unique<CaseBlindFolder>(units, FolderEntries::Any,
+                                                           NameCase::CodePageOrUnicode);
+            unitsListing = ownListing.get();
+        }
+        std::vector<const HpiEntry *> tried;
+        for (const HpiEntry &entry : entries)
+            if (lowerCase(stripAtNul(entry.name)).contains(extension))
+                tried.push_back(&entry);
+        FolderTake({archive, name, units, *unitsListing,
+                    archiveEntryRules(extension, *budget, path), progress, notes, *summary},
+                   std::move(tried))
+            .run(window);
         archive.close();
     }
 }
@@ -371,7 +421,8 @@ void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &
 }
 
 void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &unzip,
-                     const ImportNotes &notes, CaseBlindFolder *unitsListing)
+                     const ImportNotes &notes, CaseBlindFolder *unitsListing,
+                     ImportSummary *summary)
 {
     progress.show();
     progress.repaint();
@@ -379,14 +430,20 @@ void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &un
         if (entries > 0)
             progress.setMaximum(progress.maximum() + entries);
     };
+    unzip.cancelled = [&] { return progress.cancelled(); };
     for (const QString &name : listMatching(defs.ProgramDir, "*.zip")) {
+        if (progress.cancelled())
+            break;
         unzip.setUnzipFolder(defs.unitsDir());
         unzip.setZipFile(inFolder(defs.ProgramDir, name));
         if (!unzip.extractAll(unitsListing) && notes)
             for (const QString &problem : unzip.problems())
                 notes(QStringLiteral("Skipped: %1").arg(problem));
+        if (summary)
+            *summary += unzip.summary();
     }
     unzip.onArchiveOpened = nullptr;
+    unzip.cancelled = nullptr;
     progress.setStatus(QStringLiteral("Processing units..."));
 }
 

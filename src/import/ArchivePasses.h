@@ -12,6 +12,7 @@ class CaseBlindFolder;
 class HpiArchive;
 class Progress;
 class ZipPackage;
+struct ImportSummary;
 
 // Where the import passes report what they skipped (a damaged archive, a
 // file that could not be written). The window ignores it; the CLI prints it.
@@ -57,14 +58,17 @@ void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteA
 // a file there of the same name in any case. Names that could leave the
 // folder are skipped, as are files past the cap of their kind (pictures for
 // ".pcx", else unit files) and files the archive's budget cannot pay for
-// (a fresh budget when none is given). A file in Units that already holds
-// exactly the entry's bytes is left untouched. unitsListing is the Units
-// folder as listed once for the whole run (listed afresh when none is
-// given). The bar advances per entry tried.
+// (a fresh budget when none is given); see EntryRules. A file in Units that
+// already holds exactly the entry's bytes is left untouched. unitsListing
+// is the Units folder as listed once for the whole run (listed afresh when
+// none is given). The bar advances per entry tried; summary, when given,
+// learns what became of each file. Stops between files once the progress
+// says it is cancelled.
 void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                          const QByteArray &pattern, const QByteArray &extension,
                          const QString &status, const ImportNotes &notes = {},
-                         ArchiveBudget *budget = nullptr, CaseBlindFolder *unitsListing = nullptr);
+                         ArchiveBudget *budget = nullptr, CaseBlindFolder *unitsListing = nullptr,
+                         ImportSummary *summary = nullptr);
 
 // True when target is a regular file (not a link) whose bytes are exactly
 // those of the archive entry: the size first, the bytes only when it agrees.
@@ -75,9 +79,10 @@ bool holdsEntry(HpiArchive &archive, const HpiEntry &entry, const QString &targe
 // and raises the bar's maximum by their entries when it opens one.
 void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &unzip,
                        const ImportNotes &notes = {});
-// unitsListing as for extractArchiveFiles.
+// unitsListing, summary and the cancel query as for extractArchiveFiles.
 void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &unzip,
-                     const ImportNotes &notes = {}, CaseBlindFolder *unitsListing = nullptr);
+                     const ImportNotes &notes = {}, CaseBlindFolder *unitsListing = nullptr,
+                     ImportSummary *summary = nullptr);
 
 // The progress window's handler of the unzip object's Progress notification:
 // every "inflating:" message shows "Unpacking 'Name' from 'package' ..." and

@@ -5,6 +5,7 @@
 #include "core/FolderLookup.h"
 #include "core/Progress.h"
 #include "core/SystemFiles.h"
+#include "import/ImportSources.h"
 #include "import/ZipPackage.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -33,12 +33,27 @@ void removeLeftTemporaries(const QString &folder)
         },
         left);
     const QDir dir(folder);
-    for (std::size_t at = 0; at < left.size(); at += std::strlen(left.data() + at) + 1) {
-        const QString path = dir.filePath(QFile::decodeName(left.data() + at));
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-            QFile::remove(path);
-    }
+    for (std::size_t at = 0; at < left.size(); at += std::strlen(left.data() + at) + 1)
+        removeRegularFile(dir.filePath(QFile::decodeName(left.data() + at)));
+}
+
+// Takes the lock, waiting (with a note and the status saying so) while
+// another run holds it.
+void takeImportLock(ProcessLock &lock, const Definitions &defs, Progress &progress,
+                    const ImportNotes &notes)
+{
+    if (lock.tryLock() != ProcessLock::Outcome::Busy)
+        return;
+    const QString waiting = QStringLiteral("Waiting for another import into '%1' to finish...")
+                                .arg(QDir::toNativeSeparators(defs.unitsDir()));
+    progress.setStatus(waiting);
+    progress.repaint();
+    if (notes)
+        notes(waiting);
+    do {
+        QThread::msleep(100);
+        progress.repaint();
+    } while (lock.tryLock() == ProcessLock::Outcome::Busy);
 }
 
 } // namespace
@@ -53,53 +68,37 @@ QString importLockPath(const Definitions &defs)
     return defs.unitsDir() + QStringLiteral("/.quarnel.lock");
 }
 
-void runImport(Definitions &defs, Progress &progress, Questions &, const ImportNotes &notes)
+ImportSummary runImport(Definitions &defs, Progress &progress, const ImportNotes &notes)
 {
     // One import at a time writes into Units: a second one waits for the
     // first. Only a holder that is gone frees the lock, however long an
     // import takes.
     ProcessLock lock(importLockPath(defs));
-    if (lock.tryLock() == ProcessLock::Outcome::Busy) {
-        const QString waiting = QStringLiteral("Waiting for another import into '%1' to finish...")
-                                    .arg(QDir::toNativeSeparators(defs.unitsDir()));
-        progress.setStatus(waiting);
-        progress.repaint();
-        if (notes)
-            notes(waiting);
-        do {
-            QThread::msleep(100);
-            progress.repaint();
-        } while (lock.tryLock() == ProcessLock::Outcome::Busy);
-    }
+    takeImportLock(lock, defs, progress, notes);
     // Under the lock no other run is writing: what a temporary name holds
     // now is what a killed run left.
     if (lock.isLocked())
         removeLeftTemporaries(defs.unitsDir());
 
-    const QString status = archivePassStatus();
     const bool haveGame = !defs.TADirectory.isEmpty() && QFileInfo(defs.TADirectory).isDir();
-    const QByteArray folders[] = {"units", "unitpics"};
-    const QByteArray extensions[] = {".fbi", ".pcx"};
-    if (haveGame) {
-        for (int f = 0; f < 2; ++f)
-            for (const QByteArray pattern : {"*.ufo", "*.hpi", "*.ccx", "*.gp?", "*.swx"})
-                countArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
-                                  notes);
-    }
+    const std::vector<ImportSource> sources = importSources(haveGame);
     ZipPackage unzip;
     unzip.onProgress = [&](int count, const QString &message) {
         unzipProgress(progress, unzip, count, message);
     };
-    countPackageFiles(defs, progress, unzip, notes);
-    // Units listed once; every pass adds what it writes.
+    ArchiveBudget budget;
+    ImportSummary summary;
+    ImportPass pass{defs, progress, notes, unzip, budget, nullptr, summary};
+    for (const ImportSource &source : sources)
+        source.count(pass);
+    // Units listed once; every source adds what it writes.
     CaseBlindFolder units(defs.unitsDir(), FolderEntries::Any, NameCase::CodePageOrUnicode);
-    if (haveGame) {
-        // One budget per archive across both folders' passes.
-        ArchiveBudget budget;
-        for (int f = 0; f < 2; ++f)
-            for (const QByteArray pattern : {"*.ufo", "*.hpi", "*.ccx", "*.gp?"})
-                extractArchiveFiles(defs, progress, folders[f], pattern, extensions[f], status,
-                                    notes, &budget, &units);
+    pass.units = &units;
+    for (const ImportSource &source : sources) {
+        if (progress.cancelled())
+            break;
+        if (source.take)
+            source.take(pass);
     }
-    extractPackages(defs, progress, unzip, notes, &units);
+    return summary;
 }

@@ -5,6 +5,7 @@
 #include "core/FolderLookup.h"
 #include "core/TextRules.h"
 #include "import/ArchivePasses.h"
+#include "import/EntryRules.h"
 #include "import/HpiArchive.h"
 #include "import/UnitsFolder.h"
 
@@ -36,7 +37,15 @@ QString zipErrorText(int code)
     return text;
 }
 
-std::vector<UnzipEntry> listEntries(zip_t *z)
+// A declared size, any size past the entry cap read as just past it.
+qint64 declaredSize(zip_uint64_t size)
+{
+    return qint64(std::min<zip_uint64_t>(size, zip_uint64_t(kMaxPackageEntry) + 1));
+}
+
+} // namespace
+
+std::vector<UnzipEntry> listZipEntries(zip_t *z)
 {
     std::vector<UnzipEntry> out;
     const zip_int64_t count = zip_get_num_entries(z, 0);
@@ -72,8 +81,6 @@ std::vector<UnzipEntry> listEntries(zip_t *z)
     return out;
 }
 
-} // namespace
-
 bool isInnerArchiveName(const QString &name)
 {
     const QByteArray raw = toCp1252(name);
@@ -95,30 +102,6 @@ QString plainEntryName(const QString &path)
     if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QChar(0)))
         return QString();
     return name;
-}
-
-Result listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries)
-{
-    entries->clear();
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t *src =
-        zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &err);
-    if (!src) {
-        const QString error = QString::fromLocal8Bit(zip_error_strerror(&err));
-        zip_error_fini(&err);
-        return Result::failure(error);
-    }
-    ZipPtr z(zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err));
-    if (!z) {
-        zip_source_free(src);
-        const QString error = QString::fromLocal8Bit(zip_error_strerror(&err));
-        zip_error_fini(&err);
-        return Result::failure(error);
-    }
-    zip_error_fini(&err);
-    *entries = listEntries(z.get());
-    return Result::success();
 }
 
 void ZipPackage::setZipFile(const QString &fileName)
@@ -151,37 +134,22 @@ Result ZipPackage::readDirectory()
         return Result::failure(QStringLiteral("'%1' cannot be read: %2")
                                    .arg(QDir::toNativeSeparators(m_zipFile), zipErrorText(code)));
     }
-    m_entries = listEntries(z.get());
+    m_entries = listZipEntries(z.get());
     return Result::success();
 }
-
-namespace {
-QString tooLargeText(const QString &entry, const QString &package)
-{
-    return QStringLiteral("'%1' in '%2' is larger than %3 MiB, the most a package entry may be")
-        .arg(entry, package)
-        .arg(kMaxPackageEntry >> 20);
-}
-QString overLimitText(const QString &entry, const QString &package)
-{
-    return QStringLiteral("'%1' in '%2': the package inflates to more than %3 times its size; "
-                          "the rest of it is skipped")
-        .arg(entry, package)
-        .arg(kPackageInflateMultiple);
-}
-} // namespace
 
 ZipPackage::CopyResult ZipPackage::copyEntry(zip_t *z, quint64 index, const QString &entryPath,
                                              QIODevice &out, qint64 &inflateLeft)
 {
     auto failed = [](const QString &message, bool packageSpent = false) {
-        return CopyResult{{false, message}, packageSpent};
+        return CopyResult{{false, message}, packageSpent, !packageSpent};
     };
     const QString shown = QDir::toNativeSeparators(m_zipFile);
     ZipFilePtr f(zip_fopen_index(z, index, 0));
     if (!f)
-        return failed(QStringLiteral("'%1' in '%2' cannot be read: %3")
-                          .arg(entryPath, shown, QString::fromLocal8Bit(zip_strerror(z))));
+        return CopyResult{
+            {false, QStringLiteral("'%1' in '%2' cannot be read: %3")
+                        .arg(entryPath, shown, QString::fromLocal8Bit(zip_strerror(z)))}};
     // Inflating stops at the bound; the caller drops the partial file.
     const qint64 limit = std::min(kMaxPackageEntry, inflateLeft);
     qint64 written = 0;
@@ -189,21 +157,61 @@ ZipPackage::CopyResult ZipPackage::copyEntry(zip_t *z, quint64 index, const QStr
     for (;;) {
         const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
         if (n < 0)
-            return failed(
-                QStringLiteral("'%1' in '%2' is damaged: %3")
-                    .arg(entryPath, shown, QString::fromLocal8Bit(zip_file_strerror(f.get()))));
+            return CopyResult{
+                {false,
+                 QStringLiteral("'%1' in '%2' is damaged: %3")
+                     .arg(entryPath, shown, QString::fromLocal8Bit(zip_file_strerror(f.get())))}};
         if (n == 0)
             return {};
         if (n > limit - written) {
-            const bool spent = limit < kMaxPackageEntry;
-            return failed(spent ? overLimitText(entryPath, shown) : tooLargeText(entryPath, shown),
-                          spent);
+            if (limit < kMaxPackageEntry)
+                return failed(packageBoundNote(entryPath, shown), true);
+            return failed(tooLargeNote(entryPath, shown, kMaxPackageEntry,
+                                       QStringLiteral("a package entry")));
         }
         if (out.write(buf, n) != n)
-            return failed(QString());
+            return CopyResult{{false, QString()}};
         written += n;
         inflateLeft -= n;
     }
+}
+
+void ZipPackage::countFailedCopy(const CopyResult &copied)
+{
+    if (copied.packageSpent)
+        ++m_summary.skippedFor(SkipReason::PackageBound);
+    else if (copied.tooLarge)
+        ++m_summary.skippedFor(SkipReason::TooLarge);
+    else
+        ++m_summary.writeFailures;
+}
+
+bool ZipPackage::stopRequested() const
+{
+    return cancelled && cancelled();
+}
+
+bool ZipPackage::copyInnerArchive(zip_t *z, quint64 index, const QString &entryPath,
+                                  const QString &shown, const QString &copy, qint64 &inflateLeft,
+                                  bool *spent)
+{
+    FileWriter out(copy, FileWriter::Kind::CacheFile);
+    CopyResult copied{{false, QString()}};
+    if (out.open())
+        copied = copyEntry(z, index, entryPath, out.device(), inflateLeft);
+    if (copied && !out.commit())
+        copied = CopyResult{{false, QString()}};
+    if (copied)
+        return true;
+    // The writer's cause once it failed, else the device's own.
+    const QString why = out.reason().isEmpty() ? out.device().errorString() : out.reason();
+    if (copied.error.isEmpty())
+        copied.error = QStringLiteral("'%1' cannot be copied to '%2': %3")
+                           .arg(shown, QDir::toNativeSeparators(copy), why);
+    problem(copied.error);
+    countFailedCopy(copied);
+    *spent = copied.packageSpent;
+    return false;
 }
 
 bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &entryPath,
@@ -222,23 +230,9 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
     }
     const QString copy = temp.filePath(name);
     notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(copy));
-    {
-        FileWriter out(copy, FileWriter::Kind::CacheFile);
-        CopyResult copied{{false, QString()}};
-        if (out.open())
-            copied = copyEntry(z, index, entryPath, out.device(), inflateLeft);
-        if (copied && !out.commit())
-            copied = CopyResult{{false, QString()}};
-        if (!copied) {
-            // The writer's cause once it failed, else the device's own.
-            const QString why = out.reason().isEmpty() ? out.device().errorString() : out.reason();
-            if (copied.error.isEmpty())
-                copied.error = QStringLiteral("'%1' cannot be copied to '%2': %3")
-                                   .arg(shown, QDir::toNativeSeparators(copy), why);
-            problem(copied.error);
-            return !copied.packageSpent;
-        }
-    }
+    bool spent = false;
+    if (!copyInnerArchive(z, index, entryPath, shown, copy, inflateLeft, &spent))
+        return !spent;
     HpiArchive archive;
     if (const Result opened = archive.open(copy, shown); !opened) {
         problem(opened.error);
@@ -254,80 +248,97 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
     // The bounds of the game folder's archives, and what it decodes counts
     // towards the package's own bound too.
     ArchiveBudget budget;
-    const qint64 archiveSize = QFileInfo(copy).size();
-    struct Folder {
-        const std::vector<HpiEntry> *entries;
-        QByteArray extension;
-        qint64 cap;
-    };
-    for (const Folder &folder : {Folder{&units, ".fbi", kMaxImportedUnitFile},
-                                 Folder{&pictures, ".pcx", kMaxImportedPicture}}) {
-        for (const HpiEntry &entry : *folder.entries) {
-            const QByteArray entryName = stripAtNul(entry.name);
-            if (entry.isDirectory || !lowerCase(entryName).contains(folder.extension))
-                continue;
-            const QString fileName = fromCp1252(entryName);
-            if (!isSafeEntryName(entryName)) {
-                problem(
-                    QStringLiteral("'%1' in '%2' is not a plain file name").arg(fileName, shown));
-                continue;
-            }
-            if (!present.existing(fileName).isEmpty())
-                continue; // never replaced
-            if (qint64(entry.size) > folder.cap) {
-                problem(QStringLiteral("'%1' in '%2' is larger than %3 MiB")
-                            .arg(fileName, shown)
-                            .arg(folder.cap >> 20));
-                continue;
-            }
-            if (qint64(entry.size) > inflateLeft) {
-                problem(overLimitText(fileName, shown));
-                return false;
-            }
-            if (!budget.take(copy, archiveSize, entry.size)) {
-                problem(QStringLiteral("'%1' in '%2': the archive's files would decode to more "
-                                       "than %3 times its size")
-                            .arg(fileName, shown)
-                            .arg(kArchiveDecodeMultiple));
-                continue;
-            }
-            const QString target = m_unzipFolder + QLatin1Char('/') + fileName;
-            notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(target));
-            bool kept = false;
-            // The reader yields exactly the declared size.
-            inflateLeft -= qint64(entry.size);
-            const Result extracted = archive.extract(entry, target, ExistingFile::Keep, &kept);
-            if (extracted || kept)
-                present.add(fileName);
-            else
-                problem(extracted.error);
-        }
+    return takeArchiveFiles(archive, copy, shown, units, ".fbi", budget, present, inflateLeft) &&
+           takeArchiveFiles(archive, copy, shown, pictures, ".pcx", budget, present, inflateLeft);
+}
+
+bool ZipPackage::takeArchiveFiles(HpiArchive &archive, const QString &copy, const QString &shown,
+                                  const std::vector<HpiEntry> &entries, const QByteArray &extension,
+                                  ArchiveBudget &budget, CaseBlindFolder &present,
+                                  qint64 &inflateLeft)
+{
+    EntryRules rules = archiveEntryRules(extension, budget, copy);
+    rules.whenPresent = WhenPresent::Keep;
+    rules.packageLeft = &inflateLeft;
+    for (const HpiEntry &entry : entries) {
+        const QByteArray entryName = stripAtNul(entry.name);
+        if (entry.isDirectory || !lowerCase(entryName).contains(extension))
+            continue;
+        if (stopRequested())
+            return false;
+        const QString fileName = fromCp1252(entryName);
+        const EntryVerdict verdict =
+            judgeEntry(rules, {fileName, fileName, isSafeEntryName(entryName), qint64(entry.size)},
+                       shown, &present);
+        if (!followVerdict(verdict))
+            return false;
+        if (verdict.step != EntryVerdict::Step::Take)
+            continue;
+        const QString target = m_unzipFolder + QLatin1Char('/') + fileName;
+        notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(target));
+        bool kept = false;
+        // The reader yields exactly the declared size.
+        inflateLeft -= qint64(entry.size);
+        const Result extracted = archive.extract(entry, target, ExistingFile::Keep, &kept);
+        countWritten(extracted, kept);
+        if (extracted || kept)
+            present.add(fileName);
+        else
+            problem(extracted.error);
     }
     return true;
+}
+
+bool ZipPackage::followVerdict(const EntryVerdict &verdict)
+{
+    countVerdict(m_summary, verdict);
+    if (!verdict.note.isEmpty())
+        problem(verdict.note);
+    return verdict.step != EntryVerdict::Step::Stop;
+}
+
+void ZipPackage::countWritten(const Result &written, bool kept)
+{
+    if (written)
+        ++m_summary.taken;
+    else if (kept)
+        ++m_summary.unchanged;
+    else
+        ++m_summary.writeFailures;
 }
 
 Result ZipPackage::extractAll(CaseBlindFolder *unzipFolderListing)
 {
     m_problems.clear();
+    m_summary = {};
     if (extractEntries(unzipFolderListing))
         return Result::success();
     return Result::failure(m_problems.value(m_problems.size() - 1));
 }
 
-bool ZipPackage::extractEntries(CaseBlindFolder *listing)
+zip_t *ZipPackage::openForExtraction()
 {
     const QString shown = QDir::toNativeSeparators(m_zipFile);
     int code = 0;
     if (const ReadResult file = isRegularFile(m_zipFile); !file) {
         problem(QStringLiteral("'%1' cannot be read: %2").arg(shown, file.reason));
-        return false;
+        return nullptr;
     }
-    ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
-    if (!z) {
+    zip_t *z =
+        zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!z)
         problem(QStringLiteral("'%1' cannot be read: %2").arg(shown, zipErrorText(code)));
+    return z;
+}
+
+bool ZipPackage::extractEntries(CaseBlindFolder *listing)
+{
+    ZipPtr z(openForExtraction());
+    if (!z)
         return false;
-    }
+    const QString shown = QDir::toNativeSeparators(m_zipFile);
     qint64 inflateLeft = packageInflateLimit(QFileInfo(m_zipFile).size());
+    const EntryRules rules = packageEntryRules(&inflateLeft);
     std::unique_ptr<CaseBlindFolder> ownListing;
     if (!listing) {
         ownListing = std::make_unique<CaseBlindFolder>(m_unzipFolder, FolderEntries::Any,
@@ -337,53 +348,62 @@ bool ZipPackage::extractEntries(CaseBlindFolder *listing)
     CaseBlindFolder &present = *listing;
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
+        if (stopRequested())
+            return false;
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 ||
             !(st.valid & ZIP_STAT_NAME) || !st.name)
             continue;
-        const QString name = plainEntryName(QString::fromUtf8(st.name));
-        if (!isSafeEntryName(name.toUtf8()))
-            continue; // a folder entry, or a name that could leave the folder
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-            continue; // no password is asked for
-        const bool innerArchive = isInnerArchiveName(name);
-        if (!innerArchive && !present.existing(name).isEmpty())
-            continue; // never replaced
         const QString entryName = QString::fromUtf8(st.name);
-        // A declared size past a bound is refused before anything is inflated.
-        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(kMaxPackageEntry)) {
-            problem(tooLargeText(entryName, shown));
+        const QString name = plainEntryName(entryName);
+        if (name.isEmpty())
+            continue; // a folder entry
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+            ++m_summary.skippedFor(SkipReason::Encrypted); // no password is asked for
             continue;
         }
-        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(inflateLeft)) {
-            problem(overLimitText(entryName, shown));
+        // A game archive is not written under its own name. A declared size
+        // past a bound is refused before anything is inflated.
+        const bool innerArchive = isInnerArchiveName(name);
+        const qint64 size = (st.valid & ZIP_STAT_SIZE) ? declaredSize(st.size) : -1;
+        const EntryVerdict verdict =
+            judgeEntry(rules, {entryName, name, isSafeEntryName(name.toUtf8()), size}, shown,
+                       innerArchive ? nullptr : &present);
+        if (!followVerdict(verdict))
             return false;
-        }
-        if (innerArchive) {
-            if (!extractInnerArchive(z.get(), zip_uint64_t(i), entryName, name, present,
-                                     inflateLeft))
-                return false;
+        if (verdict.step != EntryVerdict::Step::Take)
             continue;
-        }
-        const QString target = m_unzipFolder + QLatin1Char('/') + name;
-        notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(target));
-        bool kept = false;
-        CopyResult copied;
-        const Result written = writeThroughTemporary(
-            target, ExistingFile::Keep,
-            [&](QIODevice &out) -> Result {
-                copied = copyEntry(z.get(), zip_uint64_t(i), entryName, out, inflateLeft);
-                return copied;
-            },
-            &kept);
-        if (written || kept) {
-            present.add(name);
-        } else {
-            problem(written.error);
-            if (copied.packageSpent)
-                return false;
-        }
+        const bool more = innerArchive ? extractInnerArchive(z.get(), zip_uint64_t(i), entryName,
+                                                             name, present, inflateLeft)
+                                       : takeLooseEntry(z.get(), zip_uint64_t(i), entryName, name,
+                                                        present, inflateLeft);
+        if (!more)
+            return false;
     }
     return m_problems.isEmpty();
+}
+
+bool ZipPackage::takeLooseEntry(zip_t *z, quint64 index, const QString &entryName,
+                                const QString &name, CaseBlindFolder &present, qint64 &inflateLeft)
+{
+    const QString target = m_unzipFolder + QLatin1Char('/') + name;
+    notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(target));
+    bool kept = false;
+    CopyResult copied;
+    const Result written = writeThroughTemporary(
+        target, ExistingFile::Keep,
+        [&](QIODevice &out) -> Result {
+            copied = copyEntry(z, index, entryName, out, inflateLeft);
+            return copied;
+        },
+        &kept);
+    if (written || kept) {
+        countWritten(written, kept);
+        present.add(name);
+        return true;
+    }
+    problem(written.error);
+    countFailedCopy(copied);
+    return !copied.packageSpent;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "import/ImportSummary.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -9,7 +10,12 @@
 #include <functional>
 #include <vector>
 
+class ArchiveBudget;
 class CaseBlindFolder;
+class HpiArchive;
+class QIODevice;
+struct EntryVerdict;
+struct HpiEntry;
 struct zip;
 
 // One entry of a package as Directory lists it.
@@ -54,7 +60,6 @@ public:
     void setZipFile(const QString &fileName); // also empties the entry list
     QString zipFile() const { return m_zipFile; }
     void setUnzipFolder(const QString &folder) { m_unzipFolder = folder; }
-    QString unzipFolder() const { return m_unzipFolder; }
 
     // Lists the package into the entry list; a failure names the package
     // and the cause (the list stays empty).
@@ -73,26 +78,49 @@ public:
     // Every problem of the last extraction, each naming the package and the
     // entry.
     const QStringList &problems() const { return m_problems; }
+    // What the last extraction did with the package's files.
+    const ImportSummary &summary() const { return m_summary; }
 
     // The Progress notification: a count (always 1) and a message.
     std::function<void(int, const QString &)> onProgress;
     // A game archive inside the package was opened; entries is the number
     // of entries in its "units" and "unitpics" folders.
     std::function<void(int entries)> onArchiveOpened;
+    // Asked between files; true stops the extraction where it is.
+    std::function<bool()> cancelled;
 
 private:
     // A copy's result. A failed write has no message (the device has the
-    // cause); packageSpent says the package's bound is spent.
+    // cause); packageSpent says the package's bound is spent, tooLarge that
+    // the entry inflated past kMaxPackageEntry.
     struct CopyResult : Result {
         bool packageSpent = false;
+        bool tooLarge = false;
     };
     CopyResult copyEntry(zip *z, quint64 index, const QString &entryPath, QIODevice &out,
                          qint64 &inflateLeft);
-    // False when the package's bound is spent.
+    // False (with a problem) when the copy failed; *spent when the package's
+    // bound is spent.
+    bool copyInnerArchive(zip *z, quint64 index, const QString &entryPath, const QString &shown,
+                          const QString &copy, qint64 &inflateLeft, bool *spent);
+    // False when the package's bound is spent or the extraction stopped.
     bool extractInnerArchive(zip *z, quint64 index, const QString &entryPath, const QString &name,
                              CaseBlindFolder &present, qint64 &inflateLeft);
+    bool takeArchiveFiles(HpiArchive &archive, const QString &copy, const QString &shown,
+                          const std::vector<HpiEntry> &entries, const QByteArray &extension,
+                          ArchiveBudget &budget, CaseBlindFolder &present, qint64 &inflateLeft);
+    bool takeLooseEntry(zip *z, quint64 index, const QString &entryName, const QString &name,
+                        CaseBlindFolder &present, qint64 &inflateLeft);
+    // Counts and notes a verdict; false when it stops the package.
+    bool followVerdict(const EntryVerdict &verdict);
+    void countWritten(const Result &written, bool kept);
+    void countFailedCopy(const CopyResult &copied);
+    bool stopRequested() const;
     void notify(const QString &message);
     void problem(const QString &message);
+    // The package opened for extractEntries; null (with a problem) when it
+    // cannot be read.
+    zip *openForExtraction();
     // extractAll's walk; false when it stopped or a file failed.
     bool extractEntries(CaseBlindFolder *present);
 
@@ -100,11 +128,11 @@ private:
     QString m_unzipFolder;
     std::vector<UnzipEntry> m_entries;
     QStringList m_problems;
+    ImportSummary m_summary;
 };
 
-// Lists a package held in memory as Directory does; a failure gives libzip's
-// reason.
-Result listZipData(const QByteArray &data, std::vector<UnzipEntry> *entries);
+// The entries of an open package as readDirectory lists them.
+std::vector<UnzipEntry> listZipEntries(zip *z);
 
 // True for a package entry read as a game archive: a name ending in ".ufo",
 // ".hpi", ".ccx" or ".gp" and one more character, in any case.

@@ -3,6 +3,7 @@
 // The work of the fuzz targets, shared with the test that replays the
 // corpus in the normal build.
 
+#include "ZipListing.h"
 #include "import/HpiArchive.h"
 #include "import/ZipPackage.h"
 
@@ -74,7 +75,6 @@ inline void fuzzZipListingOne(const std::uint8_t *data, std::size_t size)
 
 #include "core/Definitions.h"
 #include "core/Progress.h"
-#include "core/Questions.h"
 #include "core/TextLookups.h"
 #include "imaging/PcxDecoder.h"
 #include "import/ArchivePasses.h"
@@ -237,29 +237,6 @@ inline void fuzzWineRegistryOne(const std::uint8_t *data, std::size_t size)
 // a link, and the bounds hold.
 inline void fuzzImportOne(const std::uint8_t *data, std::size_t size)
 {
-    class NoQuestions : public Questions {
-    public:
-        Answer message(const QString &, Buttons, Icon, const QString &) override
-        {
-            return Answer::Cancel;
-        }
-        bool inputText(const QString &, const QString &, const QString &, QString *) override
-        {
-            return false;
-        }
-        QString openFileName(const QString &, const QString &, const QStringList &, int *) override
-        {
-            return {};
-        }
-        QString saveFileName(const QString &, const QString &, const QString &, const QStringList &,
-                             const QString &, int *) override
-        {
-            return {};
-        }
-        bool openUrl(const QUrl &) override { return false; }
-        void beep() override {}
-        bool startProgram(const QString &, const QStringList &) override { return false; }
-    };
 
     QTemporaryDir root(fuzzFolder() + QStringLiteral("/import-XXXXXX"));
     fuzzCheck(root.isValid(), "a temporary folder");
@@ -278,8 +255,7 @@ inline void fuzzImportOne(const std::uint8_t *data, std::size_t size)
     defs.ProgramDir = root.path() + QStringLiteral("/program") + QDir::separator();
     defs.TADirectory = root.path() + QStringLiteral("/game");
     SilentProgress progress;
-    NoQuestions questions;
-    runImport(defs, progress, questions, [](const QString &) {});
+    runImport(defs, progress, [](const QString &) {});
 
     const QString units = QDir::cleanPath(defs.unitsDir());
     qint64 total = 0;
