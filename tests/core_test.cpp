@@ -2,6 +2,7 @@
 #include "core/Definitions.h"
 #include "core/FolderLookup.h"
 #include "core/Numbers.h"
+#include "core/Questions.h"
 #include "core/SettingsStore.h"
 #include "core/TextRules.h"
 
@@ -23,6 +24,7 @@
 class CoreTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void nullQuestionsDeclineEverything();
     void properCase_data();
     void properCase();
     void upperLowerCp1252();
@@ -509,6 +511,28 @@ void CoreTest::settingsDefaultsAndFallbacks()
     store.write("LimitMax", "-32768");
     QCOMPARE(store.readOption("LimitMax"), -32768);
     QVERIFY(store.fileName().startsWith(dir.path()));
+}
+
+void CoreTest::nullQuestionsDeclineEverything()
+{
+    NullQuestions null;
+    Questions &questions = null;
+    QCOMPARE(questions.message(QStringLiteral("Replace?"), Questions::Buttons::YesNo),
+             Questions::Answer::Cancel);
+    QString answer = QStringLiteral("kept");
+    QVERIFY(!questions.inputText(QStringLiteral("Name"), QString(), QStringLiteral("x"), &answer));
+    QCOMPARE(answer, QStringLiteral("kept"));
+    int filter = 3;
+    QVERIFY(questions.openFileName(QString(), QString(), {QStringLiteral("Text (*.txt)")}, &filter)
+                .isEmpty());
+    QVERIFY(questions
+                .saveFileName(QString(), QString(), QStringLiteral("a.txt"),
+                              {QStringLiteral("Text (*.txt)")}, QStringLiteral("txt"), &filter)
+                .isEmpty());
+    QCOMPARE(filter, 3);
+    QVERIFY(!questions.startProgram(QStringLiteral("/bin/true"), {}));
+    // Nothing opens, and the report of it is declined too.
+    QVERIFY(!openOrReport(questions, QUrl(QStringLiteral("https://example.org/"))));
 }
 
 QTEST_GUILESS_MAIN(CoreTest)

@@ -6,6 +6,7 @@
 #include "core/FolderLookup.h"
 #include "import/ArchivePasses.h"
 #include "import/ImportRun.h"
+#include "import/ImportSummary.h"
 #include "import/UnitsFolder.h"
 #include "import/ZipPackage.h"
 
@@ -131,6 +132,9 @@ private Q_SLOTS:
     void unzipRefusesOverlappingEntries();
     void archiveCapsUnitFilesAndPictures();
     void archiveSharedDataBoundedAcrossPasses();
+    void summaryCountsEveryFile();
+    void cancelStopsBetweenFiles_data();
+    void cancelStopsBetweenFiles();
 };
 
 void ImportPassesTest::wholeRun()
@@ -931,6 +935,89 @@ void ImportPassesTest::archiveSharedDataBoundedAcrossPasses()
     QDir().mkpath(fx.program.unitsDir());
     extractArchiveFiles(fx.defs, progress, "units", "*.hpi", ".fbi", QString());
     QCOMPARE(unitsFiles(fx.program), QStringList({"A.FBI"}));
+}
+
+void ImportPassesTest::summaryCountsEveryFile()
+{
+    Fixture fx;
+    HpiWriter w;
+    w.addFile("units/NEW.FBI", "game new");
+    w.addFile("units/OLD.FBI", "game old");
+    w.addFile("units/SAME.FBI", "same");
+    w.addFile("units/DIR.FBI", "a folder is in the way");
+    fx.archive(QStringLiteral("totala1.hpi"), w);
+    QVERIFY(fx.program.writeFile(QStringLiteral("Units/old.fbi"), "mine"));
+    QVERIFY(fx.program.writeFile(QStringLiteral("Units/SAME.FBI"), "same"));
+    QVERIFY(QDir().mkpath(fx.program.path(QStringLiteral("Units/dir.fbi"))));
+    QVERIFY(writeZipFixture(fx.program.path(QStringLiteral("a.zip")),
+                            {{"pack/added.fbi", "zip added", {}},
+                             {"pack/new.fbi", "zip new", {}},
+                             {"pack/C:evil.fbi", "evil", {}},
+                             {"pack/huge.fbi", "claims much", {}}}));
+    QVERIFY(writeBytes(fx.program.path(QStringLiteral("a.zip")),
+                       withDeclaredSize(fileBytes(fx.program.path(QStringLiteral("a.zip"))),
+                                        "pack/huge.fbi", quint32(kMaxPackageEntry + 1))));
+    // Claims more than the package may inflate: the rest is skipped.
+    QVERIFY(writeZipFixture(fx.program.path(QStringLiteral("b.zip")),
+                            {{"bound.fbi", "claims much", {}}, {"after.fbi", "after", {}}}));
+    QVERIFY(writeBytes(fx.program.path(QStringLiteral("b.zip")),
+                       withDeclaredSize(fileBytes(fx.program.path(QStringLiteral("b.zip"))),
+                                        "bound.fbi", quint32(kMinPackageInflateLimit + 1))));
+    SilentProgress progress;
+    QStringList notes;
+    const ImportSummary summary =
+        runImport(fx.defs, progress, [&](const QString &n) { notes << n; });
+    QCOMPARE(unitsFiles(fx.program), QStringList({"NEW.FBI", "SAME.FBI", "added.fbi", "old.fbi"}));
+    QCOMPARE(summary.taken, 2);     // NEW.FBI, added.fbi
+    QCOMPARE(summary.replaced, 1);  // old.fbi
+    QCOMPARE(summary.unchanged, 2); // SAME.FBI, and NEW.FBI for the package's new.fbi
+    QCOMPARE(summary.writeFailures, 1);
+    QCOMPARE(summary.skippedFor(SkipReason::NotPlainName), 1);
+    QCOMPARE(summary.skippedFor(SkipReason::TooLarge), 1);
+    QCOMPARE(summary.skippedFor(SkipReason::PackageBound), 1);
+    QCOMPARE(summary.skippedFor(SkipReason::DecodeBudget), 0);
+    QCOMPARE(summary.skippedFor(SkipReason::Encrypted), 0);
+    // A note for each refused or failed file, none for the name that is not plain.
+    QCOMPARE(notes.size(), 3);
+}
+
+namespace {
+// Says it is cancelled once the bar has reached a value.
+class CancellingProgress : public SilentProgress {
+public:
+    explicit CancellingProgress(int at) : m_at(at) {}
+    bool cancelled() const override { return m_at >= 0 && value() >= m_at; }
+
+private:
+    int m_at;
+};
+} // namespace
+
+void ImportPassesTest::cancelStopsBetweenFiles_data()
+{
+    QTest::addColumn<int>("cancelAt"); // bar value; -1: never
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("never") << -1 << QStringList{"A.FBI", "b.fbi", "c.fbi", "d.fbi"};
+    QTest::newRow("at once") << 0 << QStringList{};
+    QTest::newRow("after the archive's file") << 1 << QStringList{"A.FBI"};
+    QTest::newRow("after a package's file") << 2 << QStringList{"A.FBI", "b.fbi"};
+}
+
+void ImportPassesTest::cancelStopsBetweenFiles()
+{
+    QFETCH(int, cancelAt);
+    QFETCH(QStringList, files);
+    Fixture fx;
+    HpiWriter w;
+    w.addFile("units/A.FBI", "a");
+    fx.archive(QStringLiteral("totala1.hpi"), w);
+    QVERIFY(writeZipFixture(fx.program.path(QStringLiteral("pack.zip")),
+                            {{"b.fbi", "b", {}}, {"c.fbi", "c", {}}}));
+    QVERIFY(writeZipFixture(fx.program.path(QStringLiteral("z.zip")), {{"d.fbi", "d", {}}}));
+    CancellingProgress progress(cancelAt);
+    const ImportSummary summary = runImport(fx.defs, progress);
+    QCOMPARE(unitsFiles(fx.program), files);
+    QCOMPARE(summary.taken, int(files.size()));
 }
 
 QTEST_GUILESS_MAIN(ImportPassesTest)
