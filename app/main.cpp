@@ -30,9 +30,11 @@ QStringList argumentList(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+#ifdef SIGXFSZ
     // A file size limit then fails the write (EFBIG) instead of killing the
     // program: the writer keeps the old file and removes its temporary one.
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // --help and --version are answered before the application object
     // exists, so they work without a display.
     ProgramCommandLine commandLine;

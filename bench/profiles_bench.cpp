@@ -3,6 +3,7 @@
 // per unit on a fresh upper-cased copy of the text) and beside one plain
 // read of the file plus the upper-casing.
 // Usage: profiles_bench [UNITS [skip-literal [profile-opening-only]]]
+#include "ApplyBuildSet.h"
 #include "ReferenceReaders.h"
 
 #include "core/Definitions.h"

@@ -4,10 +4,10 @@
 // is the child's peak resident memory above its start, in times the input.
 // Usage: readers_memory_bench [MiB]   (input size, default 48)
 #include "ReferenceReaders.h"
+#include "TextLookups.h"
 
 #include "core/Definitions.h"
 #include "core/Progress.h"
-#include "core/TextLookups.h"
 #include "imaging/PcxDecoder.h"
 #include "import/GameDirectory.h"
 #include "import/UnitLoader.h"

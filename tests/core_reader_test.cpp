@@ -1,9 +1,9 @@
 #include "ProfileFixtures.h"
 #include "ReferenceReaders.h"
 #include "TestSupport.h"
+#include "TextLookups.h"
 
 #include "core/FileReader.h"
-#include "core/TextLookups.h"
 #include "imaging/PcxDecoder.h"
 #include "import/GameDirectory.h"
 #include "import/HpiArchive.h"

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "core/Categories.h"
 #include "core/Definitions.h"
 #include "core/FolderLookup.h"
@@ -403,7 +405,8 @@ void CoreTest::folderLookup()
     }
     const CaseBlindFolder folder(dir.path(), FolderEntries(entries), NameCase(rule));
     QCOMPARE(folder.existing(name), found);
-    QCOMPARE(folder.pathOf(name), found.isEmpty() ? QString() : QDir(dir.path()).filePath(found));
+    QCOMPARE(caseBlindPath(dir.path(), folder, name),
+             found.isEmpty() ? QString() : QDir(dir.path()).filePath(found));
     QCOMPARE(findIgnoringCase(dir.path(), name, FolderEntries(entries), NameCase(rule)), foundOnce);
 }
 

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "TestSupport.h"
+#include "WriterSupport.h"
 
 #include "core/FileWriter.h"
 
@@ -23,15 +24,6 @@ QStringList allNames(const QString &folder)
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
-
-// Turns the writer's failing-device seam off again whatever a test does.
-struct FailAfter {
-    explicit FailAfter(qint64 bytes, int error = ENOSPC)
-    {
-        FileWriter::failWritesAfter(bytes, error);
-    }
-    ~FailAfter() { FileWriter::failWritesAfter(-1); }
-};
 } // namespace
 
 class CoreWriterTest : public QObject {
@@ -106,7 +98,7 @@ void CoreWriterTest::userFileTargets()
     }
     const QStringList before = allNames(dir.path("."));
 
-    const Result r = FileWriter::writeFile(out, "new bytes");
+    const Result r = writeWholeFile(out, "new bytes");
     if (!refusal.isEmpty()) {
         QVERIFY(!r.ok);
         QCOMPARE(
@@ -136,7 +128,7 @@ void CoreWriterTest::cacheFileReplacesLink()
     QVERIFY(QFile::link(dir.path("outside.txt"), dir.path("Units/ARMCOM.FBI")));
     QVERIFY(QFile::link("/dev/null", dir.path("Units/ARMCK.FBI")));
     for (const char *name : {"Units/ARMCOM.FBI", "Units/ARMCK.FBI"}) {
-        const Result r = FileWriter::writeFile(dir.path(name), "unit", FileWriter::Kind::CacheFile);
+        const Result r = writeWholeFile(dir.path(name), "unit", FileWriter::Kind::CacheFile);
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(!QFileInfo(dir.path(name)).isSymLink());
         QCOMPARE(fileBytes(dir.path(name)), QByteArray("unit"));
@@ -184,7 +176,7 @@ void CoreWriterTest::newCacheFileInPlace()
 
     // A failure part-way leaves nothing.
     {
-        FailAfter seam(1000);
+        FullDisk disk(1000);
         FileWriter file(dir.path("Units/CORAK.FBI"), FileWriter::Kind::CacheFile);
         file.setExisting(FileWriter::Existing::NoneYet);
         QVERIFY(file.open());
@@ -216,7 +208,7 @@ void CoreWriterTest::permissionsKept()
     TempProgramDir dir;
     QVERIFY(dir.writeFile("p.txt", "old"));
     QCOMPARE(::chmod(QFile::encodeName(dir.path("p.txt")).constData(), 0640), 0);
-    QVERIFY(FileWriter::writeFile(dir.path("p.txt"), "new"));
+    QVERIFY(writeWholeFile(dir.path("p.txt"), "new"));
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(dir.path("p.txt")).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), 0640);
@@ -245,7 +237,7 @@ void CoreWriterTest::failurePartWayKeepsOld()
     QByteArray big(300000, 'x');
     Result r;
     {
-        FailAfter seam(budget, error);
+        FullDisk disk(budget, error);
         FileWriter file(path);
         QVERIFY(file.open());
         // Small writes, as the picture encoder and the archive reader do.
@@ -265,7 +257,7 @@ void CoreWriterTest::missingFolderNamed()
 {
     TempProgramDir dir;
     const QString path = dir.path("no/such/p.txt");
-    const Result r = FileWriter::writeFile(path, "x");
+    const Result r = writeWholeFile(path, "x");
     QVERIFY(!r.ok);
     QVERIFY2(r.error.startsWith(
                  QStringLiteral("Could not save '%1': ").arg(QDir::toNativeSeparators(path))),
@@ -304,7 +296,7 @@ void CoreWriterTest::readOnlyTargets()
         TempProgramDir dir;
         QVERIFY(dir.writeFile("ro.txt", "old"));
         QVERIFY(QFile::setPermissions(dir.path("ro.txt"), QFile::ReadOwner));
-        const Result file = FileWriter::writeFile(dir.path("ro.txt"), "new");
+        const Result file = writeWholeFile(dir.path("ro.txt"), "new");
         QVERIFY(!file.ok);
         QVERIFY2(file.error.endsWith(QStringLiteral("the file is read-only.")),
                  qPrintable(file.error));
@@ -313,7 +305,7 @@ void CoreWriterTest::readOnlyTargets()
         QVERIFY(QDir().mkpath(dir.path("ro")));
         QVERIFY(dir.writeFile("ro/x.txt", "old"));
         QVERIFY(QFile::setPermissions(dir.path("ro"), QFile::ReadOwner | QFile::ExeOwner));
-        const Result folder = FileWriter::writeFile(dir.path("ro/x.txt"), "new");
+        const Result folder = writeWholeFile(dir.path("ro/x.txt"), "new");
         QVERIFY(QFile::setPermissions(dir.path("ro"),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(!folder.ok);

@@ -345,12 +345,15 @@ void PcxTest::lookupIgnoresCase()
     dir.writeFile(QStringLiteral("pic.pcx"), "d");
     const CaseBlindFolder index(dir.unitsDir(), FolderEntries::Files, NameCase::CodePage);
     // Of names that differ only in case the first listed (raw bytes) wins.
-    QCOMPARE(QFileInfo(index.pathOf("ArmCom.pcx")).fileName(), QStringLiteral("ARMCOM.pcx"));
-    QCOMPARE(QFileInfo(index.pathOf("CORAK.PCX")).fileName(), QStringLiteral("CorAk.Pcx"));
-    QCOMPARE(index.pathOf("corak.pcx"), QDir(dir.unitsDir()).filePath(QStringLiteral("CorAk.Pcx")));
-    QVERIFY(index.pathOf("missing.pcx").isEmpty());
-    QVERIFY(index.pathOf("../pic.pcx").isEmpty());
-    QVERIFY(index.pathOf("..\\pic.pcx").isEmpty());
+    QCOMPARE(QFileInfo(caseBlindPath(dir.unitsDir(), index, "ArmCom.pcx")).fileName(),
+             QStringLiteral("ARMCOM.pcx"));
+    QCOMPARE(QFileInfo(caseBlindPath(dir.unitsDir(), index, "CORAK.PCX")).fileName(),
+             QStringLiteral("CorAk.Pcx"));
+    QCOMPARE(caseBlindPath(dir.unitsDir(), index, "corak.pcx"),
+             QDir(dir.unitsDir()).filePath(QStringLiteral("CorAk.Pcx")));
+    QVERIFY(caseBlindPath(dir.unitsDir(), index, "missing.pcx").isEmpty());
+    QVERIFY(caseBlindPath(dir.unitsDir(), index, "../pic.pcx").isEmpty());
+    QVERIFY(caseBlindPath(dir.unitsDir(), index, "..\\pic.pcx").isEmpty());
     QCOMPARE(
         findIgnoringCase(dir.unitsDir(), "corak.PCX", FolderEntries::Files, NameCase::CodePage),
         QStringLiteral("CorAk.Pcx"));

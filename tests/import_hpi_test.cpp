@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "HpiWriter.h"
 #include "TestSupport.h"
 #include "fuzz/FuzzBodies.h"
@@ -46,7 +47,7 @@ QByteArray corpusArchive(const QString &name)
 bool readsWhole(const QByteArray &archive)
 {
     HpiArchive a;
-    if (!a.openData(archive))
+    if (!openArchiveBytes(a, archive))
         return false;
     bool ok = true;
     std::function<void(const std::vector<HpiEntry> &)> walk = [&](const std::vector<HpiEntry> &es) {
@@ -130,7 +131,7 @@ void ImportHpiTest::roundTrip()
     w.addFile("units/deep/x.fbi", other, HpiWriter::Compression(compression), inner);
     const QByteArray archive = w.build();
     HpiArchive a;
-    const Result opened = a.openData(archive);
+    const Result opened = openArchiveBytes(a, archive);
     QVERIFY2(opened, qPrintable(opened.error));
     QByteArray got;
     const Result read = a.readAll(QByteArray("Units\\armcom.fbi"), &got);
@@ -195,7 +196,7 @@ void ImportHpiTest::foldersFoundWithoutCase()
     w.addFile("UnitPics/ARMCOM.PCX", "d");
     w.addFile("anims/x.gaf", "e");
     HpiArchive a;
-    QVERIFY(a.openData(w.build()));
+    QVERIFY(openArchiveBytes(a, w.build()));
     std::vector<HpiEntry> entries;
     QVERIFY(a.list("units", &entries));
     QCOMPARE(names(entries), QStringList({"ARMCOM.FBI", "armpw.fbi", "sub/", "CORAK.FBI"}));
@@ -222,7 +223,7 @@ void ImportHpiTest::namesThatLeaveTheFolderAreNoEntries()
     w.addFolder("units/..");
     w.addFile("units/../evil.fbi", "d");
     HpiArchive a;
-    QVERIFY(a.openData(w.build()));
+    QVERIFY(openArchiveBytes(a, w.build()));
     std::vector<HpiEntry> entries;
     QVERIFY(a.list("units", &entries));
     QCOMPARE(names(entries), QStringList({"ok.fbi"}));
@@ -256,7 +257,7 @@ void ImportHpiTest::refusedArchives()
     QFETCH(QByteArray, archive);
     QFETCH(QString, cause);
     HpiArchive a;
-    const Result opened = a.openData(archive, QStringLiteral("rev31.gp3"));
+    const Result opened = openArchiveBytes(a, archive, QStringLiteral("rev31.gp3"));
     QVERIFY(!opened);
     QVERIFY(!a.isOpen());
     QVERIFY2(opened.error.startsWith(QStringLiteral("'rev31.gp3' cannot be opened: ")),
@@ -358,7 +359,7 @@ void ImportHpiTest::damagedArchives()
     QFETCH(QByteArray, archive);
     QFETCH(bool, opens);
     HpiArchive a;
-    const Result opened = a.openData(archive, QStringLiteral("bad.hpi"));
+    const Result opened = openArchiveBytes(a, archive, QStringLiteral("bad.hpi"));
     QCOMPARE(opened.ok, opens);
     if (!opened) {
         QVERIFY2(opened.error.startsWith(QStringLiteral("'bad.hpi' cannot be opened: damaged")),
@@ -382,7 +383,7 @@ void ImportHpiTest::zeroChecksumIsAccepted()
     QByteArray archive = w.build(&lay);
     HpiWriter::setPlainU32(archive, lay.fileData["units/a.fbi"] + 4 + 15, 0);
     HpiArchive a;
-    QVERIFY(a.openData(archive));
+    QVERIFY(openArchiveBytes(a, archive));
     QByteArray got;
     const Result read = a.readAll(QByteArray("units/a.fbi"), &got);
     QVERIFY2(read, qPrintable(read.error));
@@ -406,7 +407,7 @@ void ImportHpiTest::extractKeepsOldFileOnFailure()
     old.write("old");
     old.close();
     HpiArchive a;
-    QVERIFY(a.openData(archive, QStringLiteral("x.hpi")));
+    QVERIFY(openArchiveBytes(a, archive, QStringLiteral("x.hpi")));
     const Result extracted = a.extract(QByteArray("units/bad.fbi"), target);
     QVERIFY(!extracted);
     QVERIFY(extracted.error.contains(QStringLiteral("bad.fbi")));
@@ -463,7 +464,7 @@ void ImportHpiTest::readHereAsRead()
 {
     QFETCH(QByteArray, archive);
     HpiArchive a;
-    if (!a.openData(archive, QStringLiteral("x.hpi")))
+    if (!openArchiveBytes(a, archive, QStringLiteral("x.hpi")))
         return;
     int files = 0;
     std::function<void(const std::vector<HpiEntry> &)> walk = [&](const std::vector<HpiEntry> &es) {
@@ -491,7 +492,7 @@ void ImportHpiTest::corpusUnitArchive()
     if (bytes.isEmpty())
         QSKIP("no corpus");
     HpiArchive a;
-    const Result opened = a.openData(bytes);
+    const Result opened = openArchiveBytes(a, bytes);
     QVERIFY2(opened, qPrintable(opened.error));
     std::vector<HpiEntry> units, pics;
     QVERIFY(a.list("units", &units));
@@ -520,7 +521,7 @@ void ImportHpiTest::corpusEncryptedLz77()
     if (bytes.isEmpty())
         QSKIP("no corpus");
     HpiArchive a;
-    const Result opened = a.openData(bytes);
+    const Result opened = openArchiveBytes(a, bytes);
     QVERIFY2(opened, qPrintable(opened.error));
     HpiEntry e;
     QVERIFY(a.find("TEXTURES/armimp.GAF", &e));

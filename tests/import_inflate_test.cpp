@@ -2,6 +2,7 @@
 // corpus (and the real archives, when present) holds, and on damaged forms
 // of them, both must accept and reject the same chunks with the same output.
 
+#include "ArchiveBytes.h"
 #include "ReferenceReaders.h"
 #include "TestSupport.h"
 #include "import/HpiArchive.h"
@@ -40,9 +41,8 @@ bool recordingInflater(const unsigned char *in, qint64 inLen, unsigned char *out
 // error text.
 QStringList readEverything(const QByteArray &bytes, HpiInflater inflater)
 {
-    HpiArchive a;
-    a.setInflater(inflater);
-    if (const Result opened = a.openData(bytes); !opened)
+    HpiArchive a(inflater);
+    if (const Result opened = openArchiveBytes(a, bytes); !opened)
         return {opened.error};
     QStringList out;
     std::function<void(const std::vector<HpiEntry> &)> walk = [&](const std::vector<HpiEntry> &es) {

@@ -1,5 +1,7 @@
+#include "ArchiveBytes.h"
 #include "HpiWriter.h"
 #include "TestSupport.h"
+#include "WriterSupport.h"
 #include "ZipFixtures.h"
 
 #include "core/Definitions.h"
@@ -87,9 +89,10 @@ void ImportReliabilityTest::packageEntryOnFullDisk()
     ZipPackage unzip;
     unzip.setZipFile(dir.path("p.zip"));
     unzip.setUnzipFolder(dir.unitsDir());
-    FileWriter::failWritesAfter(1000);
-    const bool ok = bool(unzip.extractAll());
-    FileWriter::failWritesAfter(-1);
+    const bool ok = [&] {
+        const FullDisk disk(1000);
+        return bool(unzip.extractAll());
+    }();
     QVERIFY(!ok);
     QCOMPARE(unzip.problems().size(), 1);
     const QString problem = unzip.problems().first();
@@ -103,7 +106,7 @@ void ImportReliabilityTest::folderNestedTooDeepIsSkipped()
     // The one folder past the limit is left out with a note; the archive's
     // other files are read.
     HpiArchive archive;
-    const Result opened = archive.openData(deepArchive().build(), "deep.hpi");
+    const Result opened = openArchiveBytes(archive, deepArchive().build(), "deep.hpi");
     QVERIFY2(opened, qPrintable(opened.error));
     QCOMPARE(archive.notes(), QStringList{"'f65' in 'deep.hpi': a folder nested deeper than 64 "
                                           "folders"});

@@ -1,10 +1,10 @@
 #include "ReferenceReaders.h"
 #include "TestSupport.h"
+#include "TextLookups.h"
 
 #include "core/Definitions.h"
 #include "core/Numbers.h"
 #include "core/SettingsStore.h"
-#include "core/TextLookups.h"
 #include "core/TextRules.h"
 #include "import/UnitLoader.h"
 #include "profiles/BuildSet.h"

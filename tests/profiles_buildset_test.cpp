@@ -1,3 +1,4 @@
+#include "ApplyBuildSet.h"
 #include "ProfileFixtures.h"
 #include "ReferenceReaders.h"
 #include "TestSupport.h"

@@ -1,5 +1,6 @@
 #include "ProfileFixtures.h"
 #include "TestSupport.h"
+#include "WriterSupport.h"
 
 #include "core/Definitions.h"
 #include "core/FileWriter.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -279,15 +281,16 @@ void UiFileMenuTest::saveRefusalsName()
     QFETCH(QString, cause);
     Window win;
     const QString path = win.dir.path("x.txt");
+    std::optional<FullDisk> disk;
     if (target == "pipe") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
         QVERIFY(win.dir.writeFile("x.txt", "old"));
-        FileWriter::failWritesAfter(10);
+        disk.emplace(10);
     }
     win.questions.fileAnswers << path;
     win.w->mnuFileSave_Click();
-    FileWriter::failWritesAfter(-1);
+    disk.reset();
     QCOMPARE(win.questions.count("message"), 1);
     QCOMPARE(win.last("message"),
              QStringLiteral("Could not save '%1': %2.").arg(QDir::toNativeSeparators(path), cause));

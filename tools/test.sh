@@ -12,6 +12,10 @@ build=${QUARNEL_BUILD_DIR:-$here/build}
 # Every C++ file follows the checked-in .clang-format.
 (cd "$here" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
 
+# The system's own headers only behind src/core/SystemFiles, so the program
+# builds on a system without them.
+"$here/tools/check_posix_headers.sh"
+
 # The desktop entry and the AppStream data as menus and software centres read them.
 desktop-file-validate "$here/data/desktop/org.quarnel_project.Quarnel.desktop"
 appstreamcli validate --no-net "$here/data/desktop/org.quarnel_project.Quarnel.metainfo.xml"

@@ -1,12 +1,10 @@
 #include "core/FileReader.h"
 
+#include "core/SystemFiles.h"
+
 #include <QDir>
 #include <QFile>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 QString byteSizeText(qint64 bytes);
 
@@ -24,26 +22,15 @@ ReadResult openFailure(const QString &path, const QString &reason)
         QStringLiteral("Could not open '%1': %2.").arg(QDir::toNativeSeparators(path), reason));
 }
 
-// A descriptor of a regular file, or -1 with *result set.
-int openRegular(const QString &path, ReadResult *result, qint64 *size)
+// A regular file open for reading, or a closed one with *result set.
+SystemFile openRegular(const QString &path, ReadResult *result, qint64 *size)
 {
-    // Non-blocking, so that opening a pipe with no writer returns at once.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *result = openFailure(path, errnoText(errno));
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = errno;
-        *result =
-            openFailure(path, S_ISREG(st.st_mode) ? errnoText(e) : notAFileReason(st.st_mode));
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    *size = st.st_size;
-    return fd;
+    int error = 0;
+    FileKind kind = FileKind::Missing;
+    SystemFile file = SystemFile::openRegular(path, &error, &kind, size);
+    if (!file.isOpen())
+        *result = openFailure(path, error ? errnoText(error) : notAFileReason(kind));
+    return file;
 }
 
 ReadResult tooLarge(const QString &path, qint64 maxBytes)
@@ -66,17 +53,20 @@ ReadResult ReadResult::failure(Stage stage, const QString &reason, const QString
     return r;
 }
 
-QString notAFileReason(unsigned mode)
+QString notAFileReason(FileKind kind)
 {
-    if (S_ISDIR(mode))
+    switch (kind) {
+    case FileKind::Folder:
         return QStringLiteral("it is a folder, not a file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    case FileKind::Device:
         return QStringLiteral("it is a device, not a file");
-    if (S_ISFIFO(mode))
+    case FileKind::Pipe:
         return QStringLiteral("it is a pipe, not a file");
-    if (S_ISSOCK(mode))
+    case FileKind::Socket:
         return QStringLiteral("it is a socket, not a file");
-    return QStringLiteral("it is not a regular file");
+    default:
+        return QStringLiteral("it is not a regular file");
+    }
 }
 
 QString byteSizeText(qint64 bytes)
@@ -93,16 +83,14 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, QByteArray *con
 {
     ReadResult opened;
     qint64 size = 0;
-    const int fd = openRegular(path, &opened, &size);
-    if (fd < 0)
+    SystemFile file = openRegular(path, &opened, &size);
+    if (!file.isOpen())
         return opened;
     // A size past the maximum is refused before anything is read; otherwise
     // the reported size only sizes the first buffer, and one byte past the
     // maximum tells a file that grew from one that just fits.
-    if (past == PastMaximum::Fail && size > maxBytes) {
-        ::close(fd);
+    if (past == PastMaximum::Fail && size > maxBytes)
         return tooLarge(path, maxBytes);
-    }
     const qint64 want = past == PastMaximum::Fail ? maxBytes + 1 : maxBytes;
     QByteArray out;
     qint64 total = 0;
@@ -115,12 +103,9 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, QByteArray *con
         }
         if (out.size() < capacity)
             out.resize(qsizetype(capacity));
-        const ssize_t n = ::read(fd, out.data() + total, size_t(capacity - total));
+        int e = 0;
+        const qint64 n = file.read(out.data() + total, capacity - total, &e);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int e = errno;
-            ::close(fd);
             return ReadResult::failure(ReadResult::Read, errnoText(e),
                                        QStringLiteral("Could not read '%1': %2.")
                                            .arg(QDir::toNativeSeparators(path), errnoText(e)));
@@ -129,7 +114,8 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, QByteArray *con
             break;
         total += n;
     }
-    ::close(fd);
+    int closing = 0;
+    file.close(&closing);
     if (total > maxBytes)
         return tooLarge(path, maxBytes);
     out.resize(qsizetype(total));
@@ -142,23 +128,21 @@ ReadResult openRegularFile(const QString &path, QFile &file)
 {
     ReadResult opened;
     qint64 size = 0;
-    const int fd = openRegular(path, &opened, &size);
-    if (fd < 0)
+    SystemFile opening = openRegular(path, &opened, &size);
+    if (!opening.isOpen())
         return opened;
     file.setFileName(path);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!opening.handTo(file))
         return openFailure(path, file.errorString());
-    }
     return {};
 }
 
 ReadResult isRegularFile(const QString &path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return openFailure(path, errnoText(errno));
-    if (S_ISREG(st.st_mode))
+    const FileStatus st = fileStatus(path, true);
+    if (st.kind == FileKind::Missing)
+        return openFailure(path, errnoText(st.error));
+    if (st.kind == FileKind::File)
         return {};
-    return openFailure(path, notAFileReason(st.st_mode));
+    return openFailure(path, notAFileReason(st.kind));
 }

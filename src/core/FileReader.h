@@ -6,6 +6,7 @@
 #include <QString>
 
 class QFile;
+enum class FileKind;
 
 // Every file the program reads comes through here: only regular files are
 // read (a pipe would hang, a device never ends), opening never blocks, and
@@ -41,8 +42,8 @@ ReadResult openRegularFile(const QString &path, QFile &file);
 ReadResult isRegularFile(const QString &path);
 
 // What stands at a path that is not a regular file, as a message says it
-// ("it is a pipe, not a file"); mode as stat() gives it.
-QString notAFileReason(unsigned mode);
+// ("it is a pipe, not a file").
+QString notAFileReason(FileKind kind);
 
 // A byte count as a message gives a maximum ("64 MiB").
 QString byteSizeText(qint64 bytes);

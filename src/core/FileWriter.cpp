@@ -1,23 +1,19 @@
 #include "core/FileWriter.h"
 
 #include "core/FileReader.h"
+#include "core/SystemFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-std::atomic<qint64> g_failAfter{-1};
-std::atomic<int> g_failError{ENOSPC};
+// What the writers opened from now on write through; none, the system.
+std::atomic<FileWrites *> g_writes{nullptr};
 
 QString errnoText(int error)
 {
@@ -30,33 +26,27 @@ QString folderPart(const QString &path)
     return cut <= 0 ? QStringLiteral("/") : path.left(cut);
 }
 
-void syncFolder(const QString &folder)
-{
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    // The file itself is already in place; a folder that cannot be synced
-    // (some network file systems) does not undo that.
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
+
+FileWrites::Using::Using(FileWrites &writes) : m_before(g_writes.exchange(&writes)) {}
+
+FileWrites::Using::~Using()
+{
+    g_writes = m_before;
+}
 
 // The temporary file, buffered here so that every failure carries the
 // system's own cause and the last one is seen when the buffer is written.
 class FileWriter::Device : public QIODevice {
 public:
-    Device(int fd, qint64 budget, int budgetError)
-        : m_fd(fd), m_budget(budget), m_budgetError(budgetError)
+    Device(SystemFile file, FileWrites *writes) : m_file(std::move(file)), m_writes(writes)
     {
         m_buffer.reserve(kBufferSize);
     }
     ~Device() override { closeFile(); }
 
     bool isSequential() const override { return true; }
-    int fd() const { return m_fd; }
+    SystemFile &file() { return m_file; }
     int error() const { return m_error; }
 
     // Writes what is buffered; false once any write failed.
@@ -71,12 +61,9 @@ public:
 
     bool closeFile()
     {
-        if (m_fd < 0)
-            return true;
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        if (rc != 0 && errno != EINTR && !m_error) {
-            failWith(errno);
+        int e = 0;
+        if (!m_file.close(&e) && !m_error) {
+            failWith(e);
             return false;
         }
         return !m_error;
@@ -111,19 +98,11 @@ private:
     bool rawWrite(const char *data, qint64 len)
     {
         while (len > 0) {
-            qint64 chunk = len;
-            if (m_budget >= 0) {
-                chunk = std::min(chunk, m_budget - m_sent);
-                if (chunk <= 0) {
-                    failWith(m_budgetError);
-                    return false;
-                }
-            }
-            const ssize_t n = ::write(m_fd, data, size_t(chunk));
+            int e = 0;
+            const qint64 n = m_writes ? m_writes->write(m_file, m_sent, data, len, &e)
+                                      : m_file.write(data, len, &e);
             if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                failWith(errno);
+                failWith(e);
                 return false;
             }
             if (n == 0) {
@@ -137,9 +116,8 @@ private:
         return true;
     }
 
-    int m_fd;
-    qint64 m_budget;
-    int m_budgetError;
+    SystemFile m_file;
+    FileWrites *m_writes;
     qint64 m_sent = 0;
     int m_error = 0;
     QByteArray m_buffer;
@@ -160,12 +138,6 @@ QString FileWriter::temporaryPrefix()
     return QStringLiteral(".quarnel-");
 }
 
-void FileWriter::failWritesAfter(qint64 bytes, int error)
-{
-    g_failError = error;
-    g_failAfter = bytes;
-}
-
 Result FileWriter::fail(const QString &reason)
 {
     m_reason = reason;
@@ -182,67 +154,63 @@ Result FileWriter::failErrno(int error)
 Result FileWriter::open()
 {
     m_target = QFileInfo(m_path).absoluteFilePath();
-    mode_t keepMode = 0;
+    unsigned keepMode = 0;
     bool existing = false;
     if (m_kind == Kind::UserFile) {
         for (int hops = 0;; ++hops) {
-            const QByteArray name = QFile::encodeName(m_target);
-            struct stat st {};
-            if (::lstat(name.constData(), &st) != 0) {
-                if (errno == ENOENT || errno == ENOTDIR)
+            const FileStatus st = fileStatus(m_target, false);
+            if (st.kind == FileKind::Missing) {
+                if (st.error == ENOENT || st.error == ENOTDIR)
                     break; // a new file; a missing folder is reported below
-                return failErrno(errno);
+                return failErrno(st.error);
             }
-            if (S_ISLNK(st.st_mode)) {
+            if (st.kind == FileKind::Link) {
                 if (hops >= 40)
                     return failErrno(ELOOP);
-                QByteArray link(4096, '\0');
-                const ssize_t n = ::readlink(name.constData(), link.data(), size_t(link.size()));
-                if (n < 0 || n >= link.size())
-                    return failErrno(n < 0 ? errno : ENAMETOOLONG);
-                link.truncate(n);
-                const QString to = QFile::decodeName(link);
+                QString to;
+                int e = 0;
+                if (!readLinkTarget(m_target, &to, &e))
+                    return failErrno(e);
                 m_target = to.startsWith(QLatin1Char('/'))
                                ? to
                                : folderPart(m_target) + QLatin1Char('/') + to;
                 continue;
             }
-            if (!S_ISREG(st.st_mode))
-                return fail(notAFileReason(st.st_mode));
+            if (st.kind != FileKind::File)
+                return fail(notAFileReason(st.kind));
             // A rename would replace a file the user protected.
-            if (::access(name.constData(), W_OK) != 0 && errno == EACCES)
+            if (!mayWrite(m_target))
                 return fail(QStringLiteral("the file is read-only"));
             existing = true;
-            keepMode = st.st_mode & 07777;
+            keepMode = st.permissions;
             break;
         }
     }
 
     const QString folder = folderPart(m_target);
-    int fd = -1;
+    SystemFile file;
     m_direct = false;
     if (m_kind == Kind::CacheFile && m_existing == Existing::NoneYet) {
         // Exclusive, so nothing that is there (a link either) is written
         // through; any failure takes the temporary's way, which names it.
-        fd = ::open(QFile::encodeName(m_target).constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd >= 0) {
+        int e = 0;
+        file = SystemFile::createNew(m_target, 0644, &e);
+        if (file.isOpen()) {
             m_temporary = m_target;
             m_direct = true;
         }
     }
-    for (int attempt = 0; fd < 0; ++attempt) {
+    for (int attempt = 0; !file.isOpen(); ++attempt) {
         static const char kLetters[] =
             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         QString name = folder + QLatin1Char('/') + temporaryPrefix();
         for (int i = 0; i < 6; ++i)
             name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
-        fd = ::open(QFile::encodeName(name).constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) {
+        int e = 0;
+        file = SystemFile::createNew(name, 0666, &e);
+        if (file.isOpen()) {
             m_temporary = name;
-        } else if (errno != EEXIST || attempt >= 100) {
-            const int e = errno;
+        } else if (e != EEXIST || attempt >= 100) {
             if (e == ENOENT || e == ENOTDIR)
                 return fail(QStringLiteral("the folder '%1' does not exist")
                                 .arg(QDir::toNativeSeparators(folder)));
@@ -250,10 +218,10 @@ Result FileWriter::open()
         }
     }
     if (m_kind == Kind::CacheFile)
-        ::fchmod(fd, 0644);
+        file.setPermissions(0644);
     else if (existing)
-        ::fchmod(fd, keepMode);
-    m_device = std::make_unique<Device>(fd, g_failAfter.load(), g_failError.load());
+        file.setPermissions(keepMode);
+    m_device = std::make_unique<Device>(std::move(file), g_writes.load());
     m_device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     m_finished = m_committed = m_kept = false;
     m_reason.clear();
@@ -289,10 +257,10 @@ Result FileWriter::finish()
     // The last buffer goes out only now: a full disk often shows here first.
     if (!m_device->writeBuffer())
         return failErrno(m_device->error());
-    if (m_sync == Sync::ToDisk && ::fsync(m_device->fd()) != 0 && errno != EINVAL) {
-        const int e = errno;
+    // A file that cannot be synced (EINVAL: some special file systems) is
+    // written all the same.
+    if (int e = 0; m_sync == Sync::ToDisk && !m_device->file().sync(&e) && e != EINVAL)
         return failErrno(e);
-    }
     if (!m_device->closeFile())
         return failErrno(m_device->error());
     m_finished = true;
@@ -308,29 +276,26 @@ Result FileWriter::commit()
         if (!finished)
             return finished;
     }
-    const QByteArray from = QFile::encodeName(m_temporary);
-    const QByteArray to = QFile::encodeName(m_target);
+    int e = 0;
     if (m_direct) {
         // Already in its place.
     } else if (m_existing != Existing::Keep) {
-        if (std::rename(from.constData(), to.constData()) != 0)
-            return failErrno(errno);
+        if (!renameFile(m_temporary, m_target, &e))
+            return failErrno(e);
     } else {
         // A hard link never replaces what is there.
-        if (::link(from.constData(), to.constData()) == 0) {
-            ::unlink(from.constData());
+        if (linkFile(m_temporary, m_target, &e)) {
+            removeFile(m_temporary);
         } else {
-            int e = errno;
-            struct stat st {};
-            if (e != EEXIST && ::lstat(to.constData(), &st) == 0)
+            if (e != EEXIST && fileStatus(m_target, false).kind != FileKind::Missing)
                 e = EEXIST;
             if (e == EEXIST) {
                 m_kept = true;
                 return fail(QStringLiteral("the file exists"));
             }
             // No hard links on this file system, and nothing is there.
-            if (std::rename(from.constData(), to.constData()) != 0)
-                return failErrno(errno);
+            if (!renameFile(m_temporary, m_target, &e))
+                return failErrno(e);
         }
     }
     m_committed = true;
@@ -345,19 +310,7 @@ void FileWriter::cancel()
 {
     m_device.reset();
     if (!m_temporary.isEmpty()) {
-        ::unlink(QFile::encodeName(m_temporary).constData());
+        removeFile(m_temporary);
         m_temporary.clear();
     }
-}
-
-Result FileWriter::writeFile(const QString &path, const QByteArray &bytes, Kind kind, Sync sync)
-{
-    FileWriter file(path, kind);
-    file.setSync(sync);
-    Result r = file.open();
-    if (r)
-        r = file.write(bytes);
-    if (r)
-        r = file.commit();
-    return r;
 }

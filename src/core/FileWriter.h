@@ -4,10 +4,33 @@
 
 #include <QByteArray>
 #include <QString>
-#include <cerrno>
 #include <memory>
 
 class QIODevice;
+class SystemFile;
+
+// Where the bytes of the writers' files go: straight to the system, unless
+// something stands in front of it (a test's disk that fills up part-way)
+// while a FileWrites::Using lives; the writers opened then write through it.
+class FileWrites {
+public:
+    virtual ~FileWrites() = default;
+    // One write as the system makes it, at offset sent of the file: the
+    // bytes taken, or -1 with *error set (an errno value).
+    virtual qint64 write(SystemFile &file, qint64 sent, const char *data, qint64 len,
+                         int *error) = 0;
+
+    class Using {
+    public:
+        explicit Using(FileWrites &writes);
+        ~Using(); // the ones before take over again
+        Using(const Using &) = delete;
+        Using &operator=(const Using &) = delete;
+
+    private:
+        FileWrites *m_before;
+    };
+};
 
 // Writes one file whole through a temporary file in the target's folder that
 // replaces the target only once every byte is written, so a failure at any
@@ -63,24 +86,13 @@ public:
     // Drops what was written; the target stays as it was.
     void cancel();
 
-    // The path as given, and the file that is replaced (links followed for a
-    // user file).
+    // The path as given.
     QString path() const { return m_path; }
-    QString targetPath() const { return m_target; }
     // The cause of the last failure without the file name ("No space left on
     // device"); the Result's message has both.
     QString reason() const { return m_reason; }
     // True after commit() failed because Existing::Keep found a file there.
     bool kept() const { return m_kept; }
-
-    // The whole file in one call.
-    static Result writeFile(const QString &path, const QByteArray &bytes,
-                            Kind kind = Kind::UserFile, Sync sync = Sync::ToDisk);
-
-    // Test seam: writers opened from now on fail with error (errno) once
-    // bytes bytes have gone to their file, as a full disk does part-way.
-    // A negative count turns it off.
-    static void failWritesAfter(qint64 bytes, int error = ENOSPC);
 
     // Temporary files are named with this prefix, so a later run can find
     // the ones a killed run left.

@@ -3,6 +3,7 @@
 #include "core/SystemFiles.h"
 #include "core/TextRules.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QByteArray folderNameKey(const QString &name, NameCase rule)
@@ -50,7 +51,7 @@ QStringList folderEntryNames(const QString &folder, FolderEntries entries)
 }
 
 CaseBlindFolder::CaseBlindFolder(const QString &folder, FolderEntries entries, NameCase rule)
-    : m_dir(folder), m_rule(rule)
+    : m_rule(rule)
 {
     const QStringList names = folderEntryNames(folder, entries);
     m_names.reserve(names.size());
@@ -70,12 +71,6 @@ QString CaseBlindFolder::existing(const QString &name) const
     if (namesNothingHere(name))
         return QString();
     return m_names.value(folderNameKey(name, m_rule));
-}
-
-QString CaseBlindFolder::pathOf(const QString &name) const
-{
-    const QString found = existing(name);
-    return found.isEmpty() ? QString() : m_dir.filePath(found);
 }
 
 void CaseBlindFolder::add(const QString &name)

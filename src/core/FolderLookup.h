@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDir>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // Finding a file in a folder without regard to case, as the game and Windows
 // do on a file system that keeps case.
@@ -45,8 +45,6 @@ public:
     CaseBlindFolder(const QString &folder, FolderEntries entries, NameCase rule);
     // The name as it is in the folder, or "" when none matches.
     QString existing(const QString &name) const;
-    // The full path of that entry, or "".
-    QString pathOf(const QString &name) const;
     // The name counts as present from now on (a file just written).
     void add(const QString &name);
     // The key under which name is found: equal for names that are one here.
@@ -60,7 +58,6 @@ public:
     }
 
 private:
-    QDir m_dir;
     NameCase m_rule = NameCase::CodePage;
     QHash<QByteArray, QString> m_names;
 };

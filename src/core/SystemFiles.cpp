@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <cerrno>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 qint64 readRegularFile(const QByteArray &path, qint64 maxBytes, std::vector<char> &buffer)
 {
@@ -107,6 +110,203 @@ bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
     }
     return true;
 }
+
+namespace {
+
+std::filesystem::path fsPath(const QString &path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+// The errno value of a file system error, EIO where it has none.
+int errnoOf(const std::error_code &ec)
+{
+    const std::error_condition c = ec.default_error_condition();
+    return c.category() == std::generic_category() ? c.value() : EIO;
+}
+
+FileKind kindOf(std::filesystem::file_type type)
+{
+    using T = std::filesystem::file_type;
+    switch (type) {
+    case T::regular:
+        return FileKind::File;
+    case T::directory:
+        return FileKind::Folder;
+    case T::symlink:
+        return FileKind::Link;
+    case T::block:
+    case T::character:
+        return FileKind::Device;
+    case T::fifo:
+        return FileKind::Pipe;
+    case T::socket:
+        return FileKind::Socket;
+    case T::not_found:
+        return FileKind::Missing;
+    default:
+        return FileKind::Other;
+    }
+}
+
+} // namespace
+
+FileStatus fileStatus(const QString &path, bool followLinks)
+{
+    std::error_code ec;
+    const std::filesystem::file_status st = followLinks
+                                                ? std::filesystem::status(fsPath(path), ec)
+                                                : std::filesystem::symlink_status(fsPath(path), ec);
+    FileStatus out;
+    out.kind = kindOf(st.type());
+    if (out.kind == FileKind::Missing || (ec && st.type() == std::filesystem::file_type::none)) {
+        out.kind = FileKind::Missing;
+        out.error = ec ? errnoOf(ec) : ENOENT;
+        return out;
+    }
+    out.permissions = unsigned(st.permissions()) & 07777u;
+    return out;
+}
+
+bool readLinkTarget(const QString &path, QString *target, int *error)
+{
+    std::error_code ec;
+    const std::filesystem::path to = std::filesystem::read_symlink(fsPath(path), ec);
+    if (ec) {
+        *error = errnoOf(ec);
+        return false;
+    }
+    *target = QString::fromStdU16String(to.u16string());
+    return true;
+}
+
+bool mayWrite(const QString &path)
+{
+    return QFileInfo(path).isWritable();
+}
+
+SystemFile SystemFile::openRegular(const QString &path, int *error, FileKind *kind, qint64 *size)
+{
+    SystemFile f;
+    // Looked at first: opening a pipe through Qt would wait for a writer.
+    const FileStatus st = fileStatus(path, true);
+    *kind = st.kind;
+    *error = st.error;
+    if (st.kind != FileKind::File)
+        return f;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        *error = EACCES;
+        return f;
+    }
+    *size = file->size();
+    f.m_file = std::move(file);
+    return f;
+}
+
+SystemFile SystemFile::createNew(const QString &path, unsigned, int *error)
+{
+    SystemFile f;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        const int cut = path.lastIndexOf(QLatin1Char('/'));
+        if (fileStatus(path, false).kind != FileKind::Missing)
+            *error = EEXIST;
+        else if (cut > 0 && fileStatus(path.left(cut), true).kind == FileKind::Missing)
+            *error = ENOENT;
+        else
+            *error = EACCES;
+        return f;
+    }
+    f.m_file = std::move(file);
+    return f;
+}
+
+bool SystemFile::isOpen() const
+{
+    return m_file != nullptr;
+}
+
+qint64 SystemFile::read(char *dst, qint64 len, int *error)
+{
+    const qint64 n = m_file ? m_file->read(dst, len) : -1;
+    if (n < 0)
+        *error = EIO;
+    return n;
+}
+
+qint64 SystemFile::write(const char *data, qint64 len, int *error)
+{
+    const qint64 n = m_file ? m_file->write(data, len) : -1;
+    if (n < 0)
+        *error = m_file && m_file->error() == QFileDevice::ResourceError ? ENOSPC : EIO;
+    return n;
+}
+
+bool SystemFile::sync(int *error)
+{
+    if (m_file && m_file->flush())
+        return true;
+    *error = EIO;
+    return false;
+}
+
+bool SystemFile::setPermissions(unsigned permissions)
+{
+    if (!m_file)
+        return false;
+    std::error_code ec;
+    std::filesystem::permissions(fsPath(m_file->fileName()),
+                                 std::filesystem::perms(permissions & 07777u), ec);
+    return !ec;
+}
+
+bool SystemFile::close(int *error)
+{
+    if (!m_file)
+        return true;
+    const bool ok = m_file->flush();
+    m_file.reset();
+    if (!ok)
+        *error = EIO;
+    return ok;
+}
+
+bool SystemFile::handTo(QFile &file)
+{
+    if (!m_file)
+        return false;
+    file.setFileName(m_file->fileName());
+    m_file.reset();
+    return file.open(QIODevice::ReadOnly);
+}
+
+SystemFile::~SystemFile() = default;
+
+bool renameFile(const QString &from, const QString &to, int *error)
+{
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (ec)
+        *error = errnoOf(ec);
+    return !ec;
+}
+
+bool linkFile(const QString &from, const QString &to, int *error)
+{
+    std::error_code ec;
+    std::filesystem::create_hard_link(fsPath(from), fsPath(to), ec);
+    if (ec)
+        *error = errnoOf(ec);
+    return !ec;
+}
+
+void removeFile(const QString &path)
+{
+    QFile::remove(path);
+}
+
+void syncFolder(const QString &) {}
 
 // Qt's lock file: its holder's process is checked, so a lock a killed
 // holder left is taken over.
@@ -362,6 +562,201 @@ bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len)
     return readAllAt(file.handle(), pos, dst, len);
 }
 
+namespace {
+
+FileKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileKind::File;
+    if (S_ISDIR(mode))
+        return FileKind::Folder;
+    if (S_ISLNK(mode))
+        return FileKind::Link;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileKind::Device;
+    if (S_ISFIFO(mode))
+        return FileKind::Pipe;
+    if (S_ISSOCK(mode))
+        return FileKind::Socket;
+    return FileKind::Other;
+}
+
+} // namespace
+
+FileStatus fileStatus(const QString &path, bool followLinks)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    FileStatus out;
+    if ((followLinks ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0) {
+        out.error = errno;
+        return out;
+    }
+    out.kind = kindOf(st.st_mode);
+    out.permissions = st.st_mode & 07777;
+    return out;
+}
+
+bool readLinkTarget(const QString &path, QString *target, int *error)
+{
+    QByteArray link(4096, '\0');
+    const ssize_t n =
+        ::readlink(QFile::encodeName(path).constData(), link.data(), size_t(link.size()));
+    if (n < 0 || n >= link.size()) {
+        *error = n < 0 ? errno : ENAMETOOLONG;
+        return false;
+    }
+    link.truncate(n);
+    *target = QFile::decodeName(link);
+    return true;
+}
+
+bool mayWrite(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 || errno != EACCES;
+}
+
+SystemFile SystemFile::openRegular(const QString &path, int *error, FileKind *kind, qint64 *size)
+{
+    SystemFile f;
+    *kind = FileKind::Missing;
+    // Non-blocking, so that opening a pipe with no writer returns at once.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        return f;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = errno;
+        *kind = kindOf(st.st_mode);
+        *error = S_ISREG(st.st_mode) ? e : 0;
+        ::close(fd);
+        return f;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    *kind = FileKind::File;
+    *size = st.st_size;
+    f.m_fd = fd;
+    return f;
+}
+
+SystemFile SystemFile::createNew(const QString &path, unsigned permissions, int *error)
+{
+    SystemFile f;
+    f.m_fd = ::open(QFile::encodeName(path).constData(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode_t(permissions));
+    if (f.m_fd < 0)
+        *error = errno;
+    return f;
+}
+
+bool SystemFile::isOpen() const
+{
+    return m_fd >= 0;
+}
+
+qint64 SystemFile::read(char *dst, qint64 len, int *error)
+{
+    for (;;) {
+        const ssize_t n = ::read(m_fd, dst, size_t(len));
+        if (n >= 0)
+            return n;
+        if (errno != EINTR) {
+            *error = errno;
+            return -1;
+        }
+    }
+}
+
+qint64 SystemFile::write(const char *data, qint64 len, int *error)
+{
+    for (;;) {
+        const ssize_t n = ::write(m_fd, data, size_t(len));
+        if (n >= 0)
+            return n;
+        if (errno != EINTR) {
+            *error = errno;
+            return -1;
+        }
+    }
+}
+
+bool SystemFile::sync(int *error)
+{
+    if (::fsync(m_fd) == 0)
+        return true;
+    *error = errno;
+    return false;
+}
+
+bool SystemFile::setPermissions(unsigned permissions)
+{
+    return ::fchmod(m_fd, mode_t(permissions)) == 0;
+}
+
+bool SystemFile::close(int *error)
+{
+    if (m_fd < 0)
+        return true;
+    const int rc = ::close(std::exchange(m_fd, -1));
+    // After EINTR the descriptor is gone all the same.
+    if (rc != 0 && errno != EINTR) {
+        *error = errno;
+        return false;
+    }
+    return true;
+}
+
+bool SystemFile::handTo(QFile &file)
+{
+    if (m_fd < 0)
+        return false;
+    if (!file.open(m_fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return false;
+    m_fd = -1;
+    return true;
+}
+
+SystemFile::~SystemFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool renameFile(const QString &from, const QString &to, int *error)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *error = errno;
+    return false;
+}
+
+bool linkFile(const QString &from, const QString &to, int *error)
+{
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *error = errno;
+    return false;
+}
+
+void removeFile(const QString &path)
+{
+    ::unlink(QFile::encodeName(path).constData());
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // The file itself is already in place; a folder that cannot be synced
+    // (some network file systems) does not undo that.
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // An flock on the file: the kernel drops it with the holder's last
 // descriptor.
 struct ProcessLock::Held {
@@ -420,6 +815,21 @@ void ProcessLock::unlock()
 }
 
 #endif
+
+SystemFile::SystemFile(SystemFile &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_file(std::move(other.m_file))
+{
+}
+
+SystemFile &SystemFile::operator=(SystemFile &&other) noexcept
+{
+    if (this != &other) {
+        SystemFile gone(std::move(*this));
+        m_fd = std::exchange(other.m_fd, -1);
+        m_file = std::move(other.m_file);
+    }
+    return *this;
+}
 
 FolderFiles::File::File(File &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_file(std::move(other.m_file)),

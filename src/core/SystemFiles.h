@@ -82,6 +82,71 @@ QStringList listFolderNames(const QString &folder, bool filesOnly);
 // error.
 bool readFileAt(QFile &file, qint64 pos, char *dst, qint64 len);
 
+// What stands at a path.
+enum class FileKind { Missing, File, Folder, Link, Pipe, Device, Socket, Other };
+
+// A look at a path without opening it: what is there, its permission bits
+// (as POSIX numbers them) and, for Missing, the cause (an errno value).
+struct FileStatus {
+    FileKind kind = FileKind::Missing;
+    unsigned permissions = 0;
+    int error = 0;
+};
+// Links followed, or (followLinks false) the link itself.
+FileStatus fileStatus(const QString &path, bool followLinks);
+
+// The path a link holds, as written; false with *error set when it cannot
+// be read.
+bool readLinkTarget(const QString &path, QString *target, int *error);
+
+// False when the file's own permissions refuse this process writes.
+bool mayWrite(const QString &path);
+
+// A file opened by the calls below, closed when it goes. Failures give an
+// errno value (the nearest one in the portable form).
+class SystemFile {
+public:
+    SystemFile() = default;
+    SystemFile(SystemFile &&other) noexcept;
+    SystemFile &operator=(SystemFile &&other) noexcept;
+    ~SystemFile();
+
+    // A regular file (links followed) for reading, with its size. Nothing
+    // else is opened, so a pipe never blocks; *kind says what is there
+    // instead, with *error 0 when the cause is what it is.
+    static SystemFile openRegular(const QString &path, int *error, FileKind *kind, qint64 *size);
+    // A new file, never one that is there (a link either), with those
+    // permission bits less the user's mask.
+    static SystemFile createNew(const QString &path, unsigned permissions, int *error);
+
+    bool isOpen() const;
+    // Reads or writes at most len bytes, as the system takes them: the
+    // count, or -1 with *error set. An interrupted call is made again.
+    qint64 read(char *dst, qint64 len, int *error);
+    qint64 write(const char *data, qint64 len, int *error);
+    // The written bytes on the disk (the portable form only hands them on
+    // to the system).
+    bool sync(int *error);
+    bool setPermissions(unsigned permissions);
+    // False with *error set when the last writes failed at close.
+    bool close(int *error);
+    // The file becomes file's to read (false when Qt refuses it, *this then
+    // closed).
+    bool handTo(QFile &file);
+
+private:
+    // Both forms' members in every build, as in FolderFiles.
+    [[maybe_unused]] int m_fd = -1; // POSIX form
+    std::unique_ptr<QFile> m_file;  // portable form
+};
+
+bool renameFile(const QString &from, const QString &to, int *error);
+// A second name of one file; fails with EEXIST when to is taken.
+bool linkFile(const QString &from, const QString &to, int *error);
+void removeFile(const QString &path);
+// The folder's entries on the disk (nothing in the portable form).
+void syncFolder(const QString &folder);
+
 // A lock that one process at a time holds, kept on a file at path that
 // exists while it is held and is removed on release. The system frees it
 // when its holder ends, however that ends, so a killed holder never blocks

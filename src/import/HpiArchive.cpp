@@ -343,7 +343,7 @@ bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qi
     return decodeLz77Checked(in, inLen, out, outLen, ip, op);
 }
 
-HpiArchive::HpiArchive() : m_inflater(hpiInflate) {}
+HpiArchive::HpiArchive(HpiInflater inflater) : m_inflater(inflater) {}
 HpiArchive::~HpiArchive() = default;
 
 Result HpiArchive::open(const QString &fileName)
@@ -359,15 +359,7 @@ Result HpiArchive::open(const QString &fileName, const QString &shown)
         m_name = shown;
         return fail(opened.reason);
     }
-    return start(std::move(file), shown);
-}
-
-Result HpiArchive::openData(const QByteArray &data, const QString &displayName)
-{
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(data);
-    buffer->open(QIODevice::ReadOnly);
-    return start(std::move(buffer), displayName);
+    return open(std::move(file), shown);
 }
 
 void HpiArchive::close()
@@ -411,7 +403,7 @@ bool HpiArchive::readDecrypted(qint64 pos, char *dst, qint64 len) const
     return true;
 }
 
-Result HpiArchive::start(std::unique_ptr<QIODevice> device, const QString &displayName)
+Result HpiArchive::open(std::unique_ptr<QIODevice> device, const QString &displayName)
 {
     close();
     m_name = displayName;

@@ -18,6 +18,11 @@ class QIODevice;
 using HpiInflater = bool (*)(const unsigned char *in, qint64 inLen, unsigned char *out,
                              qint64 outLen);
 
+// Decodes one zlib stream (header, data, Adler-32) into exactly outLen
+// bytes; false on bad data or any other length. libdeflate decodes it; the
+// tests hold it to zlib itself (hpiInflateReference in the test support).
+bool hpiInflate(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);
+
 // One entry of an archive folder, as the directory holds it.
 struct HpiEntry {
     QByteArray name; // Windows-1252 bytes, as stored
@@ -33,19 +38,21 @@ struct HpiEntry {
 // folder names in a path.
 class HpiArchive {
 public:
-    HpiArchive();
+    // inflater decodes the zlib chunks.
+    explicit HpiArchive(HpiInflater inflater = hpiInflate);
     ~HpiArchive();
     HpiArchive(const HpiArchive &) = delete;
     HpiArchive &operator=(const HpiArchive &) = delete;
 
-    // Opens a file, or an archive held in memory. A failure names the
-    // archive (its path as given) and the cause ("'...' cannot be opened:
-    // ...").
+    // Opens a file. A failure names the archive (its path as given) and the
+    // cause ("'...' cannot be opened: ...").
     Result open(const QString &fileName);
     // The same, with messages naming the archive as displayName instead of
     // its path (a copy in a temporary folder is named after its origin).
     Result open(const QString &fileName, const QString &displayName);
-    Result openData(const QByteArray &data, const QString &displayName = QStringLiteral("archive"));
+    // An archive on a device open for reading: a file, or a buffer whose
+    // bytes are then read in place.
+    Result open(std::unique_ptr<QIODevice> device, const QString &displayName);
     void close();
     bool isOpen() const;
     QString fileName() const { return m_name; }
@@ -87,9 +94,6 @@ public:
     Result extract(const HpiEntry &file, const QString &target, ExistingFile mode, bool *kept);
     Result extract(const QByteArray &path, const QString &target);
 
-    // The decoder of zlib chunks (hpiInflate unless a test swaps it).
-    void setInflater(HpiInflater inflater) { m_inflater = inflater; }
-
     // Largest file the reader decodes; larger claims count as damage.
     static constexpr std::uint32_t kMaxFileSize = 256u * 1024 * 1024;
     // Largest directory block it reads.
@@ -105,7 +109,6 @@ private:
         std::vector<int> children;
     };
 
-    Result start(std::unique_ptr<QIODevice> device, const QString &displayName);
     Result fail(const QString &cause);
     Result readDirectory(std::uint32_t directoryEnd, std::uint32_t start);
     // Both safe from any thread: chunks are read on the worker pool.
@@ -139,11 +142,6 @@ private:
 void hpiDecrypt(char *data, qint64 len, qint64 pos, std::uint8_t key);
 // The archive key from the header's key field (0 = not encrypted).
 std::uint8_t hpiKey(std::uint32_t headerKey);
-
-// Decodes one zlib stream (header, data, Adler-32) into exactly outLen
-// bytes; false on bad data or any other length. libdeflate decodes it; the
-// tests hold it to zlib itself (hpiInflateReference in the test support).
-bool hpiInflate(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);
 
 // Decodes one LZ77 chunk payload into exactly outLen bytes; false on bad data.
 bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);

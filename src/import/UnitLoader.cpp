@@ -193,20 +193,6 @@ UnitFileNames sortedUnitFiles(const FolderFiles &folder)
     return out;
 }
 
-} // namespace
-
-QStringList listUnitFiles(const QString &folder)
-{
-    const UnitFileNames files = sortedUnitFiles(FolderFiles(folder));
-    QStringList out;
-    out.reserve(qsizetype(files.names.size()));
-    for (const char *name : files.names)
-        out.append(QFile::decodeName(name));
-    return out;
-}
-
-namespace {
-
 // A run of unit files read by one worker, with the progress texts of its
 // units made there too.
 struct UnitBatch {

@@ -15,10 +15,6 @@ class SettingsStore;
 // gives a UnitName, its five values replace the first reading's.
 void readUnitFields(const QByteArray &content, struct UnitRecord &unit);
 
-// The "*.fbi" files of a folder in the file system's listing order (names
-// compared case-blind, ties by their bytes). Only plain, visible files.
-QStringList listUnitFiles(const QString &folder);
-
 struct LoadReport {
     int loaded = 0;
     int skipped = 0; // files beyond the 16-bit index

@@ -147,13 +147,6 @@ std::vector<char> buildSetIncludes(const Definitions &defs, const QByteArray &co
     return includes;
 }
 
-void applyBuildSet(Definitions &defs, const QByteArray &content)
-{
-    const std::vector<char> includes = buildSetIncludes(defs, content);
-    for (int i = 1; i <= defs.unitCount(); ++i)
-        defs.Units[i].Include = includes[size_t(i - 1)];
-}
-
 Result readBuildSet(const QString &profilePath, QByteArray *content, bool *found)
 {
     const QString path = buildSetPath(profilePath);

@@ -30,8 +30,6 @@ std::vector<QByteArray> iniValuesOf(const QByteArray &content,
 // Include of every unit from the build-set file content, the first unit
 // at 0.
 std::vector<char> buildSetIncludes(const Definitions &defs, const QByteArray &content);
-// Sets Include of every unit from the build-set file content.
-void applyBuildSet(Definitions &defs, const QByteArray &content);
 
 // Reads the build-set file beside profilePath. *found is false when there is
 // none (nothing to apply); a file that exists but cannot be read fails.

@@ -60,7 +60,6 @@ public:
 
     // False when no unit's values changed (nothing worth a step).
     bool changesUnits() const { return !m_changes.empty(); }
-    int changedUnits() const { return int(m_changes.size()); }
 
     void undo() override;
     void redo() override;

@@ -3,7 +3,9 @@
 // The work of the fuzz targets, shared with the test that replays the
 // corpus in the normal build.
 
+#include "ArchiveBytes.h"
 #include "ZipListing.h"
+
 #include "import/HpiArchive.h"
 #include "import/ZipPackage.h"
 
@@ -35,7 +37,8 @@ inline bool readsHereAsRead(HpiArchive &archive, const HpiEntry &file, int refus
 inline void fuzzArchiveOne(const std::uint8_t *data, std::size_t size)
 {
     HpiArchive archive;
-    if (!archive.openData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
+    if (!openArchiveBytes(archive,
+                          QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
         return;
     int filesLeft = 64;
     std::function<void(const std::vector<HpiEntry> &)> walk = [&](const std::vector<HpiEntry> &es) {
@@ -73,9 +76,11 @@ inline void fuzzZipListingOne(const std::uint8_t *data, std::size_t size)
 // The readers of single files: input split by the first bytes where a
 // target needs more than one text.
 
+#include "ApplyBuildSet.h"
+#include "TextLookups.h"
+
 #include "core/Definitions.h"
 #include "core/Progress.h"
-#include "core/TextLookups.h"
 #include "imaging/PcxDecoder.h"
 #include "import/ArchivePasses.h"
 #include "import/GameDirectory.h"

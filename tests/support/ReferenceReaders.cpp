@@ -1,8 +1,10 @@
 #include "ReferenceReaders.h"
 
+#include "ApplyBuildSet.h"
+#include "TextLookups.h"
+
 #include "core/FileReader.h"
 #include "core/Numbers.h"
-#include "core/TextLookups.h"
 #include "core/TextRules.h"
 #include "profiles/AIProfileReader.h"
 #include "profiles/BuildSet.h"

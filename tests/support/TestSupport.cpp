@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "core/FolderLookup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,12 @@ QString TempProgramDir::unitsDir() const
 QString TempProgramDir::path(const QString &relative) const
 {
     return m_dir.path() + QLatin1Char('/') + relative;
+}
+
+QString caseBlindPath(const QString &folder, const CaseBlindFolder &index, const QString &name)
+{
+    const QString found = index.existing(name);
+    return found.isEmpty() ? QString() : QDir(folder).filePath(found);
 }
 
 bool TempProgramDir::writeFile(const QString &relative, const QByteArray &bytes) const

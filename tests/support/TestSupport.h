@@ -15,6 +15,7 @@
 #include <memory>
 
 struct Definitions;
+class CaseBlindFolder;
 
 // A temporary program folder with its Units folder.
 class TempProgramDir {
@@ -31,6 +32,10 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The full path of the entry of folder that index (listed from folder)
+// finds for name, or "" when it finds none.
+QString caseBlindPath(const QString &folder, const CaseBlindFolder &index, const QString &name);
 
 // The text of a unit definition file with the usual keys in the usual order.
 struct FbiSpec {

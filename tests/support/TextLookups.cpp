@@ -1,4 +1,4 @@
-#include "core/TextLookups.h"
+#include "TextLookups.h"
 
 #include "core/FileReader.h"
 
