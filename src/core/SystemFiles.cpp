@@ -125,6 +125,13 @@ int errnoOf(const std::error_code &ec)
     return c.category() == std::generic_category() ? c.value() : EIO;
 }
 
+// The cause of a Qt file call that just failed: errno where the call set it
+// (Qt's file calls are the system's on POSIX), else fallback.
+int causeOr(int fallback)
+{
+    return errno ? errno : fallback;
+}
+
 FileKind kindOf(std::filesystem::file_type type)
 {
     using T = std::filesystem::file_type;
@@ -195,8 +202,9 @@ SystemFile SystemFile::openRegular(const QString &path, int *error, FileKind *ki
     if (st.kind != FileKind::File)
         return f;
     auto file = std::make_unique<QFile>(path);
+    errno = 0;
     if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        *error = EACCES;
+        *error = causeOr(EACCES);
         return f;
     }
     *size = file->size();
@@ -208,9 +216,12 @@ SystemFile SystemFile::createNew(const QString &path, unsigned, int *error)
 {
     SystemFile f;
     auto file = std::make_unique<QFile>(path);
+    errno = 0;
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         const int cut = path.lastIndexOf(QLatin1Char('/'));
-        if (fileStatus(path, false).kind != FileKind::Missing)
+        if (errno)
+            *error = errno;
+        else if (fileStatus(path, false).kind != FileKind::Missing)
             *error = EEXIST;
         else if (cut > 0 && fileStatus(path.left(cut), true).kind == FileKind::Missing)
             *error = ENOENT;
@@ -229,17 +240,19 @@ bool SystemFile::isOpen() const
 
 qint64 SystemFile::read(char *dst, qint64 len, int *error)
 {
+    errno = 0;
     const qint64 n = m_file ? m_file->read(dst, len) : -1;
     if (n < 0)
-        *error = EIO;
+        *error = causeOr(EIO);
     return n;
 }
 
 qint64 SystemFile::write(const char *data, qint64 len, int *error)
 {
+    errno = 0;
     const qint64 n = m_file ? m_file->write(data, len) : -1;
     if (n < 0)
-        *error = m_file && m_file->error() == QFileDevice::ResourceError ? ENOSPC : EIO;
+        *error = causeOr(m_file && m_file->error() == QFileDevice::ResourceError ? ENOSPC : EIO);
     return n;
 }
 
