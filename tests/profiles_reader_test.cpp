@@ -665,7 +665,8 @@ void ProfilesReaderTest::tessaryHeaderAndMerge()
 void ProfilesReaderTest::openingReadsBuildSetAsLoadBuildSet()
 {
     // Opening shares its name table with the build set only when trimming
-    // changes no name; both ways answer as loadBuildSet does.
+    // changes no name; both ways answer as loadBuildSet does, and both as
+    // the unit-by-unit literal look-up of the same text.
     std::mt19937 rng(11);
     static const char *const sections[] = {"ARMPW", "armpw", " CORAK", "B ", "b", "X"};
     static const char *const sets[] = {"Build;", "Don't Build;", " don't build; ", ""};
@@ -687,8 +688,11 @@ void ProfilesReaderTest::openingReadsBuildSetAsLoadBuildSet()
             RecordingProgress progress;
             QVERIFY(loadAiProfile(opened, dir.path("p.txt"), false, progress).ok);
             QVERIFY(loadBuildSet(loaded, dir.path("p.txt")).ok);
-            for (int i = 1; i <= loaded.unitCount(); ++i)
+            const std::vector<char> literal = literalBuildSetIncludes(loaded, set);
+            for (int i = 1; i <= loaded.unitCount(); ++i) {
                 QCOMPARE(opened.Units[i].Include, loaded.Units[i].Include);
+                QCOMPARE(loaded.Units[i].Include, bool(literal[size_t(i - 1)]));
+            }
         }
     }
 }

@@ -21,6 +21,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -752,6 +754,23 @@ void ViewColumnTest::boundWidgetsFollowScrolling()
     QCOMPARE(last->width(), w.m_columnArea->width());
 }
 
+// MemAvailable of MemTotal in percent, parsed here on its own; -1 when the
+// system gives no such figure.
+static int meminfoPercent()
+{
+    QFile f(QStringLiteral("/proc/meminfo"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    long long total = -1, available = -1, v = 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (std::sscanf(line.constData(), "MemTotal: %lld kB", &v) == 1)
+            total = v;
+        else if (std::sscanf(line.constData(), "MemAvailable: %lld kB", &v) == 1)
+            available = v;
+    }
+    return total > 0 && available >= 0 ? int(std::min(100LL, available * 100 / total)) : -1;
+}
+
 void ViewColumnTest::freeMemoryFigure()
 {
     QCOMPARE(availableMemoryPercent(
@@ -760,8 +779,20 @@ void ViewColumnTest::freeMemoryFigure()
     QCOMPARE(availableMemoryPercent("MemTotal: 1000 kB\n"), -1);
     QCOMPARE(availableMemoryPercent("MemTotal: 0 kB\nMemAvailable: 0 kB\n"), -1);
     QCOMPARE(availableMemoryPercentOf(QStringLiteral("/nonexistent/meminfo")), 100);
-    const int now = systemFreeResources()(1);
-    QVERIFY(now >= 0 && now <= 100);
+    // The running system's figure is its own meminfo's, for every pool;
+    // memory may move between the reads, so a little either way.
+    const int before = meminfoPercent();
+    const FreeResourceQuery query = systemFreeResources();
+    const int figures[] = {query(0), query(1), query(2)};
+    const int after = meminfoPercent();
+    for (const int now : figures) {
+        if (before < 0 || after < 0)
+            QCOMPARE(now, 100);
+        else
+            QVERIFY2(
+                now >= std::min(before, after) - 2 && now <= std::max(before, after) + 2,
+                qPrintable(QStringLiteral("%1 against %2..%3").arg(now).arg(before).arg(after)));
+    }
 }
 
 void ViewColumnTest::scrollRangeFollowsResize()

@@ -3,6 +3,7 @@
 #include "ApplyBuildSet.h"
 #include "TextLookups.h"
 
+#include "core/Definitions.h"
 #include "core/FileReader.h"
 #include "core/Numbers.h"
 #include "core/TextRules.h"
@@ -127,6 +128,16 @@ Result loadBuildSet(Definitions &defs, const QString &profilePath)
     if (read && found)
         applyBuildSet(defs, content);
     return read;
+}
+
+std::vector<char> literalBuildSetIncludes(const Definitions &defs, const QByteArray &content)
+{
+    std::vector<char> includes;
+    for (int i = 1; i <= defs.unitCount(); ++i) {
+        const QByteArray value = iniValueIn(content, defs.Units[size_t(i)].UnitName, "Set", "0");
+        includes.push_back(upperCase(value) != "DON'T BUILD;");
+    }
+    return includes;
 }
 
 bool hpiInflateReference(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)

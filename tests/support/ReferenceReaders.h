@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 struct Definitions;
 
@@ -46,6 +47,11 @@ float lineNumber(const QByteArray &rest);
 // Sets Include of every unit from the build-set file beside profilePath;
 // without one nothing changes.
 Result loadBuildSet(Definitions &defs, const QString &profilePath);
+
+// Include of every unit (the first at 0) from build-set text, looked up
+// unit by unit with iniValueIn: excluded only by a Set value that reads
+// "DON'T BUILD;" in capitals.
+std::vector<char> literalBuildSetIncludes(const Definitions &defs, const QByteArray &content);
 
 // One zlib stream decoded by zlib itself, as hpiInflate must decode it.
 bool hpiInflateReference(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen);
