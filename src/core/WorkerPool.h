@@ -20,19 +20,35 @@ QThreadPool &workerPool();
 // every issued job is taken. So the pool lends one thread fewer than it
 // has, and no thread of the work waits for a core another one holds. A
 // false from prepare or finish stops; earlier jobs still finish (in order)
-// after a false from prepare. Returns false when stopped.
+// after a false from prepare. Returns false when stopped. However it ends,
+// an exception from prepare or finish included, no job is still working
+// when it returns; it waits only for helpers that have started, so it also
+// ends when called from jobs that hold every thread of the pool.
 template <typename Slot, typename Prepare, typename Work, typename Finish>
 bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, Work &&work,
                 Finish &&finish)
 {
     // Everything below the mutex: jobs [taken, issued) wait for a thread,
-    // done[s] says the job in slot s has run.
+    // done[s] says the job in slot s has run; helpers counts those handed
+    // to the pool, working those of them that have started and not ended.
     struct Shared {
         std::mutex mutex;
         std::condition_variable changed;
         std::size_t issued = 0, taken = 0;
-        int helpers = 0;
+        int helpers = 0, working = 0;
         std::vector<char> done;
+    };
+    // Jobs not started are dropped and the running ones waited for, also on
+    // the way out of an exception: helpers point at the caller's slots. A
+    // helper the pool starts later finds nothing to take and touches none.
+    struct Drain {
+        Shared &shared;
+        ~Drain()
+        {
+            std::unique_lock<std::mutex> lock(shared.mutex);
+            shared.taken = shared.issued;
+            shared.changed.wait(lock, [this] { return shared.working == 0; });
+        }
     };
     const std::size_t window = slots.size();
     QThreadPool &pool = workerPool();
@@ -44,6 +60,7 @@ bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, 
     // A helper runs the oldest job nobody has taken until none is left.
     auto help = [shared, &slots, &work, window] {
         std::unique_lock<std::mutex> lock(shared->mutex);
+        ++shared->working;
         while (shared->taken < shared->issued) {
             const std::size_t s = shared->taken++ % window;
             lock.unlock();
@@ -52,9 +69,11 @@ bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, 
             shared->done[s] = 1;
             shared->changed.notify_all();
         }
+        --shared->working;
         --shared->helpers;
         shared->changed.notify_all();
     };
+    const Drain drain{*shared};
     std::size_t head = 0;
     bool prepared = true, finished = true;
     for (;;) {
@@ -110,10 +129,5 @@ bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, 
         }
         ++head;
     }
-    // Jobs not started are dropped; helpers still point at the slots, so
-    // every one of them ends first.
-    std::unique_lock<std::mutex> lock(shared->mutex);
-    shared->taken = shared->issued;
-    shared->changed.wait(lock, [&] { return shared->helpers == 0; });
     return prepared && finished && head == count;
 }
