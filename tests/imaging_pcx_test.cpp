@@ -321,7 +321,7 @@ void PcxTest::corpusPictures()
 {
     const QString corpus = corpusDir();
     if (corpus.isEmpty())
-        QSKIP("the corpus of real game files is absent");
+        QUARNEL_SKIP_WITHOUT_CORPUS("the corpus of real game files is absent");
     const QStringList files =
         QDir(corpus + QStringLiteral("/Units"))
             .entryList({QStringLiteral("*.PCX"), QStringLiteral("*.pcx")}, QDir::Files);

@@ -456,7 +456,9 @@ void ImportHpiTest::readHereAsRead_data()
     }
     QTest::newRow("sizes") << w.build() << true;
     const QByteArray corpus = corpusArchive(QStringLiteral("ArmImp.ufo"));
-    if (!corpus.isEmpty())
+    if (corpus.isEmpty())
+        QUARNEL_FAIL_IF_CORPUS_REQUIRED("no corpus archive ArmImp.ufo");
+    else
         QTest::newRow("corpus") << corpus << true;
 }
 
@@ -490,7 +492,7 @@ void ImportHpiTest::corpusUnitArchive()
 {
     const QByteArray bytes = corpusArchive(QStringLiteral("deployablebridgev6.ufo"));
     if (bytes.isEmpty())
-        QSKIP("no corpus");
+        QUARNEL_SKIP_WITHOUT_CORPUS("no corpus");
     HpiArchive a;
     const Result opened = openArchiveBytes(a, bytes);
     QVERIFY2(opened, qPrintable(opened.error));
@@ -519,7 +521,7 @@ void ImportHpiTest::corpusEncryptedLz77()
 {
     const QByteArray bytes = corpusArchive(QStringLiteral("ArmImp.ufo"));
     if (bytes.isEmpty())
-        QSKIP("no corpus");
+        QUARNEL_SKIP_WITHOUT_CORPUS("no corpus");
     HpiArchive a;
     const Result opened = openArchiveBytes(a, bytes);
     QVERIFY2(opened, qPrintable(opened.error));

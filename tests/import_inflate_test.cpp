@@ -113,6 +113,8 @@ private Q_SLOTS:
 
 void ImportInflateTest::archivesReadTheSame()
 {
+    if (corpusDir().isEmpty())
+        QUARNEL_FAIL_IF_CORPUS_REQUIRED("the shared corpus is absent");
     const QList<QByteArray> all = archives();
     QVERIFY(!all.isEmpty());
     for (const QByteArray &bytes : all)
@@ -121,6 +123,8 @@ void ImportInflateTest::archivesReadTheSame()
 
 void ImportInflateTest::chunksAndDamagedChunksAgree()
 {
+    if (corpusDir().isEmpty())
+        QUARNEL_FAIL_IF_CORPUS_REQUIRED("the shared corpus is absent");
     std::vector<Chunk> seen;
     g_seen = &seen;
     for (const QByteArray &bytes : archives())

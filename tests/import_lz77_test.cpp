@@ -284,6 +284,8 @@ void ImportLz77Test::generatedStreamsAgree()
 
 void ImportLz77Test::corpusChunksAndDamagedChunksAgree()
 {
+    if (corpusDir().isEmpty())
+        QUARNEL_FAIL_IF_CORPUS_REQUIRED("the shared corpus is absent");
     QSet<QByteArray> done;
     int cases = 0;
     QRandomGenerator rng(7);

@@ -240,7 +240,7 @@ void ImportPassesTest::corpusUnitArchive()
     const QString source = corpusDir() + QStringLiteral("/archives/deployablebridgev6.ufo");
     const QString encrypted = corpusDir() + QStringLiteral("/archives/ArmImp.ufo");
     if (corpusDir().isEmpty() || !QFileInfo::exists(source) || !QFileInfo::exists(encrypted))
-        QSKIP("no corpus");
+        QUARNEL_SKIP_WITHOUT_CORPUS("no corpus");
     Fixture fx;
     if (inPackage) {
         QVERIFY(writeZipFixture(fx.program.path(QStringLiteral("bridge.zip")),

@@ -607,7 +607,7 @@ void LoaderTest::realUnitFiles()
 {
     const QString corpus = corpusDir();
     if (corpus.isEmpty())
-        QSKIP("no shared corpus beside the project");
+        QUARNEL_SKIP_WITHOUT_CORPUS("no shared corpus beside the project");
     TempProgramDir dir;
     for (const QString &name : QDir(corpus + "/Units").entryList({"*.fbi", "*.FBI"}, QDir::Files))
         QVERIFY(QFile::copy(corpus + "/Units/" + name, dir.unitsDir() + "/" + name));

@@ -276,7 +276,9 @@ void ProfilesFindingsTest::writtenProfileChecksClean()
                                  {"ARMPW", "kbot", 3, 4, false},
                                  {"CORSUB", "SHIP", 10, 50, true, "CORE"},
                                  {"ARMWIN", "WATER", 0, 0}});
-        if (!corpusDir().isEmpty()) {
+        if (corpusDir().isEmpty()) {
+            QUARNEL_FAIL_IF_CORPUS_REQUIRED("the shared corpus is absent");
+        } else {
             catalogues[1] = corpusCatalogue();
             std::mt19937 rng(7);
             for (int i = 1; i <= catalogues[1].unitCount(); ++i) {
@@ -451,7 +453,7 @@ void ProfilesFindingsTest::summaryAndMessage()
 void ProfilesFindingsTest::corpusDefault()
 {
     if (corpusDir().isEmpty())
-        QSKIP("the shared corpus is absent");
+        QUARNEL_SKIP_WITHOUT_CORPUS("the shared corpus is absent");
     const Definitions defs = corpusCatalogue();
     QVERIFY(defs.unitCount() >= 30);
     const QString path = corpusDir() + QStringLiteral("/ai/DEFAULT.TXT");

@@ -462,7 +462,7 @@ void ProfilesReaderTest::corpusProfiles()
 {
     const QString corpus = corpusDir();
     if (corpus.isEmpty())
-        QSKIP("the shared corpus is absent");
+        QUARNEL_SKIP_WITHOUT_CORPUS("the shared corpus is absent");
     Definitions defs;
     defs.ProgramDir = corpus + QLatin1Char('/');
     SilentProgress silent;

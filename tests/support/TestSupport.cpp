@@ -193,3 +193,8 @@ QString corpusDir()
     const QString dir = qEnvironmentVariable("QUARNEL_CORPUS", QStringLiteral(QUARNEL_CORPUS));
     return QFileInfo(dir).isDir() ? QDir(dir).absolutePath() : QString();
 }
+
+bool corpusRequired()
+{
+    return qgetenv("QUARNEL_REQUIRE_CORPUS") == "1";
+}

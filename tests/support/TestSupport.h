@@ -124,6 +124,27 @@ public:
 // Where the shared corpus of real game files is, or "" when it is absent.
 QString corpusDir();
 
+// True when the run must have the corpus: QUARNEL_REQUIRE_CORPUS=1, as
+// .ci/run sets. CI=true alone does not say so; other services set it on
+// clones without the corpus.
+bool corpusRequired();
+
+// Where the corpus, or a file of it, is absent and that only takes cases
+// away: fails when the run requires the corpus.
+#define QUARNEL_FAIL_IF_CORPUS_REQUIRED(message)                                                   \
+    do {                                                                                           \
+        if (corpusRequired())                                                                      \
+            QFAIL(message " (QUARNEL_REQUIRE_CORPUS=1)");                                          \
+    } while (false)
+
+// Where a test cannot run without the corpus: skips, or fails when the run
+// requires the corpus.
+#define QUARNEL_SKIP_WITHOUT_CORPUS(message)                                                       \
+    do {                                                                                           \
+        QUARNEL_FAIL_IF_CORPUS_REQUIRED(message);                                                  \
+        QSKIP(message);                                                                            \
+    } while (false)
+
 // A window's child by its object name, such as a menu item ("mnuFileNew");
 // stops the run when there is none.
 template <typename T> T *childNamed(const QObject &parent, const char *name)
