@@ -6,6 +6,7 @@
 // The goal at 32,767 units (the most a panel's index holds): the column
 // built in under 0.5 s from the "&All" answer, and resident memory peaking
 // less than 100 MB above what it was before.
+#include "WindowFixture.h"
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/Questions.h"
@@ -152,7 +153,7 @@ int runOne(int n)
     const qint64 peakBefore = statusField("VmHWM:");
     QElapsedTimer t;
     t.start();
-    w.mnuTypes_Click(0);
+    typeItem(w, 0)->trigger();
     QCoreApplication::processEvents();
     const qint64 buildMs = t.elapsed();
     const qint64 rssAfter = statusField("VmRSS:");
@@ -167,7 +168,7 @@ int runOne(int n)
     const qint64 refreshMs = t.elapsed();
 
     // Scrolling: page by page through the column, each step painted.
-    QScrollBar *bar = w.m_columnScroll;
+    QScrollBar *bar = columnScroll(w);
     const int steps = 200;
     t.restart();
     for (int s = 0; s < steps; ++s) {

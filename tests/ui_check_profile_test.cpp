@@ -1,6 +1,7 @@
 // File > Check Profile... and the note after opening a profile.
 #include "ProfileFixtures.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include "core/Definitions.h"
 #include "core/SettingsStore.h"
@@ -18,35 +19,25 @@
 
 namespace {
 
-struct Window {
-    TempProgramDir dir;
-    Definitions defs;
-    SettingsStore settings{QStringLiteral("ui_check_profile_test")};
-    RecordingProgress progress;
-    ScriptedQuestions questions;
-    std::unique_ptr<MainWindow> w;
-
-    Window()
+struct Window : WindowFixture {
+    Window() : WindowFixture(QStringLiteral("ui_check_profile_test"))
     {
-        defs.ProgramDir = dir.programDir();
         defs.LastDir = dir.programDir();
         defs.CurrentSide = "ARM";
         defs.CurrentSideIndex = 1;
         exampleCatalogue(defs);
-        w = std::make_unique<MainWindow>(defs, settings, progress, questions);
+        make();
         w->cdlMainInitDir = defs.LastDir;
     }
     void open(const QString &relative, int filter = 0)
     {
-        questions.fileAnswers << dir.path(relative);
-        questions.filterAnswers << filter;
-        w->mnuFileOpen_Click();
+        openThroughMenu(dir.path(relative), filter);
     }
     QAction *checkItem() const { return childNamed<QAction>(*w, "mnuFileCheck"); }
     QStringList rows() const
     {
         QStringList out;
-        const QTreeWidget *list = w->checkProfileDialog()->lstFindings;
+        const QTreeWidget *list = w->findChild<CheckProfileDialog *>()->lstFindings;
         for (int r = 0; r < list->topLevelItemCount(); ++r)
             out << list->topLevelItem(r)->text(1) + QLatin1Char(':') +
                        list->topLevelItem(r)->text(0);
@@ -126,7 +117,7 @@ void UiCheckProfileTest::mergeSaysNothing()
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });
-    win.w->mnuFileMerge_Click();
+    trigger(*win.w, "mnuFileMerge");
     for (const ScriptedQuestions::Asked &a : win.questions.asked)
         QVERIFY2(!a.text.contains(QLatin1String("Check Profile")), qPrintable(a.text));
     QVERIFY(!win.checkItem()->isEnabled());
@@ -139,7 +130,7 @@ void UiCheckProfileTest::checkWindow()
     win.open("p.txt");
     win.w->show();
     win.checkItem()->trigger();
-    CheckProfileDialog *dialog = win.w->checkProfileDialog();
+    CheckProfileDialog *dialog = win.w->findChild<CheckProfileDialog *>();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());
@@ -185,7 +176,7 @@ void UiCheckProfileTest::checkReadsAgain()
     QVERIFY(win.dir.writeFile("p.txt", "Weight ARMCK 2\r\nWeight ARMCOM 1\r\n"));
     win.checkItem()->trigger();
     QCOMPARE(win.rows(), QStringList());
-    QVERIFY(win.w->checkProfileDialog()->lblSummary->text().contains(
+    QVERIFY(win.w->findChild<CheckProfileDialog *>()->lblSummary->text().contains(
         QLatin1String("A save keeps every line of it.")));
     win.defs.Units[2].UnitName = "ARMCK"; // now a duplicate, and ARMCOM's line names nothing
     win.checkItem()->trigger();
@@ -193,9 +184,10 @@ void UiCheckProfileTest::checkReadsAgain()
     // A profile gone since it was opened: the window says why.
     QVERIFY(QFile::remove(win.dir.path("p.txt")));
     win.checkItem()->trigger();
-    QVERIFY(win.w->checkProfileDialog()->lblSummary->text().contains(QLatin1String("p.txt")));
+    QVERIFY(win.w->findChild<CheckProfileDialog *>()->lblSummary->text().contains(
+        QLatin1String("p.txt")));
     QCOMPARE(win.rows(), QStringList());
-    QVERIFY(!win.w->checkProfileDialog()->cmdCopy->isEnabled());
+    QVERIFY(!win.w->findChild<CheckProfileDialog *>()->cmdCopy->isEnabled());
     // Opening the profile did not count as a change, and checking changes nothing.
     QCOMPARE(win.defs.Units[1].Weight, 2.0f);
 }

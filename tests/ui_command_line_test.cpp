@@ -2,6 +2,7 @@
 // profile named on it opened once the load's Settings dialog has closed.
 #include "ProfileFixtures.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include "core/Definitions.h"
 #include "core/ProgramArguments.h"
@@ -39,24 +40,15 @@ void whenModal(std::function<void(QWidget *)> fn)
     timer->start();
 }
 
-struct Window {
-    TempProgramDir dir;
-    Definitions defs;
-    SettingsStore settings{QStringLiteral("ui_command_line_test")};
-    RecordingProgress progress;
-    ScriptedQuestions questions;
-    std::unique_ptr<MainWindow> w;
+struct Window : WindowFixture {
     QString typedInSettings; // the name in the Settings box when it closed
 
-    Window()
+    Window() : WindowFixture(QStringLiteral("ui_command_line_test"))
     {
-        defs.ProgramDir = dir.programDir();
         defs.LastDir = dir.programDir();
         exampleCatalogue(defs);
         settings.write(QStringLiteral("LastDir"), QStringLiteral("unchanged"));
-        w = std::make_unique<MainWindow>(defs, settings, progress, questions);
-        // The machine's own free memory plays no part in what is built.
-        w->categoryView().freeResources = [](int) { return 100; };
+        make();
     }
 
     // Shows the window as start-up does and answers the load's Settings
@@ -244,7 +236,7 @@ void CommandLineTest::profileOpensAfterLoad()
     QCOMPARE(win.typedInSettings, QStringLiteral("Typed"));
 
     // The profile's name and author replace what was typed.
-    QCOMPARE(win.w->lblAIName->text(), QStringLiteral("Outside AI"));
+    QCOMPARE(aiNameLabel(*win.w)->text(), QStringLiteral("Outside AI"));
     QCOMPARE(win.defs.identity.caption, QByteArray("Outside AI"));
     QCOMPARE(win.defs.identity.author, QByteArray("Outside Author"));
     QCOMPARE(win.defs.Units[1].Weight, weight);
@@ -273,7 +265,7 @@ void CommandLineTest::unreadableProfileIsReported()
     const QString text = win.questions.asked.last().text;
     QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
     // What was typed in the Settings dialog stays.
-    QCOMPARE(win.w->lblAIName->text(), QStringLiteral("Typed AI"));
+    QCOMPARE(aiNameLabel(*win.w)->text(), QStringLiteral("Typed AI"));
     QCOMPARE(win.defs.Units[1].Weight, 2.5f);
     QVERIFY(win.w->isEnabled());
 }

@@ -1,6 +1,7 @@
 // The Settings, About, Options and Build Set dialogs and the help command,
 // driven through their real windows.
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
@@ -74,18 +75,8 @@ void whenModal(std::function<void(QWidget *)> fn)
     timer->start();
 }
 
-struct Window {
-    Definitions defs;
-    SettingsStore settings{QStringLiteral("ui_dialogs_test")};
-    SilentProgress progress;
-    ScriptedQuestions questions;
-    MainWindow w{defs, settings, progress, questions};
-
-    // The machine's own free memory plays no part in what is built.
-    Window()
-    {
-        w.categoryView().freeResources = [](int) { return 100; };
-    }
+struct Window : WindowFixture {
+    Window() : WindowFixture(QStringLiteral("ui_dialogs_test")) { make(); }
 };
 
 void retype(QLineEdit *box, const QString &text)
@@ -169,7 +160,7 @@ void DialogsTest::settingsOkEnabling()
     QFETCH(QString, typed);
     QFETCH(bool, enabled);
     Window win;
-    SettingsDialog &d = win.w.settingsDialog();
+    SettingsDialog &d = win.w->settingsDialog();
     d.show();
     QVERIFY(d.cmdOK->isEnabled()); // "New" at first
     retype(d.txtAIname, typed);
@@ -186,7 +177,7 @@ void DialogsTest::settingsOkEnabling()
 void DialogsTest::settingsLimits()
 {
     Window win;
-    SettingsDialog &d = win.w.settingsDialog();
+    SettingsDialog &d = win.w->settingsDialog();
     d.show();
     for (QLineEdit *box : {d.txtAIname, d.txtAuthor}) {
         retype(box, QString(30, QLatin1Char('x')));
@@ -201,7 +192,7 @@ void DialogsTest::settingsOkNamesTheAI()
 {
     Window win;
     addUnits(win.defs);
-    SettingsDialog &d = win.w.settingsDialog();
+    SettingsDialog &d = win.w->settingsDialog();
     QCOMPARE(d.txtAIname->text(), QStringLiteral("New"));
     QCOMPARE(d.txtAuthor->text(), QStringLiteral("N/A"));
 
@@ -212,9 +203,9 @@ void DialogsTest::settingsOkNamesTheAI()
         retype(d.txtAuthor, QStringLiteral("Me"));
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     });
-    win.w.mnuViewSettings_Click();
+    trigger(*win.w, "mnuViewSettings");
     QVERIFY(!d.isVisible());
-    QCOMPARE(win.w.lblAIName->text(), QStringLiteral("Foo AI"));
+    QCOMPARE(aiNameLabel(*win.w)->text(), QStringLiteral("Foo AI"));
     QCOMPARE(win.defs.identity.caption, QByteArray("Foo AI"));
     QCOMPARE(win.defs.identity.name, QByteArray("Foo"));
     QCOMPARE(win.defs.identity.author, QByteArray("Me"));
@@ -230,16 +221,16 @@ void DialogsTest::settingsNewModeClearsEveryUnit()
 {
     Window win;
     addUnits(win.defs);
-    SettingsDialog &d = win.w.settingsDialog();
+    SettingsDialog &d = win.w->settingsDialog();
 
     // Cancel in the New mode clears nothing and ends the mode.
     win.defs.identity.name = "New";
     d.setNewMode(true);
     whenModal([&](QWidget *) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
-    win.w.mnuViewSettings_Click();
+    trigger(*win.w, "mnuViewSettings");
     QVERIFY(!d.newMode());
     QCOMPARE(win.defs.Units[1].Weight, 2.5f);
-    QCOMPARE(win.w.lblAIName->text(), QStringLiteral("New AI"));
+    QCOMPARE(aiNameLabel(*win.w)->text(), QStringLiteral("New AI"));
 
     d.setNewMode(true);
     whenModal([&](QWidget *) {
@@ -247,9 +238,9 @@ void DialogsTest::settingsNewModeClearsEveryUnit()
         retype(d.txtAIname, QStringLiteral("Fresh"));
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     });
-    win.w.mnuViewSettings_Click();
+    trigger(*win.w, "mnuViewSettings");
     QVERIFY(!d.newMode());
-    QCOMPARE(win.w.lblAIName->text(), QStringLiteral("Fresh AI"));
+    QCOMPARE(aiNameLabel(*win.w)->text(), QStringLiteral("Fresh AI"));
     // Every unit of every side, shown or not.
     for (int i = 1; i <= win.defs.unitCount(); ++i) {
         const UnitRecord &u = win.defs.Units[std::size_t(i)];
@@ -264,7 +255,7 @@ void DialogsTest::settingsNewModeClearsEveryUnit()
 void DialogsTest::settingsCancelKeepsTypedTexts()
 {
     Window win;
-    SettingsDialog &d = win.w.settingsDialog();
+    SettingsDialog &d = win.w->settingsDialog();
     SettingsDialog *before = &d;
 
     whenModal([&](QWidget *) {
@@ -272,8 +263,8 @@ void DialogsTest::settingsCancelKeepsTypedTexts()
         retype(d.txtAuthor, QStringLiteral("Someone"));
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
-    win.w.mnuViewSettings_Click();
-    QCOMPARE(win.w.lblAIName->text(), QStringLiteral("New AI"));
+    trigger(*win.w, "mnuViewSettings");
+    QCOMPARE(aiNameLabel(*win.w)->text(), QStringLiteral("New AI"));
     QCOMPARE(win.defs.identity.caption, QByteArray("New AI"));
     QCOMPARE(win.defs.identity.author, QByteArray("Someone")); // a save writes it
     QCOMPARE(win.defs.identity.name, QByteArray("Typed"));
@@ -285,17 +276,17 @@ void DialogsTest::settingsCancelKeepsTypedTexts()
         QTest::keyClicks(d.txtAuthor, QStringLiteral("!"));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    win.w.mnuViewSettings_Click();
-    QCOMPARE(&win.w.settingsDialog(), before);
+    trigger(*win.w, "mnuViewSettings");
+    QCOMPARE(&win.w->settingsDialog(), before);
     QCOMPARE(d.txtAuthor->text(), QStringLiteral("Someone!"));
     QCOMPARE(win.defs.identity.author, QByteArray("Someone!"));
-    QCOMPARE(win.w.lblAIName->text(), QStringLiteral("New AI"));
+    QCOMPARE(aiNameLabel(*win.w)->text(), QStringLiteral("New AI"));
 }
 
 void DialogsTest::settingsShowsTextsFromReaders()
 {
     Window win;
-    SettingsDialog &d = win.w.settingsDialog();
+    SettingsDialog &d = win.w->settingsDialog();
     // A reader puts texts in while the dialog is hidden, one longer than
     // the typing limit and with a code page letter.
     win.defs.identity.name = "Caf\xe9";
@@ -313,7 +304,7 @@ void DialogsTest::settingsShowsTextsFromReaders()
 void DialogsTest::aboutVersionAndLinks()
 {
     Window win;
-    AboutDialog about(win.questions, &win.w);
+    AboutDialog about(win.questions, win.w.get());
     QCOMPARE(about.windowTitle(), QStringLiteral("About Quarnel"));
     QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 1.1.0"));
     QCOMPARE(about.lblVersion->text(), QStringLiteral("Version ") + QLatin1String(quarnelVersion));
@@ -349,7 +340,7 @@ void DialogsTest::aboutVersionAndLinks()
         shown = modal->windowTitle();
         QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
     });
-    win.w.mnuHelpAbout_Click();
+    trigger(*win.w, "mnuHelpAbout");
     QCOMPARE(shown, QStringLiteral("About Quarnel"));
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -377,7 +368,7 @@ void DialogsTest::optionsKeyFilter()
     QFETCH(QString, typed);
     QFETCH(QString, result);
     Window win;
-    OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
+    OptionsDialog d(win.defs, win.settings, win.questions, win.w.get());
     d.show();
     for (QLineEdit *box : {d.txtEasy, d.txtMedium, d.txtHard, d.txtWeightMax, d.txtLimitMax}) {
         retype(box, typed);
@@ -388,7 +379,7 @@ void DialogsTest::optionsKeyFilter()
 void DialogsTest::optionsPasteAndDrop()
 {
     Window win;
-    OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
+    OptionsDialog d(win.defs, win.settings, win.questions, win.w.get());
     d.show();
     QLineEdit *box = d.txtHard;
     QCOMPARE(box->text(), QStringLiteral("100"));
@@ -414,7 +405,7 @@ void DialogsTest::optionsOkStoresAllSeven()
 {
     Window win;
     win.defs.OptionValues = {{0, 50, 75, 100, 10, 50, -1, 0}};
-    OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
+    OptionsDialog d(win.defs, win.settings, win.questions, win.w.get());
     QCOMPARE(d.windowTitle(), QStringLiteral("Options"));
     QCOMPARE(d.txtEasy->text(), QStringLiteral("50"));
     QCOMPARE(d.txtLimitMax->text(), QStringLiteral("50"));
@@ -442,7 +433,7 @@ void DialogsTest::optionsCancelChangesNothing()
 {
     Window win;
     const auto before = win.defs.OptionValues;
-    OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
+    OptionsDialog d(win.defs, win.settings, win.questions, win.w.get());
     d.setResult(QDialog::Accepted);
     d.show();
     retype(d.txtEasy, QStringLiteral("9"));
@@ -458,7 +449,7 @@ void DialogsTest::optionsEmptyBoxRefusesOk()
 {
     Window win;
     const auto before = win.defs.OptionValues;
-    OptionsDialog d(win.defs, win.settings, win.questions, &win.w);
+    OptionsDialog d(win.defs, win.settings, win.questions, win.w.get());
     d.show();
     retype(d.txtHard, QString());
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
@@ -494,7 +485,7 @@ void DialogsTest::optionsFromMenu()
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
         outcome = d->result();
     });
-    childNamed<QAction>(win.w, "mnuViewOptions")->trigger();
+    childNamed<QAction>(*win.w, "mnuViewOptions")->trigger();
     QCOMPARE(limitText, QStringLiteral("1000"));
     QCOMPARE(outcome, int(QDialog::Accepted));
     QCOMPARE(win.settings.read(QStringLiteral("LimitMax"), QString()), QStringLiteral("1000"));
@@ -503,7 +494,7 @@ void DialogsTest::optionsFromMenu()
         static_cast<QDialog *>(modal)->reject();
         outcome = static_cast<QDialog *>(modal)->result();
     });
-    childNamed<QAction>(win.w, "mnuViewOptions")->trigger();
+    childNamed<QAction>(*win.w, "mnuViewOptions")->trigger();
     QCOMPARE(outcome, int(QDialog::Rejected));
 }
 
@@ -529,7 +520,7 @@ void DialogsTest::buildRowsPerCategory()
     QFETCH(QStringList, expected);
     Window win;
     addUnits(win.defs);
-    BuildSetDialog d(win.defs, &win.w);
+    BuildSetDialog d(win.defs, win.w.get());
     QCOMPARE(d.windowTitle(), QStringLiteral("Build Set"));
     QStringList choices;
     for (int i = 0; i < d.cboType->count(); ++i)
@@ -555,7 +546,7 @@ void DialogsTest::buildIncludeChangedAtOnce()
 {
     Window win;
     addUnits(win.defs);
-    BuildSetDialog d(win.defs, &win.w);
+    BuildSetDialog d(win.defs, win.w.get());
     d.show();
     d.cboType->setCurrentIndex(4); // Kbots
     QListWidget *list = d.lstMain;
@@ -595,7 +586,7 @@ void DialogsTest::buildFromMenu()
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
         outcome = d->result();
     });
-    childNamed<QAction>(win.w, "mnuViewIncludes")->trigger();
+    childNamed<QAction>(*win.w, "mnuViewIncludes")->trigger();
     QCOMPARE(outcome, int(QDialog::Accepted));
     // Each opening starts again at All.
     whenModal([&](QWidget *modal) {
@@ -605,7 +596,7 @@ void DialogsTest::buildFromMenu()
         d->close();
         outcome = d->result();
     });
-    childNamed<QAction>(win.w, "mnuViewIncludes")->trigger();
+    childNamed<QAction>(*win.w, "mnuViewIncludes")->trigger();
     QCOMPARE(firstCount, 6);
     QCOMPARE(outcome, int(QDialog::Rejected));
 }
@@ -617,10 +608,10 @@ void DialogsTest::refreshAfterOkOnly()
     win.defs.ProgramDir = dir.programDir();
     addUnits(win.defs);
     win.defs.Units[3].Include = true; // Core Ak
-    MainWindow &w = win.w;
-    w.mnuSideOptionA_Click(2);
-    w.mnuTypes_Click(5); // Core, Kbots
-    QVERIFY(w.mnuTypes[5]->isChecked());
+    MainWindow &w = *win.w;
+    sideItemA(w, 2)->trigger();
+    typeItem(w, 5)->trigger(); // Core, Kbots
+    QVERIFY(typeItem(w, 5)->isChecked());
     QCOMPARE(w.categoryView().panelCount(), 1);
     QCOMPARE(w.categoryView().column()[0].UnitIndex(), std::int16_t(3));
     QVERIFY(!w.categoryView().column()[0].excludedLook);
@@ -646,8 +637,8 @@ void DialogsTest::refreshAfterOkOnly()
     childNamed<QAction>(w, "mnuViewOptions")->trigger();
     QCOMPARE(w.categoryView().panelCount(), 1);
     QVERIFY(w.categoryView().column()[0].excludedLook);
-    QVERIFY(w.mnuTypes[5]->isChecked());
-    QVERIFY(w.mnuSideOptionA[2]->isChecked());
+    QVERIFY(typeItem(w, 5)->isChecked());
+    QVERIFY(sideItemA(w, 2)->isChecked());
 
     win.defs.Units[3].Include = true;
     answer(true);
@@ -677,7 +668,7 @@ void DialogsTest::helpContents()
     {
         // No page in either place: a clear message naming both.
         Window win;
-        childNamed<QAction>(win.w, "mnuHelpContents")->trigger();
+        childNamed<QAction>(*win.w, "mnuHelpContents")->trigger();
         QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
         const QString text = win.questions.asked.at(0).text;
         QVERIFY2(text.contains(QDir::toNativeSeparators(beside)), qPrintable(text));
@@ -688,9 +679,9 @@ void DialogsTest::helpContents()
     {
         // Only the installed page: the viewer shows it.
         Window win;
-        childNamed<QAction>(win.w, "mnuHelpContents")->trigger();
+        childNamed<QAction>(*win.w, "mnuHelpContents")->trigger();
         QVERIFY(win.questions.asked.isEmpty());
-        auto *browser = win.w.findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
+        auto *browser = win.w->findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
         QVERIFY(browser);
         QCOMPARE(browser->source(), QUrl::fromLocalFile(installed));
     }
@@ -698,9 +689,9 @@ void DialogsTest::helpContents()
     QVERIFY(QFile::copy(source, beside));
     {
         Window win;
-        childNamed<QAction>(win.w, "mnuHelpContents")->trigger();
+        childNamed<QAction>(*win.w, "mnuHelpContents")->trigger();
         QVERIFY(win.questions.asked.isEmpty());
-        auto *browser = win.w.findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
+        auto *browser = win.w->findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
         QVERIFY(browser);
         QVERIFY(browser->window()->isVisible());
         const QString text = browser->toPlainText();

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include "core/Definitions.h"
 #include "core/SettingsStore.h"
@@ -103,14 +104,14 @@ void EditCommandsTest::randomizeAskedFirst()
     MainWindow w(defs, settings, progress, questions);
     w.categoryView().freeResources = [](int) { return 100; };
     questions.messageAnswers = {Questions::Answer::No};
-    w.mnuViewRandomize_Click();
+    trigger(w, "mnuViewRandomize");
     QCOMPARE(defs.Units[1].Weight, 1.0f);
     QCOMPARE(questions.asked[0].title, QStringLiteral("Random"));
     QCOMPARE(questions.asked[0].text,
              QStringLiteral("This will overwrite current weights and limits.  Continue?"));
     QCOMPARE(questions.asked[0].icon, Questions::Icon::Question);
     questions.messageAnswers = {Questions::Answer::Yes};
-    w.mnuViewRandomize_Click();
+    trigger(w, "mnuViewRandomize");
     for (int i = 1; i <= defs.unitCount(); ++i)
         QVERIFY(defs.Units[i].Limit >= 1 && defs.Units[i].Limit <= 11);
 }
@@ -150,7 +151,7 @@ void EditCommandsTest::mergeTwoTraits()
         m->cmdOK->click();
         outcome = m->result();
     });
-    w.mnuFileMerge_Click();
+    trigger(w, "mnuFileMerge");
     QVERIFY(defs.Modified);
     QCOMPARE(outcome, int(QDialog::Accepted));
     QCOMPARE(defs.Units[1].Weight, 3.0f); // Arm Kbots taken
@@ -170,7 +171,7 @@ void EditCommandsTest::mergeTwoTraits()
     const QByteArray parents = defs.ParentAIs;
     questions.fileAnswers = {parent};
     onModal<MergeDialog>([](MergeDialog *m) { m->cmdOK->click(); });
-    w.mnuFileMerge_Click();
+    trigger(w, "mnuFileMerge");
     QCOMPARE(defs.ParentAIs, parents);
 }
 
@@ -183,7 +184,7 @@ void EditCommandsTest::mergeCancelled()
     ScriptedQuestions questions;
     MainWindow w(defs, settings, progress, questions);
     w.categoryView().freeResources = [](int) { return 100; };
-    w.mnuFileMerge_Click(); // the file dialog cancelled: nothing at all
+    trigger(w, "mnuFileMerge"); // the file dialog cancelled: nothing at all
     QVERIFY(!defs.Modified);
     QCOMPARE(questions.count("message"), 0);
 
@@ -200,7 +201,7 @@ void EditCommandsTest::mergeCancelled()
         m->cmdCancel->click();
         outcome = m->result();
     });
-    w.mnuFileMerge_Click();
+    trigger(w, "mnuFileMerge");
     QVERIFY(defs.Modified);
     QCOMPARE(outcome, int(QDialog::Rejected));
     QCOMPARE(defs.Units[1].Weight, 1.0f);
@@ -217,7 +218,7 @@ void EditCommandsTest::mergeUnreadableFile()
     questions.fileAnswers = {m_files.filePath("missing.txt")};
     MainWindow w(defs, settings, progress, questions);
     w.categoryView().freeResources = [](int) { return 100; };
-    w.mnuFileMerge_Click();
+    trigger(w, "mnuFileMerge");
     QVERIFY(defs.Modified);
     QVERIFY(defs.ParentAIs.isEmpty());
     QCOMPARE(defs.Units[1].Weight, 1.0f);

@@ -1,5 +1,6 @@
 #include "ProfileFixtures.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "WriterSupport.h"
 
 #include "core/Definitions.h"
@@ -28,25 +29,15 @@ QByteArray fileBytes(const QString &path)
 }
 
 // A main window on a small catalogue with scripted answers.
-struct Window {
-    TempProgramDir dir;
-    Definitions defs;
-    SettingsStore settings{QStringLiteral("ui_file_menu_test")};
-    RecordingProgress progress;
-    ScriptedQuestions questions;
-    std::unique_ptr<MainWindow> w;
-
-    Window()
+struct Window : WindowFixture {
+    Window() : WindowFixture(QStringLiteral("ui_file_menu_test"))
     {
-        defs.ProgramDir = dir.programDir();
         defs.LastDir = dir.programDir();
         defs.CurrentSide = "ARM";
         defs.CurrentSideIndex = 1;
         exampleCatalogue(defs);
         settings.write(QStringLiteral("LastDir"), QStringLiteral("unchanged"));
-        w = std::make_unique<MainWindow>(defs, settings, progress, questions);
-        // The machine's own free memory plays no part in what is built.
-        w->categoryView().freeResources = [](int) { return 100; };
+        make();
         w->cdlMainInitDir = defs.LastDir;
         w->setAIName(defs.identity.caption);
     }
@@ -110,14 +101,14 @@ void UiFileMenuTest::openByFilter()
     QVERIFY(win.dir.writeFile("sub/p.set", "[ARMCOM]\r\nSet=Don't Build;\r\n"));
     win.questions.fileAnswers << win.dir.path("sub/p.txt");
     win.questions.filterAnswers << filter;
-    win.w->mnuFileOpen_Click();
+    trigger(*win.w, "mnuFileOpen");
     QCOMPARE(win.questions.asked.first().title, QStringLiteral("Open"));
     QCOMPARE(win.questions.asked.first().extra,
              (QStringList{"AI Text File (*.txt)", "Tessary 1.x (*.tsy)"}));
     QCOMPARE(win.defs.Units[1].Weight, weight);
     QCOMPARE(win.defs.Units[2].Include, false);
     QCOMPARE(win.defs.identity.caption, QByteArray("Both AI"));
-    QCOMPARE(win.w->lblAIName->text(), QStringLiteral("Both AI"));
+    QCOMPARE(aiNameLabel(*win.w)->text(), QStringLiteral("Both AI"));
     QCOMPARE(win.defs.identity.author, QByteArray("N/A"));
     QVERIFY(win.defs.Modified);
     QVERIFY(win.w->isEnabled());
@@ -130,7 +121,7 @@ void UiFileMenuTest::openByFilter()
 void UiFileMenuTest::openCancelledChangesNothing()
 {
     Window win;
-    win.w->mnuFileOpen_Click(); // no answer: cancelled
+    trigger(*win.w, "mnuFileOpen"); // no answer: cancelled
     QCOMPARE(win.questions.count("open"), 1);
     QVERIFY(!win.defs.Modified);
     QCOMPARE(win.lastDir(), QStringLiteral("unchanged"));
@@ -172,7 +163,7 @@ void UiFileMenuTest::openFailureKeepsCatalogue()
     Window win;
     const QString path = win.dir.path("gone.txt");
     win.questions.fileAnswers << path;
-    win.w->mnuFileOpen_Click();
+    trigger(*win.w, "mnuFileOpen");
     QCOMPARE(win.questions.count("message"), 1);
     QVERIFY2(win.last("message").contains(QDir::toNativeSeparators(path)),
              qPrintable(win.last("message")));
@@ -189,10 +180,10 @@ void UiFileMenuTest::dialogFolders()
     QVERIFY(QDir().mkpath(win.dir.path("b")));
     // Open from a/, then Save into b/, then Open again.
     win.questions.fileAnswers << win.dir.path("a/p.txt") << win.dir.path("b/s.txt") << QString();
-    win.w->mnuFileOpen_Click();
-    win.w->mnuFileSave_Click();
+    trigger(*win.w, "mnuFileOpen");
+    trigger(*win.w, "mnuFileSave");
     QCOMPARE(win.lastDir(), win.folder("b"));
-    win.w->mnuFileOpen_Click();
+    trigger(*win.w, "mnuFileOpen");
     const auto &asked = win.questions.asked;
     QCOMPARE(asked.size(), 3);
     QCOMPARE(QDir::cleanPath(asked[0].text), QDir::cleanPath(win.dir.programDir()));
@@ -233,7 +224,7 @@ void UiFileMenuTest::saveAddsTxt()
     Window win;
     win.defs.identity.name = aiName;
     win.questions.fileAnswers << win.dir.path(typed);
-    win.w->mnuFileSave_Click();
+    trigger(*win.w, "mnuFileSave");
     const ScriptedQuestions::Asked &save = win.questions.asked.first();
     QCOMPARE(save.kind, QStringLiteral("save"));
     QCOMPARE(save.title, QStringLiteral("Save"));
@@ -256,7 +247,7 @@ void UiFileMenuTest::saveFailureReports()
     QVERIFY(win.dir.writeFile("x.txt", "old"));
     QVERIFY(QDir().mkpath(win.dir.path("x.set")));
     win.questions.fileAnswers << win.dir.path("x.txt");
-    win.w->mnuFileSave_Click();
+    trigger(*win.w, "mnuFileSave");
     QCOMPARE(win.questions.count("message"), 1);
     QVERIFY2(win.last("message").contains(QStringLiteral("x.set")),
              qPrintable(win.last("message")));
@@ -289,7 +280,7 @@ void UiFileMenuTest::saveRefusalsName()
         disk.emplace(10);
     }
     win.questions.fileAnswers << path;
-    win.w->mnuFileSave_Click();
+    trigger(*win.w, "mnuFileSave");
     disk.reset();
     QCOMPARE(win.questions.count("message"), 1);
     QCOMPARE(win.last("message"),
@@ -335,7 +326,7 @@ void UiFileMenuTest::closeQuestion()
     win.questions.fileAnswers << (saveTo == QLatin1String("bad") ? win.dir.path("no/such/x.txt")
                                   : saveTo.isEmpty()             ? QString()
                                                                  : win.dir.path(saveTo));
-    QCOMPARE(win.w->Form_QueryUnload(), closes);
+    QCOMPARE(win.w->close(), closes);
     QCOMPARE(win.defs.Modified, modifiedAfter);
     QCOMPARE(win.questions.asked.size(), questions);
     if (modified) {
@@ -353,10 +344,10 @@ void UiFileMenuTest::closeAsksAgainAfterSave()
 {
     Window win;
     win.questions.fileAnswers << win.dir.path("s.txt");
-    win.w->mnuFileSave_Click();
+    trigger(*win.w, "mnuFileSave");
     win.questions.messageAnswers << Questions::Answer::Cancel << Questions::Answer::No;
-    QVERIFY(!win.w->Form_QueryUnload());
-    QVERIFY(win.w->Form_QueryUnload()); // asked again after Cancel
+    QVERIFY(!win.w->close());
+    QVERIFY(win.w->close()); // asked again after Cancel
     QCOMPARE(win.questions.count("message"), 2);
 }
 
@@ -366,10 +357,10 @@ void UiFileMenuTest::exitRunsTheCloseQuestion()
     Window win;
     win.defs.Modified = true;
     win.questions.messageAnswers << Questions::Answer::Cancel << Questions::Answer::No;
-    win.w->mnuFileExit_Click();
+    trigger(*win.w, "mnuFileExit");
     QCOMPARE(win.questions.count("message"), 1);
     QVERIFY(win.defs.Modified);
-    win.w->mnuFileExit_Click();
+    trigger(*win.w, "mnuFileExit");
     QCOMPARE(win.questions.count("message"), 2);
     QVERIFY(!win.defs.Modified);
     QVERIFY(win.w->close()); // nothing left to ask
@@ -409,7 +400,7 @@ void UiFileMenuTest::newAsksAndNames()
         newMode = s.newMode();
         s.cmdOK_Click();
     });
-    win.w->mnuFileNew_Click();
+    trigger(*win.w, "mnuFileNew");
     if (!goesOn) {
         QTest::qWait(10); // let the pending OK run out unused
         QVERIFY(shownName.isEmpty());
@@ -437,7 +428,7 @@ void UiFileMenuTest::viewExternal()
 {
     Window win;
     QVERIFY(win.dir.writeFile("AI.txt", "stale"));
-    win.w->mnuViewExternal_Click();
+    trigger(*win.w, "mnuViewExternal");
     QVERIFY(fileBytes(win.dir.path("AI.txt")).contains("Weight Armck 2.5"));
     QCOMPARE(fileBytes(win.dir.path("AI.set")), buildSetText(win.defs));
     QCOMPARE(win.last("url"), QUrl::fromLocalFile(win.dir.programDir() + "AI.txt").toString());
@@ -447,7 +438,7 @@ void UiFileMenuTest::viewExternal()
     QVERIFY(win.w->isEnabled());
     // No program for text files: a beep, and a message naming the file.
     win.questions.openUrlResult = false;
-    win.w->mnuViewExternal_Click();
+    trigger(*win.w, "mnuViewExternal");
     QCOMPARE(win.questions.count("beep"), 1);
     QCOMPARE(win.questions.count("message"), 1);
     QCOMPARE(win.questions.asked.last().kind, QStringLiteral("message"));
@@ -460,7 +451,7 @@ void UiFileMenuTest::viewExternalFailureOpensNothing()
 {
     Window win;
     QVERIFY(QDir().mkpath(win.dir.path("AI.txt"))); // cannot be written
-    win.w->mnuViewExternal_Click();
+    trigger(*win.w, "mnuViewExternal");
     QCOMPARE(win.questions.count("url"), 0);
     QCOMPARE(win.questions.count("message"), 1);
     QVERIFY(win.last("message").contains(QStringLiteral("AI.txt")));

@@ -39,15 +39,8 @@ void type(QWidget *target, const QString &text)
     }
 }
 
-struct Window {
-    TempProgramDir dir;
-    Definitions defs;
-    std::unique_ptr<SettingsStore> settings;
-    RecordingProgress progress;
-    ScriptedQuestions questions;
-    std::unique_ptr<MainWindow> w;
-
-    Window() { defs.ProgramDir = dir.programDir(); }
+struct Window : WindowFixture {
+    Window() : WindowFixture(QStringLiteral("ui_find_unit_test")) {}
 
     int add(const QByteArray &name, const QByteArray &side, const QByteArray &tedClass,
             const QByteArray &description = QByteArray())
@@ -75,17 +68,10 @@ struct Window {
     void show()
     {
         defs.MergeUnits.resize(defs.Units.size());
-        settings = std::make_unique<SettingsStore>(QStringLiteral("ui_find_unit_test"));
-        w = std::make_unique<MainWindow>(defs, *settings, progress, questions);
-        // The machine's own free memory plays no part in what is built.
-        w->categoryView().freeResources = [](int) { return 100; };
-        showPastLoad(*w);
+        showPastLoad();
         if (QTest::currentTestFailed())
             return;
-        const int height = Twips::toPixels(6000);
-        const QSize inner = w->centralWidget()->size();
-        w->resize(w->width() + 320 - inner.width(), w->height() + height - inner.height());
-        QTRY_COMPARE(w->centralWidget()->size(), QSize(320, height));
+        setInnerPixels(QSize(320, Twips::toPixels(6000)));
         // The hidden Settings dialog may still count as the active window;
         // Ctrl+F is the main window's.
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w.get()));
@@ -99,7 +85,7 @@ struct Window {
         if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == w.get(); }))
             return nullptr;
         QTest::keyClick(w.get(), Qt::Key_F, Qt::ControlModifier);
-        FindUnitDialog *box = w->findUnitDialog();
+        FindUnitDialog *box = w->findChild<FindUnitDialog *>();
         if (!box || !QTest::qWaitFor([box] { return QApplication::focusWidget() == box->txtFind; }))
             return nullptr;
         return box;
@@ -115,7 +101,6 @@ struct Window {
     }
 
     int builds() const { return int(progress.statuses.count(QStringLiteral("Getting units..."))); }
-    UnitColumn &column() { return w->categoryView().column(); }
     int activeUnit()
     {
         const int a = column().activePanel();
@@ -129,22 +114,17 @@ struct Window {
         if (a < 0)
             return false;
         const UnitPanelState &s = column()[std::size_t(a)];
-        const int top = s.top - w->m_columnScroll->value();
+        const int top = s.top - columnScroll(*w)->value();
         return top >= 255 && top + s.height <= 6000;
     }
     QStringList listed()
     {
         QStringList names;
-        for (int unit : w->findUnitDialog()->listedUnits())
+        for (int unit : w->findChild<FindUnitDialog *>()->listedUnits())
             names << QString::fromLatin1(defs.Units[std::size_t(unit)].Name);
         return names;
     }
 };
-
-QAction *typeItem(MainWindow &w, int index)
-{
-    return w.mnuTypes[std::size_t(index)];
-}
 
 } // namespace
 
@@ -266,27 +246,27 @@ void FindUnitTest::otherSideAndCategoryBuiltOnce()
     }
     win.add("Gok kbot", "GOK", "KBOT");
     win.show();
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.builds(), 1);
 
     win.findAndEnter(QStringLiteral("core tank 27"));
     QCOMPARE(win.builds(), 2);
     QCOMPARE(win.defs.CurrentSide, QByteArray("CORE"));
-    QVERIFY(win.w->mnuSideOptionA[2]->isChecked());
-    QVERIFY(!win.w->mnuSideOptionA[1]->isChecked());
+    QVERIFY(sideItemA(*win.w, 2)->isChecked());
+    QVERIFY(!sideItemA(*win.w, 1)->isChecked());
     QVERIFY(typeItem(*win.w, 10)->isChecked()); // &Vehicles
     QVERIFY(!typeItem(*win.w, kKbots)->isChecked());
     QCOMPARE(win.w->categoryView().panelCount(), 20);
     QCOMPARE(win.activeUnit(), target);
     QVERIFY(win.activeInView());
-    QVERIFY(win.w->findUnitDialog()->lblMessage->isHidden());
+    QVERIFY(win.w->findChild<FindUnitDialog *>()->lblMessage->isHidden());
     QTRY_VERIFY(win.w->isActiveWindow());
 
     // A further side's item is chosen the same way.
     win.findAndEnter(QStringLiteral("gok kbot"));
     QCOMPARE(win.builds(), 3);
     QCOMPARE(win.defs.CurrentSide, QByteArray("GOK"));
-    QVERIFY(win.w->mnuSideOption[1]->isChecked());
+    QVERIFY(sideItem(*win.w, 1)->isChecked());
     QVERIFY(typeItem(*win.w, kKbots)->isChecked());
     QCOMPARE(win.activeUnit(), win.defs.unitCount());
 }
@@ -302,7 +282,7 @@ void FindUnitTest::currentColumnNotRebuilt()
     }
     const int tank = win.add("Arm tank", "ARM", "TANK");
     win.show();
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.activeUnit(), 1);
 
     win.findAndEnter(QStringLiteral("arm kbot 35"));
@@ -312,7 +292,7 @@ void FindUnitTest::currentColumnNotRebuilt()
 
     // Under "&All" every unit of the side is in the column: its question is
     // asked once, for the menu's build, and not again.
-    win.w->mnuTypes_Click(kAll);
+    typeItem(*win.w, kAll)->trigger();
     QCOMPARE(win.builds(), 2);
     const int asked = win.questions.count(QStringLiteral("message"));
     win.findAndEnter(QStringLiteral("arm tank"));
@@ -339,7 +319,7 @@ void FindUnitTest::emptyClassFirstCategory()
     QVERIFY(typeItem(*win.w, 2)->isChecked()); // &Aircraft
     QCOMPARE(win.activeUnit(), any);
     // It is in every column, so the Kbots one already holds it.
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     win.findAndEnter(QStringLiteral("classless"));
     QCOMPARE(win.builds(), 2);
     QVERIFY(typeItem(*win.w, kKbots)->isChecked());
@@ -424,7 +404,7 @@ void FindUnitTest::unreachable()
     if (allDeclined)
         win.questions.messageAnswers << Questions::Answer::No;
     win.findAndEnter(QStringLiteral("target"));
-    FindUnitDialog *box = win.w->findUnitDialog();
+    FindUnitDialog *box = win.w->findChild<FindUnitDialog *>();
     QVERIFY(box);
     QCOMPARE(win.builds(), builds);
     QVERIFY(box->isVisible());

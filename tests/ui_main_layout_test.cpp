@@ -1,5 +1,6 @@
 // The main window's layout in twips, the header centring and the scrolling.
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
@@ -26,43 +27,22 @@ QRect twips(const QWidget *w)
     return Twips::rectInTwips(w->geometry());
 }
 
-struct Window {
-    TempProgramDir dir;
-    Definitions defs;
-    SettingsStore settings{QStringLiteral("ui_main_layout_test")};
-    SilentProgress progress;
-    ScriptedQuestions questions;
-    MainWindow w{defs, settings, progress, questions};
-
-    // The machine's own free memory plays no part in what is built.
-    Window()
-    {
-        w.categoryView().freeResources = [](int) { return 100; };
-    }
+struct Window : WindowFixture {
+    Window() : WindowFixture(QStringLiteral("ui_main_layout_test")) { make(); }
 
     // Shows the window and answers the Settings dialog of the load.
     void show()
     {
         // The layout's numbers at any width, below the window's minimum too
         // (which the column test checks).
-        w.setMinimumWidth(0);
-        QTimer::singleShot(
-            0, &w, [this] { QTimer::singleShot(0, &w, [this] { w.settingsDialog().reject(); }); });
-        w.show();
-        QTRY_VERIFY(!w.settingsDialog().isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w->setMinimumWidth(0);
+        showPastLoad();
     }
     // Resizes so that the inner area is width x height pixels.
-    void setInner(int width, int height)
-    {
-        const QSize inner = w.centralWidget()->size();
-        w.resize(w.width() + width - inner.width(), w.height() + height - inner.height());
-        QTRY_COMPARE(w.centralWidget()->size(), QSize(width, height));
-    }
+    void setInner(int width, int height) { setInnerPixels(QSize(width, height)); }
     // A Kbots column of count panels, each then moved to a scattered place.
     void addPanels(int count)
     {
-        defs.ProgramDir = dir.programDir();
         for (int i = 0; i < count; ++i) {
             UnitRecord u;
             u.Name = u.UnitName = "UNIT" + QByteArray::number(i + 10);
@@ -70,13 +50,12 @@ struct Window {
             u.TEDClass = "KBOT";
             defs.Units.push_back(u);
         }
-        w.categoryView().freeResources = [](int) { return 100; };
-        w.mnuTypes_Click(5);
-        QCOMPARE(w.categoryView().panelCount(), count);
+        w->categoryView().freeResources = [](int) { return 100; };
+        typeItem(*w, 5)->trigger();
+        QCOMPARE(w->categoryView().panelCount(), count);
         for (int i = 0; i < count; ++i)
             column().place(std::size_t(i), 0, 45 + 615 * i, 750, 300);
     }
-    UnitColumn &column() { return w.categoryView().column(); }
     // Panel i's place in twips, whether or not a widget shows it.
     QRect placed(int i)
     {
@@ -87,8 +66,8 @@ struct Window {
 
 bool centred(const MainWindow &w)
 {
-    const QRect strip = w.m_header->geometry();
-    const QRect label = w.lblAIName->geometry();
+    const QRect strip = headerStrip(w)->geometry();
+    const QRect label = aiNameLabel(w)->geometry();
     return label.x() == Twips::toPixels(Twips::fromPixels(strip.width() - label.width()) / 2.0) &&
            label.y() == Twips::toPixels(Twips::fromPixels(strip.height() - label.height()) / 2.0);
 }
@@ -123,22 +102,22 @@ void MainLayoutTest::twipConversion()
 void MainLayoutTest::designSizes()
 {
     Window win;
-    MainWindow &w = win.w;
+    MainWindow &w = *win.w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Quarnel"));
-    QCOMPARE(twips(w.m_header).height(), 255);
-    QCOMPARE(twips(w.m_columnScroll).width(), 255);
-    QCOMPARE(w.m_columnScroll->singleStep(), 136);
-    QCOMPARE(w.m_columnScroll->pageStep(), 1365);
-    QCOMPARE(w.lblAIName->text(), QStringLiteral("New AI"));
-    QVERIFY(w.lblAIName->font().bold());
-    QCOMPARE(w.lblAIName->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0xFF));
+    QCOMPARE(twips(headerStrip(w)).height(), 255);
+    QCOMPARE(twips(columnScroll(w)).width(), 255);
+    QCOMPARE(columnScroll(w)->singleStep(), 136);
+    QCOMPARE(columnScroll(w)->pageStep(), 1365);
+    QCOMPARE(aiNameLabel(w)->text(), QStringLiteral("New AI"));
+    QVERIFY(aiNameLabel(w)->font().bold());
+    QCOMPARE(aiNameLabel(w)->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0xFF));
 
     // Colours from the palette: the header in the active caption colour,
     // the work area in the workspace colour.
     const QPalette app = QApplication::palette();
-    QCOMPARE(w.m_header->palette().color(QPalette::Window),
+    QCOMPARE(headerStrip(w)->palette().color(QPalette::Window),
              app.color(QPalette::Active, QPalette::Highlight));
-    QCOMPARE(w.m_columnArea->palette().color(QPalette::Window),
+    QCOMPARE(columnArea(w)->palette().color(QPalette::Window),
              app.color(QPalette::Active, QPalette::Dark));
     QCOMPARE(w.centralWidget()->palette().color(QPalette::Window),
              app.color(QPalette::Active, QPalette::Dark));
@@ -147,16 +126,16 @@ void MainLayoutTest::designSizes()
     changed.setColor(QPalette::Active, QPalette::Highlight, QColor(0x80, 0x00, 0x20));
     changed.setColor(QPalette::Active, QPalette::Dark, QColor(0x10, 0x40, 0x10));
     QApplication::setPalette(changed);
-    QCOMPARE(w.m_header->palette().color(QPalette::Window), QColor(0x80, 0x00, 0x20));
-    QCOMPARE(w.m_columnArea->palette().color(QPalette::Window), QColor(0x10, 0x40, 0x10));
+    QCOMPARE(headerStrip(w)->palette().color(QPalette::Window), QColor(0x80, 0x00, 0x20));
+    QCOMPARE(columnArea(w)->palette().color(QPalette::Window), QColor(0x10, 0x40, 0x10));
     QApplication::setPalette(app);
-    QCOMPARE(w.m_header->palette().color(QPalette::Window),
+    QCOMPARE(headerStrip(w)->palette().color(QPalette::Window),
              app.color(QPalette::Active, QPalette::Highlight));
 
     win.show();
     // The design inner area, 4335 x 6510.
     QCOMPARE(Twips::sizeInTwips(w.centralWidget()->size()), QSize(4335, 6510));
-    QCOMPARE(twips(w.m_columnArea).topLeft(), QPoint(0, 255));
+    QCOMPARE(twips(columnArea(w)).topLeft(), QPoint(0, 255));
 }
 
 void MainLayoutTest::layoutNumbers_data()
@@ -175,21 +154,21 @@ void MainLayoutTest::layoutNumbers()
     QFETCH(int, height);
     QFETCH(int, panels);
     Window win;
-    MainWindow &w = win.w;
+    MainWindow &w = *win.w;
     win.show();
     win.addPanels(panels);
-    const int screenTop = twips(w.m_columnArea).y();
-    const int screenHeight = twips(w.m_columnArea).height();
+    const int screenTop = twips(columnArea(w)).y();
+    const int screenHeight = twips(columnArea(w)).height();
     win.setInner(width, height);
     w.relayout();
 
     const int W = width * 15;
     const int H = height * 15;
     // The bar fills the right edge from under the header to the bottom.
-    QCOMPARE(twips(w.m_columnScroll), QRect(W - 255, 255, 255, H - 255));
+    QCOMPARE(twips(columnScroll(w)), QRect(W - 255, 255, 255, H - 255));
     // The work area: scrolling owns its top, the category view its height.
-    QCOMPARE(twips(w.m_columnArea), QRect(0, screenTop, W - 255, screenHeight));
-    QCOMPARE(twips(w.m_header), QRect(0, 0, W, 255));
+    QCOMPARE(twips(columnArea(w)), QRect(0, screenTop, W - 255, screenHeight));
+    QCOMPARE(twips(headerStrip(w)), QRect(0, 0, W, 255));
     // Panels re-stacked at 1350 twips, as wide as the work area.
     for (int i = 0; i < panels; ++i) {
         QCOMPARE(win.placed(i), QRect(0, 1350 * i, W - 255, 1350));
@@ -203,7 +182,7 @@ void MainLayoutTest::layoutNumbers()
 void MainLayoutTest::tooNarrowSkipsOnlyFailingMoves()
 {
     Window win;
-    MainWindow &w = win.w;
+    MainWindow &w = *win.w;
     win.show();
     win.addPanels(2);
     // Narrower than the scroll bar, lower than the header strip.
@@ -213,22 +192,22 @@ void MainLayoutTest::tooNarrowSkipsOnlyFailingMoves()
     QTRY_VERIFY(w.centralWidget()->width() < 17);
     const QSize now = Twips::sizeInTwips(w.centralWidget()->size());
     QVERIFY(now.height() < 255);
-    const QRect screenBefore = w.m_columnArea->geometry();
-    const QRect barBefore = w.m_columnScroll->geometry();
+    const QRect screenBefore = columnArea(w)->geometry();
+    const QRect barBefore = columnScroll(w)->geometry();
     w.relayout();
     // The moves with a negative size fail and are skipped ...
-    QCOMPARE(w.m_columnArea->geometry(), screenBefore);
-    QCOMPARE(w.m_columnScroll->geometry(), barBefore);
+    QCOMPARE(columnArea(w)->geometry(), screenBefore);
+    QCOMPARE(columnScroll(w)->geometry(), barBefore);
     // ... the others still happen.
-    QCOMPARE(twips(w.m_header), QRect(0, 0, now.width(), 255));
-    QCOMPARE(win.placed(1), QRect(0, 1350, twips(w.m_columnArea).width(), 1350));
+    QCOMPARE(twips(headerStrip(w)), QRect(0, 0, now.width(), 255));
+    QCOMPARE(win.placed(1), QRect(0, 1350, twips(columnArea(w)).width(), 1350));
     QCOMPARE(w.categoryView().nextPanelTop, 2700);
 }
 
 void MainLayoutTest::minimisedIsNotLaidOut()
 {
     Window win;
-    MainWindow &w = win.w;
+    MainWindow &w = *win.w;
     win.show();
     win.addPanels(2);
     const QRect scattered = win.placed(1);
@@ -243,13 +222,13 @@ void MainLayoutTest::minimisedIsNotLaidOut()
     w.showNormal();
     QTRY_VERIFY(!w.isMinimized());
     QTRY_COMPARE(w.categoryView().nextPanelTop, 2700);
-    QCOMPARE(win.placed(1), QRect(0, 1350, twips(w.m_columnArea).width(), 1350));
+    QCOMPARE(win.placed(1), QRect(0, 1350, twips(columnArea(w)).width(), 1350));
 }
 
 void MainLayoutTest::headerCentredAfterRenameAndResize()
 {
     Window win;
-    MainWindow &w = win.w;
+    MainWindow &w = *win.w;
     win.show();
     QVERIFY(centred(w));
 
@@ -260,49 +239,49 @@ void MainLayoutTest::headerCentredAfterRenameAndResize()
     QTest::keyClicks(dialog.txtAIname, QStringLiteral("Foo"));
     QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(w.lblAIName->text(), QStringLiteral("Foo AI"));
+    QCOMPARE(aiNameLabel(w)->text(), QStringLiteral("Foo AI"));
     QCOMPARE(w.defs().identity.caption, QByteArray("Foo AI"));
     // The label sizes itself to its caption.
-    QCOMPARE(w.lblAIName->size(), w.lblAIName->sizeHint());
+    QCOMPARE(aiNameLabel(w)->size(), aiNameLabel(w)->sizeHint());
     QVERIFY(centred(w));
 
     win.setInner(500, 400);
-    QCOMPARE(w.m_header->width(), 500);
+    QCOMPARE(headerStrip(w)->width(), 500);
     QVERIFY(centred(w));
     win.setInner(250, 400);
     QVERIFY(centred(w));
 
     // A long name wider than the strip still follows the rule.
     w.setAIName(QByteArray(60, 'W') + " AI");
-    QVERIFY(w.lblAIName->width() > w.m_header->width());
-    QVERIFY(w.lblAIName->x() < 0);
+    QVERIFY(aiNameLabel(w)->width() > headerStrip(w)->width());
+    QVERIFY(aiNameLabel(w)->x() < 0);
     QVERIFY(centred(w));
 }
 
 void MainLayoutTest::scrollMovesTheColumn()
 {
     Window win;
-    MainWindow &w = win.w;
+    MainWindow &w = *win.w;
     win.show();
     // As the category view sets the bar for a long column.
-    w.m_columnScroll->setRange(-255, 6000);
-    w.m_columnScroll->setValue(-255);
-    QCOMPARE(twips(w.m_columnArea).y(), 255);
-    w.m_columnScroll->setValue(1350);
-    QCOMPARE(twips(w.m_columnArea).y(), -1350);
+    columnScroll(w)->setRange(-255, 6000);
+    columnScroll(w)->setValue(-255);
+    QCOMPARE(twips(columnArea(w)).y(), 255);
+    columnScroll(w)->setValue(1350);
+    QCOMPARE(twips(columnArea(w)).y(), -1350);
     // Value 0 is no special case: the top follows -value throughout.
-    w.m_columnScroll->setValue(0);
-    QCOMPARE(twips(w.m_columnArea).y(), 0);
-    w.m_columnScroll->setValue(-1);
-    QCOMPARE(w.m_columnArea->y(), 0); // 1 twip rounds to 0 pixels
+    columnScroll(w)->setValue(0);
+    QCOMPARE(twips(columnArea(w)).y(), 0);
+    columnScroll(w)->setValue(-1);
+    QCOMPARE(columnArea(w)->y(), 0); // 1 twip rounds to 0 pixels
     // A step down moves the column 136 twips up (to the nearest pixel).
-    w.m_columnScroll->setValue(-255);
-    w.m_columnScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(w.m_columnScroll->value(), -119);
-    QCOMPARE(w.m_columnArea->y(), Twips::toPixels(119));
+    columnScroll(w)->setValue(-255);
+    columnScroll(w)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(columnScroll(w)->value(), -119);
+    QCOMPARE(columnArea(w)->y(), Twips::toPixels(119));
     // The layout leaves the top to the scrolling.
     w.relayout();
-    QCOMPARE(w.m_columnArea->y(), Twips::toPixels(119));
+    QCOMPARE(columnArea(w)->y(), Twips::toPixels(119));
 }
 
 QTEST_MAIN(MainLayoutTest)

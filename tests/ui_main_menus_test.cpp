@@ -1,5 +1,6 @@
 // The main window's menus, their item arrays and the load sequence.
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SettingsStore.h"
@@ -110,7 +111,7 @@ void MainMenusTest::menuTree()
     QCOMPARE(bar.at(menu)->text(), caption);
     QCOMPARE(menuText(m), items);
     const QMenu *named[] = {childNamed<QMenu>(w, "mnuFile"), childNamed<QMenu>(w, "mnuEdit"),
-                            childNamed<QMenu>(w, "mnuView"), w.mnuSide,
+                            childNamed<QMenu>(w, "mnuView"), sideMenu(w),
                             childNamed<QMenu>(w, "mnuType"), childNamed<QMenu>(w, "mnuHelp")};
     QCOMPARE(named[menu], m);
 }
@@ -130,30 +131,30 @@ void MainMenusTest::itemArrays()
     QCOMPARE(childNamed<QAction>(w, "mnuViewRandomize")->text(), QStringLiteral("&Randomize..."));
     QCOMPARE(childNamed<QAction>(w, "mnuHelpContents")->text(), QStringLiteral("&Contents..."));
 
-    QCOMPARE(int(w.mnuSideOptionA.size()), 4);
-    QCOMPARE(w.mnuSideOptionA[1]->text(), QStringLiteral("Arm"));
-    QCOMPARE(w.mnuSideOptionA[2]->text(), QStringLiteral("Core"));
-    QVERIFY(w.mnuSideOptionA[3]->isSeparator());
-    QCOMPARE(int(w.mnuSideOption.size()), 1);
-    QCOMPARE(w.mnuSideOption[0]->text(), QStringLiteral("&Units"));
-    QVERIFY(!w.mnuSideOption[0]->isVisible());
+    QCOMPARE(int(sideItemsA(w).size()), 4);
+    QCOMPARE(sideItemA(w, 1)->text(), QStringLiteral("Arm"));
+    QCOMPARE(sideItemA(w, 2)->text(), QStringLiteral("Core"));
+    QVERIFY(sideItemA(w, 3)->isSeparator());
+    QCOMPARE(int(sideItems(w).size()), 1);
+    QCOMPARE(sideItem(w, 0)->text(), QStringLiteral("&Units"));
+    QVERIFY(!sideItem(w, 0)->isVisible());
 
-    QCOMPARE(int(w.mnuTypes.size()), 12);
-    QVERIFY(w.mnuTypes[1]->isSeparator());
-    QCOMPARE(w.mnuTypes[0]->text(), QStringLiteral("&All"));
-    QCOMPARE(w.mnuTypes[5]->text(), QStringLiteral("&Kbots"));
-    QCOMPARE(w.mnuTypes[11]->text(), QStringLiteral("&Workers"));
+    QCOMPARE(int(typeItems(w).size()), 12);
+    QVERIFY(typeItem(w, 1)->isSeparator());
+    QCOMPARE(typeItem(w, 0)->text(), QStringLiteral("&All"));
+    QCOMPARE(typeItem(w, 5)->text(), QStringLiteral("&Kbots"));
+    QCOMPARE(typeItem(w, 11)->text(), QStringLiteral("&Workers"));
 
     // Check marks are state; none is set before load.
-    for (QAction *a : {w.mnuSideOptionA[1], w.mnuSideOptionA[2], w.mnuSideOption[0]}) {
+    for (QAction *a : {sideItemA(w, 1), sideItemA(w, 2), sideItem(w, 0)}) {
         QVERIFY(a->isCheckable());
         QVERIFY(!a->isChecked());
     }
-    for (std::size_t i = 0; i < w.mnuTypes.size(); ++i) {
+    for (std::size_t i = 0; i < typeItems(w).size(); ++i) {
         if (i == 1)
             continue;
-        QVERIFY(w.mnuTypes[i]->isCheckable());
-        QVERIFY(!w.mnuTypes[i]->isChecked());
+        QVERIFY(typeItem(w, i)->isCheckable());
+        QVERIFY(!typeItem(w, i)->isChecked());
     }
 }
 
@@ -166,7 +167,7 @@ void MainMenusTest::everyItemConnectedShortcutsOnlyInEdit()
     MainWindow w(defs, settings, progress, questions);
     w.categoryView().freeResources = [](int) { return 100; };
 
-    for (QMenu *m : {childNamed<QMenu>(w, "mnuFile"), childNamed<QMenu>(w, "mnuView"), w.mnuSide,
+    for (QMenu *m : {childNamed<QMenu>(w, "mnuFile"), childNamed<QMenu>(w, "mnuView"), sideMenu(w),
                      childNamed<QMenu>(w, "mnuType"), childNamed<QMenu>(w, "mnuHelp")}) {
         for (QAction *a : m->actions()) {
             QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
@@ -218,18 +219,18 @@ void MainMenusTest::loadOrder()
     QCOMPARE(w.y(), 0);
     QCOMPARE(defs.CurrentSide, QByteArray("ARM"));
     QCOMPARE(defs.CurrentSideIndex, std::int16_t(1));
-    QVERIFY(w.mnuSideOptionA[1]->isChecked());
-    QVERIFY(!w.mnuSideOptionA[2]->isChecked());
-    for (QAction *a : w.mnuTypes)
+    QVERIFY(sideItemA(w, 1)->isChecked());
+    QVERIFY(!sideItemA(w, 2)->isChecked());
+    for (QAction *a : typeItems(w))
         QVERIFY(!a->isChecked());
     QCOMPARE(w.categoryView().panelCount(), 0);
     QCOMPARE(w.cdlMainInitDir, QStringLiteral("/some/folder/"));
-    QCOMPARE(w.lblAIName->text(), QStringLiteral("New AI"));
+    QCOMPARE(aiNameLabel(w)->text(), QStringLiteral("New AI"));
 
     // Nothing built: the work area is empty and there is nothing to scroll.
-    QVERIFY(w.m_columnArea->findChildren<QWidget *>().isEmpty());
-    QCOMPARE(w.m_columnScroll->minimum(), 0);
-    QCOMPARE(w.m_columnScroll->maximum(), 0);
+    QVERIFY(columnArea(w)->findChildren<QWidget *>().isEmpty());
+    QCOMPARE(columnScroll(w)->minimum(), 0);
+    QCOMPARE(columnScroll(w)->maximum(), 0);
 
     // Load runs once; a second show opens nothing.
     w.hide();

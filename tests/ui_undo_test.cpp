@@ -74,17 +74,9 @@ template <typename Dialog> void onModal(std::function<void(Dialog *)> f)
     });
 }
 
-struct Window {
-    TempProgramDir dir;
-    Definitions defs;
-    std::unique_ptr<SettingsStore> settings;
-    SilentProgress progress;
-    ScriptedQuestions questions;
-    std::unique_ptr<MainWindow> w;
-
-    Window()
+struct Window : WindowFixture {
+    Window() : WindowFixture(QStringLiteral("ui_undo_test"))
     {
-        defs.ProgramDir = dir.programDir();
         add("PIKEMAN", "ARM", "KBOT", 2.5f, 3);
         add("R&D", "ARM", "KBOT", 1, 1);
         add("ZIPPER", "ARM", "VTOL", 4, 4);
@@ -116,18 +108,14 @@ struct Window {
     // column of ARM built: PIKEMAN, then R&D.
     void show()
     {
-        settings = std::make_unique<SettingsStore>(QStringLiteral("ui_undo_test"));
-        w = std::make_unique<MainWindow>(defs, *settings, progress, questions);
-        w->categoryView().freeResources = [](int) { return 100; };
-        showPastLoad(*w);
+        showPastLoad();
         if (QTest::currentTestFailed())
             return;
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w.get()));
-        w->mnuTypes_Click(kKbots);
+        typeItem(*w, kKbots)->trigger();
         QCOMPARE(w->categoryView().panelCount(), 2);
     }
 
-    UnitColumn &column() { return w->categoryView().column(); }
     UnitPanel *panel(int i) { return column().widget(i); }
     QUndoStack &stack() { return w->undoStack(); }
     QAction *undo() { return w->findChild<QAction *>(QStringLiteral("mnuEditUndo")); }
@@ -418,7 +406,7 @@ void UndoTest::unitNotShownUpdatesRecordOnly()
     drag(win.panel(0)->sldPriority, 480);
     drag(win.panel(0)->sldNumbers, 9);
     QCOMPARE(win.stack().count(), 2);
-    win.w->mnuTypes_Click(kAircraft);
+    typeItem(*win.w, kAircraft)->trigger();
     QCOMPARE(win.w->categoryView().panelCount(), 1);
     QCOMPARE(int(win.column()[0].UnitIndex()), 3);
     const QString zipperWeight = win.panel(0)->lblWeight->text();
@@ -432,7 +420,7 @@ void UndoTest::unitNotShownUpdatesRecordOnly()
     QCOMPARE_EXACT(win.defs.Units[3].Weight, 4.0f);
 
     win.redo()->trigger();
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.panel(0)->lblWeight->text(), QStringLiteral("4.8"));
     QCOMPARE(win.panel(0)->lblLimit->text(), QStringLiteral("3"));
     // The Limit's step is still there to redo, and acts on the panel now.
@@ -572,7 +560,7 @@ void UndoTest::buildSetStep()
         (ok ? d->cmdOK : d->cmdCancel)->click();
     };
     onModal<BuildSetDialog>(uncheck);
-    win.w->mnuViewIncludes_Click();
+    trigger(*win.w, "mnuViewIncludes");
     QVERIFY(!win.defs.Units[1].Include);
     QCOMPARE(win.stack().count(), 1);
     QCOMPARE(win.undo()->text(), QStringLiteral("&Undo Build Set"));
@@ -591,7 +579,7 @@ void UndoTest::buildSetStep()
 
     // Closed with nothing changed: no step.
     onModal<BuildSetDialog>([](BuildSetDialog *d) { d->cmdOK->click(); });
-    win.w->mnuViewIncludes_Click();
+    trigger(*win.w, "mnuViewIncludes");
     QCOMPARE(win.stack().count(), 1);
     // A row checked and unchecked again changes nothing either.
     onModal<BuildSetDialog>([](BuildSetDialog *d) {
@@ -601,7 +589,7 @@ void UndoTest::buildSetStep()
         row->setCheckState(Qt::Checked);
         d->cmdCancel->click();
     });
-    win.w->mnuViewIncludes_Click();
+    trigger(*win.w, "mnuViewIncludes");
     QCOMPARE(win.stack().count(), 1);
 }
 
@@ -611,14 +599,14 @@ void UndoTest::randomizeStep()
     Window win;
     win.show();
     win.questions.messageAnswers = {Questions::Answer::No};
-    win.w->mnuViewRandomize_Click();
+    trigger(*win.w, "mnuViewRandomize");
     QCOMPARE(win.stack().count(), 0);
 
     std::vector<std::pair<float, float>> before;
     for (const UnitRecord &u : win.defs.Units)
         before.emplace_back(u.Weight, u.Limit);
     win.questions.messageAnswers = {Questions::Answer::Yes};
-    win.w->mnuViewRandomize_Click();
+    trigger(*win.w, "mnuViewRandomize");
     QCOMPARE(win.stack().count(), 1);
     QCOMPARE(win.undo()->text(), QStringLiteral("&Undo Randomize"));
     std::vector<std::pair<float, float>> after;
@@ -657,7 +645,7 @@ void UndoTest::mergeStep()
         list->setData(found.first(), Qt::Checked, Qt::CheckStateRole);
         m->cmdOK->click();
     });
-    win.w->mnuFileMerge_Click();
+    trigger(*win.w, "mnuFileMerge");
     QCOMPARE_EXACT(win.defs.Units[1].Weight, 3.0f);
     QCOMPARE_EXACT(win.defs.Units[2].Limit, 5.0f);
     const QByteArray merged = win.defs.ParentAIs;
@@ -680,7 +668,7 @@ void UndoTest::mergeStep()
     // Nothing checked: the parent is named, but no unit changed.
     win.questions.fileAnswers = {writeProfile("Base", 1, 1)};
     onModal<MergeDialog>([](MergeDialog *m) { m->cmdOK->click(); });
-    win.w->mnuFileMerge_Click();
+    trigger(*win.w, "mnuFileMerge");
     QVERIFY(win.defs.ParentAIs.size() > merged.size());
     QCOMPARE(win.stack().count(), 1);
 }
@@ -697,20 +685,20 @@ void UndoTest::newAndOpenClearTheStack()
 
     win.questions.messageAnswers = {Questions::Answer::No}; // do not save
     onModal<SettingsDialog>([](SettingsDialog *d) { d->cmdCancel->click(); });
-    win.w->mnuFileNew_Click();
+    trigger(*win.w, "mnuFileNew");
     QCOMPARE(win.stack().count(), 1);
     win.questions.messageAnswers = {Questions::Answer::No};
     onModal<SettingsDialog>([](SettingsDialog *d) { d->cmdOK->click(); });
-    win.w->mnuFileNew_Click();
+    trigger(*win.w, "mnuFileNew");
     QCOMPARE_EXACT(win.defs.Units[1].Weight, 0.0f);
     QCOMPARE(win.stack().count(), 0);
     QVERIFY(!win.undo()->isEnabled());
 
     drag(win.panel(0)->sldPriority, 100);
     QCOMPARE(win.stack().count(), 1);
-    win.w->openProfile(m_files.filePath(QStringLiteral("missing.txt")), ProfileFormat::AIText);
+    win.openThroughMenu(m_files.filePath(QStringLiteral("missing.txt")));
     QCOMPARE(win.stack().count(), 1);
-    win.w->openProfile(profile, ProfileFormat::AIText);
+    win.openThroughMenu(profile);
     QCOMPARE_EXACT(win.defs.Units[1].Weight, 2.0f);
     QCOMPARE(win.stack().count(), 0);
     QCOMPARE(win.undo()->text(), QStringLiteral("&Undo"));

@@ -45,15 +45,8 @@ QString lowResources()
                           "attempt to finish all units\r\n\r\nDisplay currently loaded units?");
 }
 
-struct Window {
-    TempProgramDir dir;
-    Definitions defs;
-    std::unique_ptr<SettingsStore> settings;
-    RecordingProgress progress;
-    ScriptedQuestions questions;
-    std::unique_ptr<MainWindow> w;
-
-    Window() { defs.ProgramDir = dir.programDir(); }
+struct Window : WindowFixture {
+    Window() : WindowFixture(QStringLiteral("ui_view_column_test")) {}
 
     void add(const QByteArray &name, const QByteArray &side, const QByteArray &tedClass,
              float weight = 1.0f, float limit = 1.0f, bool include = true)
@@ -79,34 +72,22 @@ struct Window {
     // inner area of the given height in twips.
     void show(int innerHeightTwips = 6000, int innerWidth = 320)
     {
-        settings = std::make_unique<SettingsStore>(QStringLiteral("ui_view_column_test"));
-        w = std::make_unique<MainWindow>(defs, *settings, progress, questions);
-        // The machine's own free memory plays no part in what is built.
-        w->categoryView().freeResources = [](int) { return 100; };
-        showPastLoad(*w);
+        showPastLoad();
         if (QTest::currentTestFailed())
             return;
-        const int height = Twips::toPixels(innerHeightTwips);
-        const QSize inner = w->centralWidget()->size();
-        w->resize(w->width() + innerWidth - inner.width(), w->height() + height - inner.height());
-        QTRY_COMPARE(w->centralWidget()->size(), QSize(innerWidth, height));
+        setInnerPixels(QSize(innerWidth, Twips::toPixels(innerHeightTwips)));
         progress.calls.clear();
     }
 
     // Resizes so that the inner area is width x height (twips for the height).
     void setInner(int width, int heightTwips)
     {
-        const QSize target(width, Twips::toPixels(heightTwips));
-        const QSize inner = w->centralWidget()->size();
-        w->resize(w->width() + target.width() - inner.width(),
-                  w->height() + target.height() - inner.height());
-        QTRY_COMPARE(w->centralWidget()->size(), target);
+        setInnerPixels(QSize(width, Twips::toPixels(heightTwips)));
     }
     // Where panel i stands in the window's inner area, in twips.
-    int topInWindow(int i) { return column()[std::size_t(i)].top - w->m_columnScroll->value(); }
+    int topInWindow(int i) { return column()[std::size_t(i)].top - columnScroll(*w)->value(); }
     int bottomInWindow(int i) { return topInWindow(i) + column()[std::size_t(i)].height; }
 
-    UnitColumn &column() { return w->categoryView().column(); }
     QByteArray nameAt(int i)
     {
         return defs.Units[std::size_t(column()[std::size_t(i)].UnitIndex())].Name;
@@ -166,7 +147,7 @@ void ViewColumnTest::twelveUnitsColumn()
         win.add(n, "ARM", "KBOT");
     win.add("GOLF", "CORE", "KBOT");
     win.show(6000);
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     MainWindow &w = *win.w;
     QCOMPARE(w.categoryView().panelCount(), 12);
     QCOMPARE(int(win.column().size()), 12);
@@ -179,20 +160,20 @@ void ViewColumnTest::twelveUnitsColumn()
         QVERIFY(win.column()[std::size_t(i)].shown);
     }
     QCOMPARE(win.w->categoryView().nextPanelTop, 16200);
-    QCOMPARE(w.m_columnArea->height(), Twips::toPixels(32400));
-    QCOMPARE(w.m_columnScroll->minimum(), -255);
-    QCOMPARE(w.m_columnScroll->maximum(), 10455);
-    QCOMPARE(w.m_columnScroll->value(), -255);
-    QVERIFY(w.m_columnScroll->isEnabled());
-    QCOMPARE(w.m_columnArea->y(), Twips::toPixels(255));
+    QCOMPARE(columnArea(w)->height(), Twips::toPixels(32400));
+    QCOMPARE(columnScroll(w)->minimum(), -255);
+    QCOMPARE(columnScroll(w)->maximum(), 10455);
+    QCOMPARE(columnScroll(w)->value(), -255);
+    QVERIFY(columnScroll(w)->isEnabled());
+    QCOMPARE(columnArea(w)->y(), Twips::toPixels(255));
     // The first panel has the focus and is the active one.
     QCOMPARE(win.column().activePanel(), 0);
     UnitPanel *first = win.column().boundWidget(0);
     QVERIFY(first);
     QVERIFY(first->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(first->geometry(),
-             Twips::toPixels(0, 0, Twips::fromPixels(w.m_columnArea->width()), 1350));
-    QVERIFY(w.mnuTypes[kKbots]->isChecked());
+             Twips::toPixels(0, 0, Twips::fromPixels(columnArea(w)->width()), 1350));
+    QVERIFY(typeItem(w, kKbots)->isChecked());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(win.progress.statuses, QStringList{QStringLiteral("Getting units...")});
     QVERIFY(win.progress.calls.contains(QStringLiteral("show")));
@@ -207,9 +188,9 @@ void ViewColumnTest::tallWindowDisablesBar()
     for (int i = 0; i < 12; ++i)
         win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
     win.show(20000);
-    win.w->mnuTypes_Click(kKbots);
-    QCOMPARE(win.w->m_columnScroll->maximum(), 16200);
-    QVERIFY(!win.w->m_columnScroll->isEnabled());
+    typeItem(*win.w, kKbots)->trigger();
+    QCOMPARE(columnScroll(*win.w)->maximum(), 16200);
+    QVERIFY(!columnScroll(*win.w)->isEnabled());
 }
 
 void ViewColumnTest::orderAndMembership()
@@ -225,12 +206,12 @@ void ViewColumnTest::orderAndMembership()
     win.add("ANY", "ARM", "");       // 12: empty class is in every category
     win.add("PLANE", "ARM", "VTOL"); // 13
     win.show();
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "ANY", "TWIN", "TWIN", "ZETA"}));
     // Same side and name: by index as text, so 10 before 9.
     QCOMPARE(int(win.column()[2].UnitIndex()), 10);
     QCOMPARE(int(win.column()[3].UnitIndex()), 9);
-    win.w->mnuTypes_Click(kAircraft);
+    typeItem(*win.w, kAircraft)->trigger();
     QCOMPARE(win.names(), (QList<QByteArray>{"ANY", "PLANE"}));
 }
 
@@ -241,19 +222,19 @@ void ViewColumnTest::checkedCategoryDoesNothing()
     win.add("BETA", "ARM", "KBOT");
     win.add("PLANT", "ARM", "PLANT");
     win.show();
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.w->categoryView().panelCount(), 2);
     win.progress.calls.clear();
     // Edit a panel; choosing the same category keeps the column as it is.
     win.column()[0].setPriorityPosition(333);
-    win.w->mnuTypes[kKbots]->trigger(); // through the menu, as a user does
+    typeItem(*win.w, kKbots)->trigger(); // through the menu, as a user does
     QVERIFY(win.progress.calls.isEmpty());
     QCOMPARE(win.column()[0].sldPriority.position, 333);
-    QVERIFY(win.w->mnuTypes[kKbots]->isChecked());
-    win.w->mnuTypes[kPlants]->trigger();
+    QVERIFY(typeItem(*win.w, kKbots)->isChecked());
+    typeItem(*win.w, kPlants)->trigger();
     QCOMPARE(win.w->categoryView().panelCount(), 1);
-    QVERIFY(win.w->mnuTypes[kPlants]->isChecked());
-    QVERIFY(!win.w->mnuTypes[kKbots]->isChecked());
+    QVERIFY(typeItem(*win.w, kPlants)->isChecked());
+    QVERIFY(!typeItem(*win.w, kKbots)->isChecked());
 }
 
 void ViewColumnTest::emptyAndSingleKeepScrollRange()
@@ -263,24 +244,24 @@ void ViewColumnTest::emptyAndSingleKeepScrollRange()
         win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
     win.add("LONE", "ARM", "PLANT");
     win.show(6000);
-    win.w->mnuTypes_Click(kKbots);
-    const int height = win.w->m_columnArea->height();
-    QCOMPARE(win.w->m_columnScroll->maximum(), 10455);
+    typeItem(*win.w, kKbots)->trigger();
+    const int height = columnArea(*win.w)->height();
+    QCOMPARE(columnScroll(*win.w)->maximum(), 10455);
 
     win.progress.calls.clear();
-    win.w->mnuTypes_Click(kAircraft); // no unit of ARM
+    typeItem(*win.w, kAircraft)->trigger(); // no unit of ARM
     QCOMPARE(win.w->categoryView().panelCount(), 0);
     QVERIFY(win.progress.calls.contains(QStringLiteral("show")));
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
-    QCOMPARE(win.w->m_columnScroll->maximum(), 10455);
-    QCOMPARE(win.w->m_columnArea->height(), height);
+    QCOMPARE(columnScroll(*win.w)->maximum(), 10455);
+    QCOMPARE(columnArea(*win.w)->height(), height);
 
-    win.w->mnuTypes_Click(kPlants);
+    typeItem(*win.w, kPlants)->trigger();
     QCOMPARE(win.w->categoryView().panelCount(), 1);
     QCOMPARE(win.column()[0].top, 0);
     QCOMPARE(win.column().activePanel(), 0);
-    QCOMPARE(win.w->m_columnScroll->maximum(), 10455);
-    QCOMPARE(win.w->m_columnArea->height(), height);
+    QCOMPARE(columnScroll(*win.w)->maximum(), 10455);
+    QCOMPARE(columnArea(*win.w)->height(), height);
 }
 
 void ViewColumnTest::allQuestionDeclined()
@@ -289,10 +270,10 @@ void ViewColumnTest::allQuestionDeclined()
     win.add("ALPHA", "ARM", "KBOT");
     win.add("BETA", "ARM", "TANK");
     win.show();
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.w->categoryView().panelCount(), 1);
     win.questions.messageAnswers << Questions::Answer::No;
-    win.w->mnuTypes_Click(kAll);
+    typeItem(*win.w, kAll)->trigger();
     QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
     const auto &asked = win.questions.asked.last();
     QCOMPARE(asked.text, allQuestion());
@@ -301,14 +282,14 @@ void ViewColumnTest::allQuestionDeclined()
     QVERIFY(asked.title.isEmpty());
     QCOMPARE(win.w->categoryView().panelCount(), 0);
     QCOMPARE(int(win.column().size()), 0);
-    QVERIFY(win.w->mnuTypes[kAll]->isChecked());
-    QVERIFY(!win.w->mnuTypes[kKbots]->isChecked());
+    QVERIFY(typeItem(*win.w, kAll)->isChecked());
+    QVERIFY(!typeItem(*win.w, kKbots)->isChecked());
     QVERIFY(!QGuiApplication::overrideCursor());
     // Choosing it again does nothing; after another category it asks again.
-    win.w->mnuTypes_Click(kAll);
+    typeItem(*win.w, kAll)->trigger();
     QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
-    win.w->mnuTypes_Click(kKbots);
-    win.w->mnuTypes_Click(kAll); // answered Yes
+    typeItem(*win.w, kKbots)->trigger();
+    typeItem(*win.w, kAll)->trigger(); // answered Yes
     QCOMPARE(win.questions.count(QStringLiteral("message")), 2);
     QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "BETA"}));
 }
@@ -327,7 +308,7 @@ void ViewColumnTest::resourceGuardYesShowsWhatIsBuilt()
         return ++calls <= 30 ? 80 : 20;
     };
     win.questions.messageAnswers << Questions::Answer::Yes;
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(pools.mid(0, 3), (QList<int>{1, 0, 2}));
     QCOMPARE(win.questionsAsked(lowResources()), 1);
     const auto &asked = win.questions.asked.last();
@@ -339,8 +320,8 @@ void ViewColumnTest::resourceGuardYesShowsWhatIsBuilt()
         QVERIFY(win.column()[std::size_t(i)].shown);
     QCOMPARE(win.column().activePanel(), 0);
     QCOMPARE(win.w->categoryView().nextPanelTop, 13500);
-    QCOMPARE(win.w->m_columnScroll->maximum(), 13500 - (6000 - 255));
-    QVERIFY(win.w->m_columnScroll->isEnabled());
+    QCOMPARE(columnScroll(*win.w)->maximum(), 13500 - (6000 - 255));
+    QVERIFY(columnScroll(*win.w)->isEnabled());
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -355,7 +336,7 @@ void ViewColumnTest::resourceGuardNoHalvesThreshold()
     win.w->categoryView().freeResources = [](int) { return 3; };
     win.questions.messageAnswers << Questions::Answer::No << Questions::Answer::No
                                  << Questions::Answer::No;
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.questionsAsked(lowResources()), 3);
     QCOMPARE(win.w->categoryView().panelCount(), 6);
 
@@ -365,9 +346,9 @@ void ViewColumnTest::resourceGuardNoHalvesThreshold()
     win.w->categoryView().freeResources = [](int) { return 0; };
     for (int i = 0; i < 6; ++i)
         win.questions.messageAnswers << Questions::Answer::No;
-    win.w->mnuTypes_Click(kAircraft); // no entry at all: nothing asked
+    typeItem(*win.w, kAircraft)->trigger(); // no entry at all: nothing asked
     QCOMPARE(win.questionsAsked(lowResources()), 0);
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.questionsAsked(lowResources()), 6);
     QCOMPARE(win.w->categoryView().panelCount(), 6);
 }
@@ -378,7 +359,7 @@ void ViewColumnTest::outOfMemoryStops()
     for (int i = 0; i < 8; ++i)
         win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
     win.show();
-    win.w->mnuTypes_Click(kAircraft);
+    typeItem(*win.w, kAircraft)->trigger();
     // Memory runs out while the fourth entry is begun.
     int calls = 0;
     win.w->categoryView().freeResources = [&](int) {
@@ -387,7 +368,7 @@ void ViewColumnTest::outOfMemoryStops()
         return 90;
     };
     win.progress.calls.clear();
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
     const auto &asked = win.questions.asked.last();
     QCOMPARE(asked.text, QStringLiteral("Not enough system resources (GDI) to finish operation."));
@@ -401,7 +382,7 @@ void ViewColumnTest::outOfMemoryStops()
         QVERIFY(!win.column()[std::size_t(i)].shown);
         QVERIFY(!win.column().boundWidget(i) || !win.column().boundWidget(i)->isVisible());
     }
-    QVERIFY(win.w->mnuTypes[kKbots]->isChecked());
+    QVERIFY(typeItem(*win.w, kKbots)->isChecked());
 }
 
 void ViewColumnTest::buildWritesEveryRecordBack()
@@ -413,7 +394,7 @@ void ViewColumnTest::buildWritesEveryRecordBack()
     win.add("ZERO", "ARM", "KBOT", 0.004f, 0.0f);
     win.show(6000);
     win.defs.Modified = false;
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QVERIFY(win.defs.Modified);
     // Every unit of the column, widget or not, holds 0.01 steps.
     // x.125 x 100 is x12.5, rounded to the even x12.
@@ -442,7 +423,7 @@ void ViewColumnTest::picturesAndTips()
     noPalette[noPalette.size() - 769] = 0;
     win.dir.writeFile(QStringLiteral("Units/Gamma.pcx"), noPalette);
     win.show();
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "BETA", "GAMMA"}));
     QCOMPARE(win.column()[0].pictureImage().size(), QSize(96, 96));
     QVERIFY(win.column()[1].pictureImage().isNull());
@@ -500,7 +481,7 @@ void ViewColumnTest::missingPalettesInColumnOrder()
         }
         return entry < 250 ? 90 : 10;
     };
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.questionsAsked(lowResources()), 1);
     QCOMPARE(win.questions.asked.last().text, lowResources());
     QCOMPARE(messagesBefore.size(), 251);
@@ -541,31 +522,31 @@ void ViewColumnTest::sideMenu()
     win.show();
     MainWindow &w = *win.w;
     QStringList captions;
-    for (QAction *a : w.mnuSide->actions())
+    for (QAction *a : ::sideMenu(w)->actions())
         if (a->isVisible())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(captions, (QStringList{"Arm", "Core", "-", "Gok", "Vanu Side"}));
-    QCOMPARE(int(w.mnuSideOption.size()), 3);
-    QVERIFY(!w.mnuSideOption[0]->isVisible());
+    QCOMPARE(int(sideItems(w).size()), 3);
+    QVERIFY(!sideItem(w, 0)->isVisible());
 
-    w.mnuTypes_Click(kKbots);
+    typeItem(w, kKbots)->trigger();
     QCOMPARE(win.names(), QList<QByteArray>{"ARMK"});
-    w.mnuSideOption[1]->trigger();
+    sideItem(w, 1)->trigger();
     QCOMPARE(win.defs.CurrentSide, QByteArray("GOK"));
     QCOMPARE(int(win.defs.CurrentSideIndex), 1);
-    QVERIFY(w.mnuSideOption[1]->isChecked());
-    QVERIFY(!w.mnuSideOption[2]->isChecked());
-    QVERIFY(!w.mnuSideOptionA[1]->isChecked() && !w.mnuSideOptionA[2]->isChecked());
-    QVERIFY(w.mnuTypes[kKbots]->isChecked());
+    QVERIFY(sideItem(w, 1)->isChecked());
+    QVERIFY(!sideItem(w, 2)->isChecked());
+    QVERIFY(!sideItemA(w, 1)->isChecked() && !sideItemA(w, 2)->isChecked());
+    QVERIFY(typeItem(w, kKbots)->isChecked());
     QCOMPARE(win.names(), QList<QByteArray>{"GOKK"});
-    w.mnuSideOption[2]->trigger();
+    sideItem(w, 2)->trigger();
     QCOMPARE(win.defs.CurrentSide, QByteArray("VANU SIDE"));
     QCOMPARE(win.names(), QList<QByteArray>{}); // "vanu side" is not "VANU SIDE"
-    w.mnuSideOptionA[2]->trigger();
+    sideItemA(w, 2)->trigger();
     QCOMPARE(win.defs.CurrentSide, QByteArray("CORE"));
     QCOMPARE(int(win.defs.CurrentSideIndex), 2);
     QCOMPARE(win.names(), QList<QByteArray>{"CORK"});
-    QVERIFY(!w.mnuSideOption[1]->isChecked());
+    QVERIFY(!sideItem(w, 1)->isChecked());
 }
 
 void ViewColumnTest::sideWithoutCategory()
@@ -575,11 +556,11 @@ void ViewColumnTest::sideWithoutCategory()
     win.add("CORK", "CORE", "KBOT");
     win.show();
     win.progress.calls.clear();
-    win.w->mnuSideOptionA_Click(2);
+    sideItemA(*win.w, 2)->trigger();
     QCOMPARE(win.defs.CurrentSide, QByteArray("CORE"));
     QCOMPARE(int(win.defs.CurrentSideIndex), 2);
-    QVERIFY(win.w->mnuSideOptionA[2]->isChecked());
-    QVERIFY(!win.w->mnuSideOptionA[1]->isChecked());
+    QVERIFY(sideItemA(*win.w, 2)->isChecked());
+    QVERIFY(!sideItemA(*win.w, 1)->isChecked());
     QVERIFY(win.progress.calls.isEmpty());
     QCOMPARE(win.w->categoryView().panelCount(), 0);
 }
@@ -591,8 +572,8 @@ void ViewColumnTest::refreshRebuilds()
     win.add("CORK", "CORE", "KBOT", 1.0f);
     win.add("CORP", "CORE", "PLANT", 1.0f);
     win.show();
-    win.w->mnuSideOptionA_Click(2);
-    win.w->mnuTypes_Click(kKbots);
+    sideItemA(*win.w, 2)->trigger();
+    typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.names(), QList<QByteArray>{"CORK"});
     // A many-record change, then the refresh: the column shows the records.
     win.defs.Units[2].Weight = 7.5f;
@@ -600,11 +581,11 @@ void ViewColumnTest::refreshRebuilds()
     QCOMPARE(win.names(), QList<QByteArray>{"CORK"});
     QCOMPARE(win.column()[0].sldPriority.position, 750);
     QCOMPARE(win.column().widget(0)->txtWeight->text(), QStringLiteral("7.5"));
-    QVERIFY(win.w->mnuSideOptionA[2]->isChecked());
-    QVERIFY(win.w->mnuTypes[kKbots]->isChecked());
+    QVERIFY(sideItemA(*win.w, 2)->isChecked());
+    QVERIFY(typeItem(*win.w, kKbots)->isChecked());
     // With "&All" checked after its question was declined, a refresh asks again.
     win.questions.messageAnswers << Questions::Answer::No << Questions::Answer::Yes;
-    win.w->mnuTypes_Click(kAll);
+    typeItem(*win.w, kAll)->trigger();
     QCOMPARE(win.w->categoryView().panelCount(), 0);
     win.w->refreshView();
     QCOMPARE(win.questionsAsked(allQuestion()), 2);
@@ -618,7 +599,7 @@ void ViewColumnTest::tabBringsPanelIntoView()
         win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.0f, 1.0f, i != 1);
     win.show(6000);
     MainWindow &w = *win.w;
-    w.mnuTypes_Click(kKbots);
+    typeItem(w, kKbots)->trigger();
     QCOMPARE(win.column().activePanel(), 0);
     UnitPanel *first = win.column().boundWidget(0);
     // Within a panel: text box, slider, text box, slider.
@@ -651,7 +632,7 @@ void ViewColumnTest::tabBringsPanelIntoView()
     const int active = win.column().activePanel();
     QCOMPARE(active, 14);
     const UnitPanelState &s = win.column()[std::size_t(active)];
-    const int v = w.m_columnScroll->value();
+    const int v = columnScroll(w)->value();
     QVERIFY(s.top >= v + header && s.top + s.height <= v + inner);
     QCOMPARE(s.top + s.height, v + inner); // just scrolled far enough
     UnitPanel *shown = win.column().boundWidget(active);
@@ -666,7 +647,7 @@ void ViewColumnTest::tabBringsPanelIntoView()
     win.column().focusPanel(29, true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(win.column().activePanel(), 0);
-    QCOMPARE(w.m_columnScroll->value(), -255);
+    QCOMPARE(columnScroll(w)->value(), -255);
 }
 
 void ViewColumnTest::oneActivePanelInInactiveWindow()
@@ -675,7 +656,7 @@ void ViewColumnTest::oneActivePanelInInactiveWindow()
     for (int i = 0; i < 8; ++i)
         win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
     win.show();
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     // Another window is active: focus changes in ours are not reported, yet
     // giving a panel the focus still leaves one active panel.
     QWidget other;
@@ -699,23 +680,23 @@ void ViewColumnTest::wheelScrolls()
     for (int i = 0; i < 30; ++i)
         win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.0f, 5.0f);
     win.show(6000);
-    win.w->mnuTypes_Click(kKbots);
+    typeItem(*win.w, kKbots)->trigger();
     UnitPanel *first = win.column().boundWidget(0);
-    const int before = win.w->m_columnScroll->value();
+    const int before = columnScroll(*win.w)->value();
     const int position = first->sldNumbers->value();
     // Over a slider the wheel scrolls the column and leaves the value alone.
     QWheelEvent down(QPointF(5, 5), first->sldNumbers->mapToGlobal(QPointF(5, 5)), QPoint(),
                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(first->sldNumbers, &down);
-    QVERIFY(win.w->m_columnScroll->value() > before);
+    QVERIFY(columnScroll(*win.w)->value() > before);
     QCOMPARE(first->sldNumbers->value(), position);
-    const int after = win.w->m_columnScroll->value();
+    const int after = columnScroll(*win.w)->value();
     // Over a label the wheel reaches the panel (labels pass it on).
     QWheelEvent down2(QPointF(5, 5), first->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(first, &down2);
-    QVERIFY(win.w->m_columnScroll->value() > after);
-    QCOMPARE(win.w->m_columnArea->y(), Twips::toPixels(-double(win.w->m_columnScroll->value())));
+    QVERIFY(columnScroll(*win.w)->value() > after);
+    QCOMPARE(columnArea(*win.w)->y(), Twips::toPixels(-double(columnScroll(*win.w)->value())));
 }
 
 void ViewColumnTest::boundWidgetsFollowScrolling()
@@ -725,12 +706,12 @@ void ViewColumnTest::boundWidgetsFollowScrolling()
         win.add("UNIT" + QByteArray::number(i + 1000), "ARM", "KBOT", float(i % 10), float(i % 50));
     win.show(6000);
     MainWindow &w = *win.w;
-    w.mnuTypes_Click(kKbots);
+    typeItem(w, kKbots)->trigger();
     QCOMPARE(w.categoryView().panelCount(), 300);
     const int pool = win.column().widgetCount();
     QVERIFY2(pool <= 10, qPrintable(QString::number(pool)));
     // To the end of the column: the last panels get widgets at their places.
-    w.m_columnScroll->setValue(w.m_columnScroll->maximum());
+    columnScroll(w)->setValue(columnScroll(w)->maximum());
     QVERIFY(win.column().widgetCount() <= pool + 1); // the active panel is kept
     UnitPanel *last = win.column().boundWidget(299);
     QVERIFY(last);
@@ -749,9 +730,8 @@ void ViewColumnTest::boundWidgetsFollowScrolling()
              float((win.column()[299].sldPriority.position) / 100.0));
     // A resize re-stacks every entry to the new width.
     w.resize(w.width() + 60, w.height());
-    QTRY_COMPARE(win.column()[150].width,
-                 Twips::fromPixels(w.m_columnArea->contentsRect().width()));
-    QCOMPARE(last->width(), w.m_columnArea->width());
+    QTRY_COMPARE(win.column()[150].width, Twips::fromPixels(columnArea(w)->contentsRect().width()));
+    QCOMPARE(last->width(), columnArea(w)->width());
 }
 
 // MemAvailable of MemTotal in percent, parsed here on its own; -1 when the
@@ -803,8 +783,8 @@ void ViewColumnTest::scrollRangeFollowsResize()
     win.add("LONE", "ARM", "PLANT");
     win.show(6000);
     MainWindow &w = *win.w;
-    QScrollBar &bar = *w.m_columnScroll;
-    w.mnuTypes_Click(kKbots);
+    QScrollBar &bar = *columnScroll(w);
+    typeItem(w, kKbots)->trigger();
     QCOMPARE(bar.maximum(), 40500 - 5745);
     // The last unit focused and scrolled to, then the window made smaller.
     win.column().focusPanel(29);
@@ -820,7 +800,7 @@ void ViewColumnTest::scrollRangeFollowsResize()
     QVERIFY(win.column().boundWidget(29)->isVisible());
     bar.setValue(bar.maximum());
     QVERIFY(win.bottomInWindow(29) <= 3000); // every unit can be reached
-    QCOMPARE(w.m_columnArea->y(), Twips::toPixels(-double(bar.value())));
+    QCOMPARE(columnArea(w)->y(), Twips::toPixels(-double(bar.value())));
 
     // Larger again: no scrolling into empty space below the column.
     win.setInner(320, 12000);
@@ -831,12 +811,12 @@ void ViewColumnTest::scrollRangeFollowsResize()
     win.setInner(320, 42000);
     QVERIFY(!bar.isEnabled());
     QCOMPARE(bar.value(), -255);
-    QCOMPARE(w.m_columnArea->y(), Twips::toPixels(255));
+    QCOMPARE(columnArea(w)->y(), Twips::toPixels(255));
 
     // A column of one panel after a long one, scrolled: a resize shows it.
     win.setInner(320, 6000);
     bar.setValue(20000);
-    w.mnuTypes_Click(kPlants);
+    typeItem(w, kPlants)->trigger();
     QCOMPARE(bar.maximum(), 40500 - 5745); // the build keeps the range
     win.setInner(320, 5000);
     QVERIFY(!bar.isEnabled());
@@ -844,7 +824,7 @@ void ViewColumnTest::scrollRangeFollowsResize()
     QCOMPARE(win.topInWindow(0), 255);
 
     // Restored from minimised: the same.
-    w.mnuTypes_Click(kKbots);
+    typeItem(w, kKbots)->trigger();
     win.column().focusPanel(20);
     w.showMinimized();
     QTRY_VERIFY(w.isMinimized());
@@ -860,8 +840,8 @@ void ViewColumnTest::ctrlKeysScrollTheColumn()
         win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.5f, 5.0f, i != 1);
     win.show(6000);
     MainWindow &w = *win.w;
-    QScrollBar &bar = *w.m_columnScroll;
-    w.mnuTypes_Click(kKbots);
+    QScrollBar &bar = *columnScroll(w);
+    typeItem(w, kKbots)->trigger();
     UnitPanel *first = win.column().boundWidget(0);
     struct Step {
         QWidget *target;
@@ -940,7 +920,7 @@ void ViewColumnTest::minimumWidthKeepsLabelsClear()
     };
     w.resize(w.minimumWidth(), w.height());
     QTRY_COMPARE(w.width(), w.minimumWidth());
-    w.mnuTypes_Click(kKbots);
+    typeItem(w, kKbots)->trigger();
     win.column().focusPanel(1); // the first inactive: plain captions
     QCOMPARE(overlaps(0), QStringList());
     QCOMPARE(overlaps(1), QStringList());

@@ -166,35 +166,99 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
         icon.addPixmap(AboutDialog::logo(size));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quarnel_project.Quarnel"), icon));
 
-    // Menus. "&" marks the access letter; only the Edit items have shortcut
-    // keys.
-    QMenuBar *bar = menuBar();
-    auto menu = [bar](const char *name, const QString &caption) {
-        QMenu *m = bar->addMenu(caption);
-        m->setObjectName(QLatin1String(name));
-        return m;
-    };
-    auto item = [this](QMenu *menu, const char *name, const QString &caption,
-                       void (MainWindow::*handler)()) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    };
-
-    QMenu *file = menu("mnuFile", tr("&File"));
-    item(file, "mnuFileNew", tr("&New"), &MainWindow::mnuFileNew_Click);
-    item(file, "mnuFileOpen", tr("&Open..."), &MainWindow::mnuFileOpen_Click);
-    item(file, "mnuFileSave", tr("&Save..."), &MainWindow::mnuFileSave_Click);
-    item(file, "mnuFileCheck", tr("&Check Profile..."), &MainWindow::mnuFileCheck_Click);
-    // Until a profile has been opened there is nothing to check.
-    file->actions().constLast()->setEnabled(false);
-    file->addSeparator();
-    item(file, "mnuFileMerge", tr("&Merge..."), &MainWindow::mnuFileMerge_Click);
-    file->addSeparator();
-    item(file, "mnuFileExit", tr("&Exit"), &MainWindow::mnuFileExit_Click);
+    // The side on show until the load picks one.
+    m_selection.side = m_defs.CurrentSide;
+    m_selection.sideItem = m_defs.CurrentSideIndex;
 
     m_undo = new QUndoStack(this);
-    QMenu *edit = menu("mnuEdit", tr("&Edit"));
+    createMenus();
+    createWorkArea();
+    m_dialogs->settings = new SettingsDialog(m_defs, *this);
+
+    m_view =
+        std::make_unique<CategoryView>(m_defs, m_progress, m_questions, m_columnArea,
+                                       m_columnScroll, centralWidget(), [this] { relayout(); });
+    recordEdits();
+
+    // No narrower than a panel whose captions clear its values, with the
+    // scroll bar beside it.
+    {
+        UnitPanel probe(m_defs, m_questions);
+        setMinimumWidth(probe.minimumUsableWidth() + m_columnScroll->width() +
+                        (m_columnArea->width() - m_columnArea->contentsRect().width()));
+    }
+
+    // The design size of the inner area; the menu bar comes on top.
+    resize(Twips::toPixels(kInnerWidth),
+           Twips::toPixels(kInnerHeight) + menuBar()->sizeHint().height());
+}
+
+namespace {
+
+QMenu *addMenu(QMenuBar *bar, const char *name, const QString &caption)
+{
+    QMenu *m = bar->addMenu(caption);
+    m->setObjectName(QLatin1String(name));
+    return m;
+}
+
+// An item whose click runs a handler of the window.
+QAction *addItem(MainWindow *main, QMenu *menu, const char *name, const QString &caption,
+                 void (MainWindow::*handler)())
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    QObject::connect(a, &QAction::triggered, main, [main, handler] { (main->*handler)(); });
+    return a;
+}
+
+// Side and Type items carry check marks drawn from the view selection; a
+// click leaves the mark to the handler, which decides.
+QAction *addArrayItem(MainWindow *main, QMenu *menu, const QString &name, const QString &caption,
+                      int index, void (MainWindow::*handler)(int))
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setCheckable(true);
+    QObject::connect(a, &QAction::triggered, main, [main, a, index, handler](bool checked) {
+        a->setChecked(!checked);
+        (main->*handler)(index);
+    });
+    return a;
+}
+
+} // namespace
+
+// "&" marks the access letter; only the Edit items have shortcut keys.
+void MainWindow::createMenus()
+{
+    createFileMenu();
+    createEditMenu();
+    createViewMenu();
+    createSideMenu();
+    createTypeMenu();
+    createHelpMenu();
+}
+
+void MainWindow::createFileMenu()
+{
+    QMenu *file = addMenu(menuBar(), "mnuFile", tr("&File"));
+    addItem(this, file, "mnuFileNew", tr("&New"), &MainWindow::mnuFileNew_Click);
+    addItem(this, file, "mnuFileOpen", tr("&Open..."), &MainWindow::mnuFileOpen_Click);
+    addItem(this, file, "mnuFileSave", tr("&Save..."), &MainWindow::mnuFileSave_Click);
+    QAction *check = addItem(this, file, "mnuFileCheck", tr("&Check Profile..."),
+                             &MainWindow::mnuFileCheck_Click);
+    // Until a profile has been opened there is nothing to check.
+    check->setEnabled(false);
+    file->addSeparator();
+    addItem(this, file, "mnuFileMerge", tr("&Merge..."), &MainWindow::mnuFileMerge_Click);
+    file->addSeparator();
+    addItem(this, file, "mnuFileExit", tr("&Exit"), &MainWindow::mnuFileExit_Click);
+}
+
+void MainWindow::createEditMenu()
+{
+    QMenu *edit = addMenu(menuBar(), "mnuEdit", tr("&Edit"));
     QAction *undo = m_undo->createUndoAction(edit, tr("&Undo"));
     undo->setObjectName(QStringLiteral("mnuEditUndo"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -205,57 +269,68 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(redo);
     edit->addSeparator();
-    item(edit, "mnuEditFind", tr("&Find Unit..."), &MainWindow::mnuEditFind_Click);
-    edit->actions().constLast()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction *find =
+        addItem(this, edit, "mnuEditFind", tr("&Find Unit..."), &MainWindow::mnuEditFind_Click);
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+}
 
-    QMenu *view = menu("mnuView", tr("&View"));
-    item(view, "mnuViewOptions", tr("&Options..."), &MainWindow::mnuViewOptions_Click);
+void MainWindow::createViewMenu()
+{
+    QMenu *view = addMenu(menuBar(), "mnuView", tr("&View"));
+    addItem(this, view, "mnuViewOptions", tr("&Options..."), &MainWindow::mnuViewOptions_Click);
     view->addSeparator();
-    item(view, "mnuViewIncludes", tr("&Build Set..."), &MainWindow::mnuViewIncludes_Click);
-    item(view, "mnuViewSettings", tr("&Settings..."), &MainWindow::mnuViewSettings_Click);
-    item(view, "mnuViewExternal", tr("&External..."), &MainWindow::mnuViewExternal_Click);
-    item(view, "mnuViewRandomize", tr("&Randomize..."), &MainWindow::mnuViewRandomize_Click);
+    addItem(this, view, "mnuViewIncludes", tr("&Build Set..."), &MainWindow::mnuViewIncludes_Click);
+    addItem(this, view, "mnuViewSettings", tr("&Settings..."), &MainWindow::mnuViewSettings_Click);
+    addItem(this, view, "mnuViewExternal", tr("&External..."), &MainWindow::mnuViewExternal_Click);
+    addItem(this, view, "mnuViewRandomize", tr("&Randomize..."),
+            &MainWindow::mnuViewRandomize_Click);
+}
 
-    // Side and Type items carry check marks as state; a click leaves the
-    // mark to the handler, which decides.
-    auto arrayItem = [this](QMenu *menu, const QString &caption, int index,
-                            void (MainWindow::*handler)(int)) {
-        QAction *a = menu->addAction(caption);
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a, index, handler](bool checked) {
-            a->setChecked(!checked);
-            (this->*handler)(index);
-        });
-        return a;
-    };
-
-    mnuSide = menu("mnuSide", tr("&Side"));
+void MainWindow::createSideMenu()
+{
+    mnuSide = addMenu(menuBar(), "mnuSide", tr("&Side"));
     mnuSideOptionA.assign(4, nullptr);
-    mnuSideOptionA[1] = arrayItem(mnuSide, tr("Arm"), 1, &MainWindow::mnuSideOptionA_Click);
-    mnuSideOptionA[2] = arrayItem(mnuSide, tr("Core"), 2, &MainWindow::mnuSideOptionA_Click);
+    mnuSideOptionA[1] = addArrayItem(this, mnuSide, QStringLiteral("mnuSideOptionA1"), tr("Arm"), 1,
+                                     &MainWindow::mnuSideOptionA_Click);
+    mnuSideOptionA[2] = addArrayItem(this, mnuSide, QStringLiteral("mnuSideOptionA2"), tr("Core"),
+                                     2, &MainWindow::mnuSideOptionA_Click);
     mnuSideOptionA[3] = mnuSide->addSeparator();
+    mnuSideOptionA[3]->setObjectName(QStringLiteral("mnuSideOptionA3"));
     mnuSideOption.assign(1, nullptr);
     mnuSideOption[0] = mnuSide->addAction(tr("&Units"));
+    mnuSideOption[0]->setObjectName(QStringLiteral("mnuSideOption0"));
     mnuSideOption[0]->setCheckable(true);
     mnuSideOption[0]->setVisible(false);
     connectSideOption(0);
+}
 
-    QMenu *type = menu("mnuType", tr("&Type"));
+void MainWindow::createTypeMenu()
+{
+    QMenu *type = addMenu(menuBar(), "mnuType", tr("&Type"));
     const std::vector<QString> &types = typeMenuCaptions();
     mnuTypes.assign(types.size(), nullptr);
     for (std::size_t i = 0; i < types.size(); ++i) {
-        if (types[i].isEmpty())
+        const QString name = QStringLiteral("mnuTypes%1").arg(i);
+        if (types[i].isEmpty()) {
             mnuTypes[i] = type->addSeparator();
-        else
-            mnuTypes[i] = arrayItem(type, tr(types[i].toLatin1().constData()), int(i),
-                                    &MainWindow::mnuTypes_Click);
+            mnuTypes[i]->setObjectName(name);
+        } else {
+            mnuTypes[i] = addArrayItem(this, type, name, tr(types[i].toLatin1().constData()),
+                                       int(i), &MainWindow::mnuTypes_Click);
+        }
     }
+}
 
-    QMenu *help = menu("mnuHelp", tr("&Help"));
-    item(help, "mnuHelpContents", tr("&Contents..."), &MainWindow::mnuHelpContents_Click);
-    item(help, "mnuHelpAbout", tr("&About..."), &MainWindow::mnuHelpAbout_Click);
+void MainWindow::createHelpMenu()
+{
+    QMenu *help = addMenu(menuBar(), "mnuHelp", tr("&Help"));
+    addItem(this, help, "mnuHelpContents", tr("&Contents..."), &MainWindow::mnuHelpContents_Click);
+    addItem(this, help, "mnuHelpAbout", tr("&About..."), &MainWindow::mnuHelpAbout_Click);
+}
 
-    // The inner area: header strip, work area, scroll bar.
+// The inner area: header strip, work area, scroll bar.
+void MainWindow::createWorkArea()
+{
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("innerArea"));
     setCentralWidget(central);
@@ -266,6 +341,17 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
 
     // The header is made after the work area so it stays above the column
     // while that scrolls.
+    createHeader(central);
+    createScrollBar(central);
+
+    applySystemColours(central, m_columnArea, m_header);
+    // The system colours follow a change of the desktop's palette.
+    new PaletteWatcher(this,
+                       [this] { applySystemColours(centralWidget(), m_columnArea, m_header); });
+}
+
+void MainWindow::createHeader(QWidget *central)
+{
     auto *strip = new HeaderStrip(central);
     m_header = strip;
     m_header->setObjectName(QStringLiteral("picBorder"));
@@ -283,7 +369,10 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
     Twips::place(lblAIName, kLabelLeft, 0, kLabelWidth, kLabelHeight);
     strip->label = lblAIName;
     setAIName(m_defs.identity.caption.isEmpty() ? QByteArray("New AI") : m_defs.identity.caption);
+}
 
+void MainWindow::createScrollBar(QWidget *central)
+{
     m_columnScroll = new QScrollBar(Qt::Vertical, central);
     m_columnScroll->setObjectName(QStringLiteral("Vscroll1"));
     m_columnScroll->setRange(0, 0);
@@ -293,28 +382,6 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
                  kScreenHeight);
     // valueChanged covers both the change and the drag (tracking is on).
     connect(m_columnScroll, &QScrollBar::valueChanged, this, &MainWindow::Vscroll1_Change);
-
-    applySystemColours(centralWidget(), m_columnArea, m_header);
-    // The system colours follow a change of the desktop's palette.
-    new PaletteWatcher(this,
-                       [this] { applySystemColours(centralWidget(), m_columnArea, m_header); });
-    m_dialogs->settings = new SettingsDialog(m_defs, *this);
-
-    m_view = std::make_unique<CategoryView>(m_defs, m_progress, m_questions, m_columnArea,
-                                            m_columnScroll, central, [this] { relayout(); });
-    recordEdits();
-
-    // No narrower than a panel whose captions clear its values, with the
-    // scroll bar beside it.
-    {
-        UnitPanel probe(m_defs, m_questions);
-        setMinimumWidth(probe.minimumUsableWidth() + m_columnScroll->width() +
-                        (m_columnArea->width() - m_columnArea->contentsRect().width()));
-    }
-
-    // The design size of the inner area; the menu bar comes on top.
-    resize(Twips::toPixels(kInnerWidth),
-           Twips::toPixels(kInnerHeight) + menuBar()->sizeHint().height());
 }
 
 MainWindow::~MainWindow() = default;
@@ -349,10 +416,11 @@ void MainWindow::showEvent(QShowEvent *event)
     m_dialogs->helpFile = helpFilePath();
     cdlMainInitDir = m_defs.LastDir;
     addSideItems();
-    m_defs.CurrentSide = upperCase(toCp1252(mnuSideOptionA[1]->text()));
-    mnuSideOptionA[1]->setChecked(true);
-    // The window is being shown now.
-    m_defs.CurrentSideIndex = 1;
+    // Arm is on show from now on; nothing is built until a category is chosen.
+    ViewSelection arm = m_selection;
+    arm.side = upperCase(toCp1252(mnuSideOptionA[1]->text()));
+    arm.sideItem = 1;
+    adoptSelection(arm);
     // Once the window is up, the user names the AI first; a profile named on
     // the command line then replaces that name, as File > Open does.
     QTimer::singleShot(0, this, [this] {
@@ -491,11 +559,6 @@ void MainWindow::mnuFileCheck_Click()
     d.check->show();
     d.check->raise();
     d.check->activateWindow();
-}
-
-CheckProfileDialog *MainWindow::checkProfileDialog() const
-{
-    return m_dialogs->check;
 }
 
 void MainWindow::profileOpened(const QString &path, ProfileFormat format)

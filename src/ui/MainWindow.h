@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ViewSelection.h"
+
 #include <QMainWindow>
 #include <memory>
 #include <vector>
@@ -34,21 +36,7 @@ public:
                QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The menus and their items carry the design's names as object names
-    // (mnuFile, mnuFileNew, ...). The Side menu and the item arrays are kept
-    // here: the program adds side items and walks the arrays.
-    QMenu *mnuSide = nullptr;
-    std::vector<QAction *> mnuSideOptionA; // 1 "Arm", 2 "Core", 3 separator; 0 unused
-    std::vector<QAction *> mnuSideOption;  // 0 the hidden template, then one per further side
-    std::vector<QAction *> mnuTypes;       // 0 "&All", 1 separator, 2..11 the categories
-
-    // The header strip, the work area and its scroll bar.
-    QWidget *m_header = nullptr;
-    QLabel *lblAIName = nullptr;
-    QWidget *m_columnArea = nullptr;
-    QScrollBar *m_columnScroll = nullptr;
-
-    // The column of unit panels of the checked category and side.
+    // The column of unit panels of the selected category and side.
     CategoryView &categoryView() { return *m_view; }
 
     // The user's edits, for Edit > Undo and Redo.
@@ -65,15 +53,58 @@ public:
     Progress &progress() { return m_progress; }
     Questions &questions() { return m_questions; }
 
+    // The side and category on show. Setting it draws the menus' check marks
+    // from it and builds its column when it names a category.
+    const ViewSelection &viewSelection() const { return m_selection; }
+    void setViewSelection(const ViewSelection &selection);
+
     // Layout of the header, work area and column.
     void relayout();
 
     // The refresh every many-record change ends with: the side command of
-    // the checked side item (CurrentSideIndex).
+    // the selected side item, which builds the selected category again.
     void refreshView();
 
     // The header label's caption; centres it.
     void setAIName(const QByteArray &caption);
+
+    // A profile to open once the load's Settings dialog has closed (the
+    // command line's PROFILE), in the format its suffix names.
+    void openAfterLoad(const QString &path);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The menus and their items carry the design's names as object names
+    // (mnuFile, mnuFileNew, ..., mnuSideOptionA1, mnuTypes5). The Side menu
+    // and the item arrays are kept here: the program adds side items and
+    // walks the arrays.
+    QMenu *mnuSide = nullptr;
+    std::vector<QAction *> mnuSideOptionA; // 1 "Arm", 2 "Core", 3 separator; 0 unused
+    std::vector<QAction *> mnuSideOption;  // 0 the hidden template, then one per further side
+    std::vector<QAction *> mnuTypes;       // 0 "&All", 1 separator, 2..11 the categories
+
+    // The header strip, the work area and its scroll bar.
+    QWidget *m_header = nullptr;
+    QLabel *lblAIName = nullptr;
+    QWidget *m_columnArea = nullptr;
+    QScrollBar *m_columnScroll = nullptr;
+
+    // MainWindow.cpp: the constructor's parts.
+    void createMenus();
+    void createFileMenu();
+    void createEditMenu();
+    void createViewMenu();
+    void createSideMenu();
+    void createTypeMenu();
+    void createHelpMenu();
+    void createWorkArea();
+    void createHeader(QWidget *central);
+    void createScrollBar(QWidget *central);
 
     // Scroll bar change and drag: moves the column (m_columnArea's top = -value).
     void Vscroll1_Change(int value);
@@ -94,11 +125,6 @@ public:
     void mnuFileOpen_Click();
     // File > Open once the file and its format are chosen.
     void openProfile(const QString &path, ProfileFormat format);
-    // The Check Profile window, once it has been shown.
-    CheckProfileDialog *checkProfileDialog() const;
-    // A profile to open once the load's Settings dialog has closed (the
-    // command line's PROFILE), in the format its suffix names.
-    void openAfterLoad(const QString &path);
     void mnuFileSave_Click();
     // The findings of the profile last opened, read again now (MainWindow.cpp,
     // with the other windows the menus open).
@@ -112,13 +138,17 @@ public:
     void mnuViewRandomize_Click();
     void mnuFileMerge_Click();
     void mnuEditFind_Click();
-    // The Find Unit box, once it has been opened.
-    FindUnitDialog *findUnitDialog() const { return m_find; }
 
     // MainWindowView.cpp
     void mnuTypes_Click(int index);
     void mnuSideOptionA_Click(int index);
     void mnuSideOption_Click(int index);
+    // The side command of either array: selects the item's side and builds
+    // the selected category for it.
+    void chooseSide(const std::vector<QAction *> &items, int index);
+    // Takes a selection without building: Definitions' CurrentSide and
+    // CurrentSideIndex follow it, the Side and Type check marks show it.
+    void adoptSelection(const ViewSelection &selection);
     // Adds the Side menu items of the further sides (at load).
     void addSideItems();
     // Scrolls a unit's panel (an index into Units) into view and activates
@@ -126,13 +156,6 @@ public:
     // shown lacks it; or why it cannot be shown.
     Result showUnit(int unit);
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
     // MainWindowEdit.cpp: the panels' edits become steps on the undo stack;
     // a change of many units is one step when it changed any unit's values.
     void recordEdits();
@@ -146,6 +169,7 @@ private:
     SettingsStore &m_settings;
     Progress &m_progress;
     Questions &m_questions;
+    ViewSelection m_selection;
 
     std::unique_ptr<CategoryView> m_view;
     FindUnitDialog *m_find = nullptr; // made on first use, only hidden

@@ -6,6 +6,7 @@
 #include "core/Result.h"
 #include "core/TextRules.h"
 #include "core/UnitSearch.h"
+#include "core/ViewSelection.h"
 #include "ui/CategoryView.h"
 
 #include <QAction>
@@ -26,18 +27,42 @@ QAction *itemAt(const std::vector<QAction *> &items, int index)
 
 void MainWindow::mnuTypes_Click(int index)
 {
-    QAction *chosen = itemAt(mnuTypes, index);
-    if (!chosen || chosen->isChecked())
+    if (!itemAt(mnuTypes, index) || index == m_selection.category)
         return;
+    ViewSelection next = m_selection;
+    next.category = index;
+    setViewSelection(next);
+}
+
+void MainWindow::adoptSelection(const ViewSelection &selection)
+{
+    m_selection = selection;
+    // The column's build reads the side from the Definitions.
+    m_defs.CurrentSide = selection.side;
+    m_defs.CurrentSideIndex = std::int16_t(selection.sideItem);
+
+    QAction *side =
+        itemAt(selection.onMainSide() ? mnuSideOptionA : mnuSideOption, selection.sideItem);
+    for (const std::vector<QAction *> *items : {&mnuSideOptionA, &mnuSideOption})
+        for (QAction *item : *items)
+            if (item && item->isCheckable())
+                item->setChecked(item == side);
+    QAction *type = itemAt(mnuTypes, selection.category);
     for (QAction *item : mnuTypes)
         if (item && item->isCheckable())
-            item->setChecked(false);
-    chosen->setChecked(true);
+            item->setChecked(item == type);
+}
 
+void MainWindow::setViewSelection(const ViewSelection &selection)
+{
+    adoptSelection(selection);
+    QAction *type = itemAt(mnuTypes, selection.category);
+    if (!type)
+        return;
     const std::vector<QString> &captions = typeMenuCaptions();
-    const Category *category = findCategory(chosen->text());
-    if (!category && std::size_t(index) < captions.size())
-        category = findCategory(captions[std::size_t(index)]);
+    const Category *category = findCategory(type->text());
+    if (!category && std::size_t(selection.category) < captions.size())
+        category = findCategory(captions[std::size_t(selection.category)]);
     m_view->build(category);
 }
 
@@ -60,53 +85,29 @@ void MainWindow::addSideItems()
     }
 }
 
-namespace {
-
-// The side command of either array; chosen may be missing (a failing step
-// is skipped).
-void sideCommand(MainWindow &w, QAction *chosen, int index)
+void MainWindow::chooseSide(const std::vector<QAction *> &items, int index)
 {
-    Definitions &defs = w.defs();
-    defs.CurrentSideIndex = std::int16_t(index);
-    for (std::size_t i = 1; i < w.mnuSideOption.size(); ++i)
-        if (w.mnuSideOption[i])
-            w.mnuSideOption[i]->setChecked(false);
-    for (std::size_t i = 1; i <= 2 && i < w.mnuSideOptionA.size(); ++i)
-        if (w.mnuSideOptionA[i])
-            w.mnuSideOptionA[i]->setChecked(false);
-    if (chosen) {
-        chosen->setChecked(true);
-        defs.CurrentSide = upperCase(toCp1252(chosen->text()));
-    }
-    for (std::size_t i = 0; i < w.mnuTypes.size(); ++i) {
-        QAction *item = w.mnuTypes[i];
-        if (item && item->isChecked()) {
-            item->setChecked(false);
-            w.mnuTypes_Click(int(i));
-            return;
-        }
-    }
+    ViewSelection next = m_selection;
+    next.sideItem = index;
+    // A missing item (a failing step) keeps the side's name.
+    if (QAction *chosen = itemAt(items, index))
+        next.side = upperCase(toCp1252(chosen->text()));
+    setViewSelection(next);
 }
-
-} // namespace
 
 void MainWindow::mnuSideOptionA_Click(int index)
 {
-    sideCommand(*this, itemAt(mnuSideOptionA, index), index);
+    chooseSide(mnuSideOptionA, index);
 }
 
 void MainWindow::mnuSideOption_Click(int index)
 {
-    sideCommand(*this, itemAt(mnuSideOption, index), index);
+    chooseSide(mnuSideOption, index);
 }
 
 void MainWindow::refreshView()
 {
-    const QByteArray side = upperCase(m_defs.CurrentSide);
-    if (side == "ARM" || side == "CORE")
-        mnuSideOptionA_Click(m_defs.CurrentSideIndex);
-    else
-        mnuSideOption_Click(m_defs.CurrentSideIndex);
+    chooseSide(m_selection.onMainSide() ? mnuSideOptionA : mnuSideOption, m_selection.sideItem);
 }
 
 Result MainWindow::showUnit(int unit)
@@ -125,9 +126,8 @@ Result MainWindow::showUnit(int unit)
     if (panel >= 0)
         return shown(panel);
 
-    // The side item whose command makes CurrentSide the unit's Side, byte
-    // for byte, as the column's test wants it.
-    std::vector<QAction *> *items = nullptr;
+    // The side item whose caption makes the selected side the unit's Side,
+    // byte for byte, as the column's test wants it.
     int sideIndex = -1;
     QStringList sides;
     for (std::vector<QAction *> *array : {&mnuSideOptionA, &mnuSideOption}) {
@@ -137,13 +137,11 @@ Result MainWindow::showUnit(int unit)
                 continue;
             const QByteArray side = upperCase(toCp1252(item->text()));
             sides << fromCp1252(side);
-            if (sideIndex < 0 && side == u.Side) {
-                items = array;
+            if (sideIndex < 0 && side == u.Side)
                 sideIndex = int(i);
-            }
         }
     }
-    if (!items)
+    if (sideIndex < 0)
         return Result::failure(tr("%1 cannot be shown: its side is written \"%2\", and the Side "
                                   "menu shows only units whose side is written exactly %3.")
                                    .arg(who, fromCp1252(u.Side), sides.join(tr(", "))));
@@ -153,16 +151,12 @@ Result MainWindow::showUnit(int unit)
             tr("%1 cannot be shown: its class \"%2\" belongs to no category of the Type menu.")
                 .arg(who, fromCp1252(u.TEDClass)));
 
-    // One build through the side command, as a refresh runs it: with only
-    // the unit's category checked, it rebuilds that category for the side.
-    for (QAction *item : mnuTypes)
-        if (item && item->isCheckable())
-            item->setChecked(false);
-    mnuTypes[std::size_t(typeIndex)]->setChecked(true);
-    if (items == &mnuSideOptionA)
-        mnuSideOptionA_Click(sideIndex);
-    else
-        mnuSideOption_Click(sideIndex);
+    // One build of the unit's side and category, as a refresh runs it.
+    ViewSelection next;
+    next.side = u.Side;
+    next.sideItem = sideIndex;
+    next.category = typeIndex;
+    setViewSelection(next);
 
     const int built = m_view->panelOf(unit);
     if (built >= 0)

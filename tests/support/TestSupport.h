@@ -147,10 +147,14 @@ bool corpusRequired();
 
 // A window's child by its object name, such as a menu item ("mnuFileNew");
 // stops the run when there is none.
+template <typename T> T *childNamed(const QObject &parent, const QString &name)
+{
+    T *child = parent.findChild<T *>(name);
+    if (!child)
+        qFatal("No child named %s", qPrintable(name));
+    return child;
+}
 template <typename T> T *childNamed(const QObject &parent, const char *name)
 {
-    T *child = parent.findChild<T *>(QLatin1String(name));
-    if (!child)
-        qFatal("No child named %s", name);
-    return child;
+    return childNamed<T>(parent, QLatin1String(name));
 }

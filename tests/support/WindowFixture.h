@@ -1,14 +1,90 @@
 #pragma once
 
+#include "TestSupport.h"
+
+#include "core/Definitions.h"
+#include "core/SettingsStore.h"
+#include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingsDialog.h"
+#include "ui/UnitColumn.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <memory>
+#include <vector>
+
+// The main window's parts, found by their object names. For the widget
+// tests only (they link the windows).
+inline QAction *menuItem(const MainWindow &w, const QString &name)
+{
+    return childNamed<QAction>(w, name);
+}
+inline QAction *typeItem(const MainWindow &w, int index)
+{
+    return menuItem(w, QStringLiteral("mnuTypes%1").arg(index));
+}
+inline QAction *sideItemA(const MainWindow &w, int index)
+{
+    return menuItem(w, QStringLiteral("mnuSideOptionA%1").arg(index));
+}
+inline QAction *sideItem(const MainWindow &w, int index)
+{
+    return menuItem(w, QStringLiteral("mnuSideOption%1").arg(index));
+}
+// A menu item array by its name (name0, name1, ...), from first on; the
+// places before first stay empty, as in the window's own arrays.
+inline std::vector<QAction *> menuArray(const MainWindow &w, const QString &name, int first)
+{
+    std::vector<QAction *> items(std::size_t(first), nullptr);
+    while (QAction *a = w.findChild<QAction *>(name + QString::number(int(items.size()))))
+        items.push_back(a);
+    return items;
+}
+inline std::vector<QAction *> typeItems(const MainWindow &w)
+{
+    return menuArray(w, QStringLiteral("mnuTypes"), 0);
+}
+inline std::vector<QAction *> sideItemsA(const MainWindow &w)
+{
+    return menuArray(w, QStringLiteral("mnuSideOptionA"), 1);
+}
+inline std::vector<QAction *> sideItems(const MainWindow &w)
+{
+    return menuArray(w, QStringLiteral("mnuSideOption"), 0);
+}
+inline QMenu *sideMenu(const MainWindow &w)
+{
+    return childNamed<QMenu>(w, "mnuSide");
+}
+inline QScrollBar *columnScroll(const MainWindow &w)
+{
+    return childNamed<QScrollBar>(w, "Vscroll1");
+}
+inline QWidget *columnArea(const MainWindow &w)
+{
+    return childNamed<QWidget>(w, "picScreen");
+}
+inline QWidget *headerStrip(const MainWindow &w)
+{
+    return childNamed<QWidget>(w, "picBorder");
+}
+inline QLabel *aiNameLabel(const MainWindow &w)
+{
+    return childNamed<QLabel>(w, "lblAIName");
+}
+// Runs a menu item as a click on it does.
+inline void trigger(const MainWindow &w, const char *name)
+{
+    childNamed<QAction>(w, name)->trigger();
+}
 
 // Shows the main window past its load, whose Settings dialog is cancelled
-// once it is up, and waits until the window is exposed and active. For the
-// widget tests only (they link the windows).
+// once it is up, and waits until the window is exposed and active.
 inline void showPastLoad(MainWindow &w)
 {
     MainWindow *m = &w;
@@ -20,3 +96,59 @@ inline void showPastLoad(MainWindow &w)
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
+
+// A main window over a temporary program folder, with scripted answers and
+// recorded progress. The window is made by make() or show(), so that a test
+// may fill the Definitions first.
+struct WindowFixture {
+    TempProgramDir dir;
+    Definitions defs;
+    SettingsStore settings;
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+    std::unique_ptr<MainWindow> w;
+
+    // The settings go under a name of the test's own.
+    explicit WindowFixture(const QString &settingsName) : settings(settingsName)
+    {
+        defs.ProgramDir = dir.programDir();
+    }
+
+    MainWindow &make()
+    {
+        w = std::make_unique<MainWindow>(defs, settings, progress, questions);
+        // The machine's own free memory plays no part in what is built.
+        w->categoryView().freeResources = [](int) { return 100; };
+        return *w;
+    }
+
+    // Makes the window when there is none yet and shows it past its load.
+    void showPastLoad()
+    {
+        if (!w)
+            make();
+        ::showPastLoad(*w);
+    }
+
+    // Resizes so that the inner area is size (pixels).
+    void setInnerPixels(const QSize &size)
+    {
+        const QSize inner = w->centralWidget()->size();
+        w->resize(w->width() + size.width() - inner.width(),
+                  w->height() + size.height() - inner.height());
+        QTRY_COMPARE(w->centralWidget()->size(), size);
+    }
+
+    // File > Open, its dialog answered with path and the filter's index.
+    void openThroughMenu(const QString &path, int filter = 0)
+    {
+        questions.fileAnswers << path;
+        questions.filterAnswers << filter;
+        trigger(*w, "mnuFileOpen");
+    }
+
+    CategoryView &view() { return w->categoryView(); }
+    UnitColumn &column() { return w->categoryView().column(); }
+    QScrollBar *scrollBar() const { return columnScroll(*w); }
+    QWidget *area() const { return columnArea(*w); }
+};
