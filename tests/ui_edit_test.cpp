@@ -97,12 +97,11 @@ QString EditCommandsTest::writeParent(const QByteArray &aiName, float weight, fl
 
 void EditCommandsTest::randomizeAskedFirst()
 {
-    Definitions defs = catalogue();
-    SettingsStore settings(QStringLiteral("edit-test"));
-    SilentProgress progress;
-    ScriptedQuestions questions;
-    MainWindow w(defs, settings, progress, questions);
-    w.categoryView().freeResources = [](int) { return 100; };
+    WindowFixture win(QStringLiteral("edit-test"));
+    win.defs = catalogue();
+    Definitions &defs = win.defs;
+    ScriptedQuestions &questions = win.questions;
+    MainWindow &w = win.make();
     questions.messageAnswers = {Questions::Answer::No};
     trigger(w, "mnuViewRandomize");
     QCOMPARE(defs.Units[1].Weight, 1.0f);
@@ -119,15 +118,15 @@ void EditCommandsTest::randomizeAskedFirst()
 void EditCommandsTest::mergeTwoTraits()
 {
     const QString parent = writeParent("Acid", 2, 3);
-    Definitions defs = catalogue();
+    WindowFixture win(QStringLiteral("edit-test"));
+    win.defs = catalogue();
+    Definitions &defs = win.defs;
+    ScriptedQuestions &questions = win.questions;
     defs.identity.caption = "Mine AI";
-    SettingsStore settings(QStringLiteral("edit-test"));
-    RecordingProgress progress;
-    ScriptedQuestions questions;
+    RecordingProgress &progress = win.progress;
     questions.fileAnswers = {parent};
     questions.filterAnswers = {0};
-    MainWindow w(defs, settings, progress, questions);
-    w.categoryView().freeResources = [](int) { return 100; };
+    MainWindow &w = win.make();
     int outcome = -1;
     onModal<MergeDialog>([&outcome](MergeDialog *m) {
         QCOMPARE(m->windowTitle(), QStringLiteral("Merge"));
@@ -164,7 +163,7 @@ void EditCommandsTest::mergeTwoTraits()
     QCOMPARE(questions.asked.last().text, QStringLiteral("Merge complete"));
     QCOMPARE(questions.asked.last().title, QStringLiteral("Merge"));
     QVERIFY(progress.statuses.contains(QStringLiteral("Merging Hybrid AI...")));
-    QVERIFY(settings.read("LastDir", "").startsWith(m_files.path()));
+    QVERIFY(win.settings.read("LastDir", "").startsWith(m_files.path()));
     QVERIFY(w.isEnabled());
 
     // The same parent again: its name is not listed twice.
@@ -178,12 +177,11 @@ void EditCommandsTest::mergeTwoTraits()
 void EditCommandsTest::mergeCancelled()
 {
     const QString parent = writeParent("Other", 5, 5);
-    Definitions defs = catalogue();
-    SettingsStore settings(QStringLiteral("edit-test"));
-    SilentProgress progress;
-    ScriptedQuestions questions;
-    MainWindow w(defs, settings, progress, questions);
-    w.categoryView().freeResources = [](int) { return 100; };
+    WindowFixture win(QStringLiteral("edit-test"));
+    win.defs = catalogue();
+    Definitions &defs = win.defs;
+    ScriptedQuestions &questions = win.questions;
+    MainWindow &w = win.make();
     trigger(w, "mnuFileMerge"); // the file dialog cancelled: nothing at all
     QVERIFY(!defs.Modified);
     QCOMPARE(questions.count("message"), 0);
@@ -211,13 +209,12 @@ void EditCommandsTest::mergeCancelled()
 
 void EditCommandsTest::mergeUnreadableFile()
 {
-    Definitions defs = catalogue();
-    SettingsStore settings(QStringLiteral("edit-test"));
-    SilentProgress progress;
-    ScriptedQuestions questions;
+    WindowFixture win(QStringLiteral("edit-test"));
+    win.defs = catalogue();
+    Definitions &defs = win.defs;
+    ScriptedQuestions &questions = win.questions;
     questions.fileAnswers = {m_files.filePath("missing.txt")};
-    MainWindow w(defs, settings, progress, questions);
-    w.categoryView().freeResources = [](int) { return 100; };
+    MainWindow &w = win.make();
     trigger(w, "mnuFileMerge");
     QVERIFY(defs.Modified);
     QVERIFY(defs.ParentAIs.isEmpty());

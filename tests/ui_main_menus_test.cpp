@@ -97,12 +97,8 @@ void MainMenusTest::menuTree()
     QFETCH(int, menu);
     QFETCH(QString, caption);
     QFETCH(QString, items);
-    Definitions defs;
-    SettingsStore settings(QStringLiteral("ui_main_menus_test"));
-    SilentProgress progress;
-    ScriptedQuestions questions;
-    MainWindow w(defs, settings, progress, questions);
-    w.categoryView().freeResources = [](int) { return 100; };
+    WindowFixture win(QStringLiteral("ui_main_menus_test"));
+    MainWindow &w = win.make();
 
     const QList<QAction *> bar = w.menuBar()->actions();
     QCOMPARE(bar.size(), 6);
@@ -118,12 +114,8 @@ void MainMenusTest::menuTree()
 
 void MainMenusTest::itemArrays()
 {
-    Definitions defs;
-    SettingsStore settings(QStringLiteral("ui_main_menus_test"));
-    SilentProgress progress;
-    ScriptedQuestions questions;
-    MainWindow w(defs, settings, progress, questions);
-    w.categoryView().freeResources = [](int) { return 100; };
+    WindowFixture win(QStringLiteral("ui_main_menus_test"));
+    MainWindow &w = win.make();
 
     QCOMPARE(childNamed<QAction>(w, "mnuFileNew")->text(), QStringLiteral("&New"));
     QCOMPARE(childNamed<QAction>(w, "mnuFileMerge")->text(), QStringLiteral("&Merge..."));
@@ -160,12 +152,8 @@ void MainMenusTest::itemArrays()
 
 void MainMenusTest::everyItemConnectedShortcutsOnlyInEdit()
 {
-    Definitions defs;
-    SettingsStore settings(QStringLiteral("ui_main_menus_test"));
-    SilentProgress progress;
-    ScriptedQuestions questions;
-    MainWindow w(defs, settings, progress, questions);
-    w.categoryView().freeResources = [](int) { return 100; };
+    WindowFixture win(QStringLiteral("ui_main_menus_test"));
+    MainWindow &w = win.make();
 
     for (QMenu *m : {childNamed<QMenu>(w, "mnuFile"), childNamed<QMenu>(w, "mnuView"), sideMenu(w),
                      childNamed<QMenu>(w, "mnuType"), childNamed<QMenu>(w, "mnuHelp")}) {
@@ -190,15 +178,10 @@ void MainMenusTest::everyItemConnectedShortcutsOnlyInEdit()
 
 void MainMenusTest::loadOrder()
 {
-    TempProgramDir dir;
-    Definitions defs;
-    defs.ProgramDir = dir.programDir();
+    WindowFixture win(QStringLiteral("ui_main_menus_test"));
+    Definitions &defs = win.defs;
     defs.LastDir = QStringLiteral("/some/folder/");
-    SettingsStore settings(QStringLiteral("ui_main_menus_test"));
-    SilentProgress progress;
-    ScriptedQuestions questions;
-    MainWindow w(defs, settings, progress, questions);
-    w.categoryView().freeResources = [](int) { return 100; };
+    MainWindow &w = win.make();
     w.move(40, 120);
 
     // Load ends with the Settings dialog, modal over the shown window.

@@ -5,6 +5,7 @@
 #include "core/Definitions.h"
 #include "core/FreeResources.h"
 #include "core/SettingsStore.h"
+#include "core/ViewSelection.h"
 #include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingsDialog.h"
@@ -128,6 +129,8 @@ private Q_SLOTS:
     void sideMenu();
     void sideWithoutCategory();
     void refreshRebuilds();
+    void selectionDrawsMarksAndBuilds_data();
+    void selectionDrawsMarksAndBuilds();
     void tabBringsPanelIntoView();
     void oneActivePanelInInactiveWindow();
     void wheelScrolls();
@@ -590,6 +593,56 @@ void ViewColumnTest::refreshRebuilds()
     win.w->refreshView();
     QCOMPARE(win.questionsAsked(allQuestion()), 2);
     QCOMPARE(win.names(), (QList<QByteArray>{"CORK", "CORP"}));
+}
+
+void ViewColumnTest::selectionDrawsMarksAndBuilds_data()
+{
+    QTest::addColumn<QByteArray>("side");
+    QTest::addColumn<int>("sideItem");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("checked"); // the side and type items with a mark
+    QTest::addColumn<QList<QByteArray>>("names");
+    QTest::newRow("Core Kbots") << QByteArray("CORE") << 2 << kKbots << "mnuSideOptionA2 mnuTypes5"
+                                << QList<QByteArray>{"CORK"};
+    QTest::newRow("further side") << QByteArray("GOK") << 1 << kPlants << "mnuSideOption1 mnuTypes7"
+                                  << QList<QByteArray>{"GOKP"};
+    QTest::newRow("no category") << QByteArray("ARM") << 1 << int(ViewSelection::kNoCategory)
+                                 << "mnuSideOptionA1" << QList<QByteArray>{};
+}
+
+void ViewColumnTest::selectionDrawsMarksAndBuilds()
+{
+    QFETCH(QByteArray, side);
+    QFETCH(int, sideItem);
+    QFETCH(int, category);
+    QFETCH(QString, checked);
+    QFETCH(QList<QByteArray>, names);
+    Window win;
+    win.add("ARMK", "ARM", "KBOT");
+    win.add("CORK", "CORE", "KBOT");
+    win.add("GOKP", "GOK", "PLANT");
+    win.show();
+    ViewSelection selection;
+    selection.side = side;
+    selection.sideItem = sideItem;
+    selection.category = category;
+    win.w->setViewSelection(selection);
+    QVERIFY(win.w->viewSelection() == selection);
+    QCOMPARE(win.defs.CurrentSide, side);
+    QCOMPARE(int(win.defs.CurrentSideIndex), sideItem);
+    QStringList marked;
+    for (const std::vector<QAction *> &items :
+         {sideItemsA(*win.w), sideItems(*win.w), typeItems(*win.w)})
+        for (QAction *a : items)
+            if (a && a->isChecked())
+                marked << a->objectName();
+    QCOMPARE(marked.join(QLatin1Char(' ')), checked);
+    QCOMPARE(win.names(), names);
+
+    // A click on a menu item changes the selection it reads from.
+    typeItem(*win.w, kAll)->trigger();
+    QCOMPARE(win.w->viewSelection().category, kAll);
+    QCOMPARE(win.w->viewSelection().side, side);
 }
 
 void ViewColumnTest::tabBringsPanelIntoView()
