@@ -9,8 +9,8 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/TextRules.h"
-#include "profiles/AIProfileReader.h"
-#include "profiles/AIProfileWriter.h"
+#include "profiles/AiProfileReader.h"
+#include "profiles/AiProfileWriter.h"
 #include "profiles/BuildSet.h"
 #include "profiles/NameTable.h"
 

@@ -11,7 +11,7 @@
 #include "imaging/PcxDecoder.h"
 #include "import/GameDirectory.h"
 #include "import/UnitLoader.h"
-#include "profiles/AIProfileReader.h"
+#include "profiles/AiProfileReader.h"
 #include "profiles/BuildSet.h"
 
 #include <QCoreApplication>
@@ -150,7 +150,7 @@ int main(int argc, char **argv)
     pcx[8] = char(0xFF), pcx[9] = 0x03, pcx[10] = char(0xFF), pcx[11] = 0x03; // 1024 x 1024
     pcx[66] = 0x00, pcx[67] = 0x04;
     pcx += QByteArray(size, char(0xC1));
-    cases.push_back({"picture", "runs of one", "p.pcx", pcx, [&] { readPCX(at("p.pcx")); }});
+    cases.push_back({"picture", "runs of one", "p.pcx", pcx, [&] { readPcx(at("p.pcx")); }});
 
     std::printf("%-14s %-13s %9s %9s %7s\n", "reader", "input", "MiB in", "MiB peak", "times");
     for (Case &c : cases) {

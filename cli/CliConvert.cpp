@@ -2,7 +2,7 @@
 
 #include "core/Definitions.h"
 #include "core/Progress.h"
-#include "profiles/AIProfileWriter.h"
+#include "profiles/AiProfileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +68,7 @@ std::optional<int> prepareProfileCommand(const CliContext &ctx, const QCommandLi
 
 ProfileFormat formatOption(const QCommandLineParser &parser, const QCommandLineOption &tessary)
 {
-    return parser.isSet(tessary) ? ProfileFormat::Tessary : ProfileFormat::AIText;
+    return parser.isSet(tessary) ? ProfileFormat::Tessary : ProfileFormat::AiText;
 }
 
 std::optional<int> openProfile(const CliContext &ctx, Definitions &defs, const QString &path,

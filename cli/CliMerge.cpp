@@ -62,7 +62,7 @@ int cliMerge(const CliContext &ctx)
     code = openProfile(ctx, defs, args[1], formatOption(parser, otherTessary), true);
     if (code)
         return *code;
-    addParentAI(defs);
+    addParentAi(defs);
     SilentProgress progress;
     progress.setMaximum(int(traits.size()));
     mergeCheckedTraits(defs, traits, progress);

@@ -22,7 +22,7 @@ int cliPicture(const CliContext &ctx)
     if (args.size() != 2)
         return usageError(ctx, parser, QStringLiteral("FILE.pcx and OUT.png are required"));
 
-    const PcxResult picture = readPCX(args[0]);
+    const PcxResult picture = readPcx(args[0]);
     if (picture.status == PcxResult::NoPalette) {
         ctx.err << pcxNoPaletteMessage() << "\n";
         ctx.err << picture.error << "\n";

@@ -149,7 +149,7 @@ void CliOutputsTest::standardOutput()
     QVERIFY2(picture.code == 0, qPrintable(picture.err));
     QImage png;
     QVERIFY(png.loadFromData(picture.out, "png"));
-    const PcxResult expected = decodePCX(fileBytes(in.dir.path("in.pcx")), QString());
+    const PcxResult expected = decodePcx(fileBytes(in.dir.path("in.pcx")), QString());
     QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
              expected.image.convertToFormat(QImage::Format_RGB32));
     QVERIFY(!QFileInfo::exists(in.dir.path("-")));

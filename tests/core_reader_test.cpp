@@ -7,7 +7,7 @@
 #include "imaging/PcxDecoder.h"
 #include "import/GameDirectory.h"
 #include "import/HpiArchive.h"
-#include "profiles/AIProfileReader.h"
+#include "profiles/AiProfileReader.h"
 #include "profiles/ProfileFiles.h"
 
 #include <QDir>
@@ -138,7 +138,7 @@ void CoreReaderTest::readersRefuseSpecialFiles()
     } else if (reader == "picture") {
         named = dir.path("p.pcx");
         QVERIFY(make(what, named));
-        const PcxResult picture = readPCX(named);
+        const PcxResult picture = readPcx(named);
         QCOMPARE(picture.status, PcxResult::Failed);
         error = picture.error;
     } else {
@@ -190,7 +190,7 @@ void CoreReaderTest::readersPastTheirMaximum()
     } else if (reader == "other tool's profile") {
         error = loadTessaryProfile(defs, named, false, progress).error;
     } else {
-        error = readPCX(named).error;
+        error = readPcx(named).error;
     }
     QVERIFY2(error.contains(QDir::toNativeSeparators(named)), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("larger than %1 MiB").arg(maximum >> 20)),

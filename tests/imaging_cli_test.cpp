@@ -55,7 +55,7 @@ void PictureCliTest::writesPng()
     QVERIFY2(err.isEmpty(), qPrintable(err));
     QImage png(dir.path(QStringLiteral("out.png")), "png");
     QCOMPARE(png.size(), size);
-    const PcxResult expected = decodePCX(pcx, QString());
+    const PcxResult expected = decodePcx(pcx, QString());
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             QCOMPARE(png.pixel(x, y) | 0xFF000000u, expected.image.pixel(x, y) | 0xFF000000u);

@@ -108,7 +108,7 @@ void PcxTest::runsAndLines()
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, pixels);
     const QByteArray bytes = pcxHeader(8, width, height, 1, width) + data + pcxPalette();
-    const PcxResult r = decodePCX(bytes, QStringLiteral("x.pcx"));
+    const PcxResult r = decodePcx(bytes, QStringLiteral("x.pcx"));
     QCOMPARE(r.status, PcxResult::Picture);
     QCOMPARE(r.image.size(), QSize(width, height));
     for (int y = 0; y < height; ++y)
@@ -154,7 +154,7 @@ void PcxTest::threePlanesWithPadding()
     // Runs may cross plane and line borders in the 24-bit stream.
     const QByteArray bytes =
         pcx24(5, 7, 6, [](int x, int y) { return qRgb(x * 40, y * 30, (x == y) ? 0xC5 : 0x11); });
-    const PcxResult r = decodePCX(bytes, QStringLiteral("big.pcx"));
+    const PcxResult r = decodePcx(bytes, QStringLiteral("big.pcx"));
     QCOMPARE(r.status, PcxResult::Picture);
     QCOMPARE(r.image.size(), QSize(5, 7));
     for (int y = 0; y < 7; ++y)
@@ -162,7 +162,7 @@ void PcxTest::threePlanesWithPadding()
             QCOMPARE(r.image.pixel(x, y), qRgb(x * 40, y * 30, (x == y) ? 0xC5 : 0x11));
     // One stream: a run spanning the whole picture is fine.
     const QByteArray grey = pcxHeader(8, 4, 2, 3, 4) + QByteArray("\xD8\x80", 2);
-    const PcxResult g = decodePCX(grey, QStringLiteral("grey.pcx"));
+    const PcxResult g = decodePcx(grey, QStringLiteral("grey.pcx"));
     QCOMPARE(g.status, PcxResult::Picture);
     QCOMPARE(g.image.pixel(3, 1), qRgb(0x80, 0x80, 0x80));
 }
@@ -215,7 +215,7 @@ void PcxTest::headerGeometry()
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
     QFETCH(QByteArray, firstRow);
-    const PcxResult r = decodePCX(bytes, QStringLiteral("corners.pcx"));
+    const PcxResult r = decodePcx(bytes, QStringLiteral("corners.pcx"));
     QCOMPARE(r.status, PcxResult::Picture);
     QCOMPARE(r.image.size(), size);
     for (int x = 0; x < size.width(); ++x) {
@@ -239,7 +239,7 @@ void PcxTest::paletteFromTheFileEnd()
         palette << qRgb(255 - i, i, 0x40);
     const QByteArray bytes = pcxHeader(8, 2, 1, 1, 2) + QByteArray("\x05\xC1\xFA", 3) +
                              QByteArray("\x0C\x0C\x99\xC5", 4) + pcxPalette(palette);
-    const PcxResult r = decodePCX(bytes, QStringLiteral("tail.pcx"));
+    const PcxResult r = decodePcx(bytes, QStringLiteral("tail.pcx"));
     QCOMPARE(r.status, PcxResult::Picture);
     QCOMPARE(r.image.size(), QSize(2, 1));
     QCOMPARE(r.image.pixelIndex(0, 0), 5);
@@ -269,7 +269,7 @@ void PcxTest::otherKindsGiveNothing()
     QString error;
     QVERIFY(loadPcx(write(QStringLiteral("other.pcx"), bytes), &q, &error).isNull());
     QCOMPARE(q.asked.size(), 0);
-    QCOMPARE(decodePCX(bytes, QString()).status, PcxResult::NotSupported);
+    QCOMPARE(decodePcx(bytes, QString()).status, PcxResult::NotSupported);
     QVERIFY(!error.isEmpty());
 }
 
@@ -305,7 +305,7 @@ void PcxTest::brokenFilesFail()
     QVERIFY(loadPcx(write(QStringLiteral("broken.pcx"), bytes), &q, &error).isNull());
     QCOMPARE(q.asked.size(), 0);
     QVERIFY2(error.contains(QStringLiteral("broken.pcx")), qPrintable(error));
-    QCOMPARE(decodePCX(bytes, QString()).status, PcxResult::Failed);
+    QCOMPARE(decodePcx(bytes, QString()).status, PcxResult::Failed);
 }
 
 void PcxTest::missingFile()
@@ -366,7 +366,7 @@ void PcxTest::probeStatus_data()
     QTest::addColumn<QString>("kind"); // what stands at the name
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("status");
-    QTest::addColumn<int>("decoded"); // readPCX's status for a file
+    QTest::addColumn<int>("decoded"); // readPcx's status for a file
     const int picture = PcxResult::Picture, noPalette = PcxResult::NoPalette,
               other = PcxResult::NotSupported, failed = PcxResult::Failed;
     const QByteArray small = pcx256(8, 8, [](int x, int y) { return x ^ y; });
@@ -419,10 +419,10 @@ void PcxTest::probeStatus()
         QVERIFY(QFile::link(QStringLiteral("target.bin"), path));
     }
     const FolderFiles folder(dir.unitsDir());
-    QCOMPARE(int(probePCXStatus(folder, "Probe.pcx")), status);
-    QCOMPARE(int(readPCX(path).status), decoded);
+    QCOMPARE(int(probePcxStatus(folder, "Probe.pcx")), status);
+    QCOMPARE(int(readPcx(path).status), decoded);
     // Only names inside the folder.
-    QCOMPARE(int(probePCXStatus(folder, "../Units/Probe.pcx")), int(PcxResult::Failed));
+    QCOMPARE(int(probePcxStatus(folder, "../Units/Probe.pcx")), int(PcxResult::Failed));
 }
 
 QTEST_GUILESS_MAIN(PcxTest)

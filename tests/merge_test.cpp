@@ -109,20 +109,20 @@ void MergeTest::parentNames()
 {
     Definitions d;
     d.FileAIName = "Robot";
-    addParentAI(d);
-    addParentAI(d);
+    addParentAi(d);
+    addParentAi(d);
     QCOMPARE(d.ParentAIs, QByteArray("Robot, "));
     d.FileAIName = "Bot";
-    addParentAI(d);
+    addParentAi(d);
     QCOMPARE(d.ParentAIs, QByteArray("Robot, "));
     d.FileAIName = "";
-    addParentAI(d);
+    addParentAi(d);
     QCOMPARE(d.ParentAIs, QByteArray("Robot, "));
     d.FileAIName = "ROBO";
-    addParentAI(d);
+    addParentAi(d);
     QCOMPARE(d.ParentAIs, QByteArray("Robot, "));
     d.FileAIName = "Acid";
-    addParentAI(d);
+    addParentAi(d);
     QCOMPARE(d.ParentAIs, QByteArray("Robot, Acid, "));
 }
 

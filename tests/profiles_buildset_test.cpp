@@ -5,7 +5,7 @@
 
 #include "core/Definitions.h"
 #include "core/TextRules.h"
-#include "profiles/AIProfileWriter.h"
+#include "profiles/AiProfileWriter.h"
 #include "profiles/BuildSet.h"
 
 #include <QtTest>

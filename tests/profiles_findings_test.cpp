@@ -6,8 +6,8 @@
 #include "core/Numbers.h"
 #include "core/TextRules.h"
 #include "import/UnitLoader.h"
-#include "profiles/AIProfileReader.h"
-#include "profiles/AIProfileWriter.h"
+#include "profiles/AiProfileReader.h"
+#include "profiles/AiProfileWriter.h"
 #include "profiles/BuildSet.h"
 #include "profiles/ProfileFindings.h"
 #include "profiles/ProfileFormat.h"
@@ -40,7 +40,7 @@ const ProfileFinding *findingAt(const std::vector<ProfileFinding> &findings, Fin
 }
 
 std::vector<ProfileFinding> findingsOf(const Definitions &defs, const QByteArray &text,
-                                       ProfileFormat format = ProfileFormat::AIText,
+                                       ProfileFormat format = ProfileFormat::AiText,
                                        const QByteArray &buildSet = {})
 {
     TempProgramDir dir;
@@ -231,7 +231,7 @@ void ProfilesFindingsTest::stateUntouched()
     const QString cwd = QDir::currentPath();
     std::vector<ProfileFinding> findings;
     QVERIFY(
-        profileFindings(defs, dir.path(QStringLiteral("p.txt")), ProfileFormat::AIText, &findings)
+        profileFindings(defs, dir.path(QStringLiteral("p.txt")), ProfileFormat::AiText, &findings)
             .ok);
     // Read with the build set's flags: ARMCOM left out, ARMCK written.
     QCOMPARE(digest(findings), QStringLiteral("not-kept:5"));
@@ -257,7 +257,7 @@ void ProfilesFindingsTest::buildSetCounts()
     addUnits(defs, {{"ARMCK", "CNSTR", 0, 0, false}});
     const QByteArray text = "Weight ARMCK 1\nplan hard\nLimit ARMCK 2\n";
     QCOMPARE(digest(findingsOf(defs, text)), QStringLiteral("not-kept:1 not-kept:3"));
-    QCOMPARE(digest(findingsOf(defs, text, ProfileFormat::AIText, "[ARMCK]\nSet=Build;\n")),
+    QCOMPARE(digest(findingsOf(defs, text, ProfileFormat::AiText, "[ARMCK]\nSet=Build;\n")),
              QString());
 }
 
@@ -298,7 +298,7 @@ void ProfilesFindingsTest::writtenProfileChecksClean()
                 saveAiProfile(defs, path, progress, QDate::currentDate(), FileWriter::Sync::None)
                     .ok);
             std::vector<ProfileFinding> findings;
-            QVERIFY(profileFindings(defs, path, ProfileFormat::AIText, &findings).ok);
+            QVERIFY(profileFindings(defs, path, ProfileFormat::AiText, &findings).ok);
             QCOMPARE(digest(findings), QString());
         }
     }
@@ -335,7 +335,7 @@ void ProfilesFindingsTest::predictsTheSave()
         const QString in = dir.path(QStringLiteral("in.txt"));
         dir.writeFile(QStringLiteral("in.txt"), text);
         std::vector<ProfileFinding> findings;
-        QVERIFY(profileFindings(base, in, ProfileFormat::AIText, &findings).ok);
+        QVERIFY(profileFindings(base, in, ProfileFormat::AiText, &findings).ok);
         Definitions defs = base;
         SilentProgress progress;
         QVERIFY(loadAiProfile(defs, in, false, progress).ok);
@@ -421,7 +421,7 @@ void ProfilesFindingsTest::unreadable()
     TempProgramDir dir;
     std::vector<ProfileFinding> findings;
     const Result missing = profileFindings(defs, dir.path(QStringLiteral("none.txt")),
-                                           ProfileFormat::AIText, &findings);
+                                           ProfileFormat::AiText, &findings);
     QVERIFY(!missing.ok);
     QVERIFY(missing.error.contains(QLatin1String("none.txt")));
     const Result folder = profileFindings(defs, dir.unitsDir(), ProfileFormat::Tessary, &findings);
@@ -458,7 +458,7 @@ void ProfilesFindingsTest::corpusDefault()
     QVERIFY(defs.unitCount() >= 30);
     const QString path = corpusDir() + QStringLiteral("/ai/DEFAULT.TXT");
     std::vector<ProfileFinding> findings;
-    QVERIFY(profileFindings(defs, path, ProfileFormat::AIText, &findings).ok);
+    QVERIFY(profileFindings(defs, path, ProfileFormat::AiText, &findings).ok);
     auto has = [&](FindingKind kind, int line, const QString &text) {
         const ProfileFinding *f = findingAt(findings, kind, line);
         return f && f->text.startsWith(text);

@@ -35,7 +35,7 @@ void ProfilesFormatTest::knownFilter_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<ProfileFormat>("format");
-    QTest::newRow("AI text") << 0 << ProfileFormat::AIText;
+    QTest::newRow("AI text") << 0 << ProfileFormat::AiText;
     QTest::newRow("Tessary") << 1 << ProfileFormat::Tessary;
 }
 
@@ -45,7 +45,7 @@ void ProfilesFormatTest::knownFilter()
     QFETCH(ProfileFormat, format);
     // Set to the other format first, so a look-up that writes nothing fails.
     ProfileFormat found =
-        format == ProfileFormat::AIText ? ProfileFormat::Tessary : ProfileFormat::AIText;
+        format == ProfileFormat::AiText ? ProfileFormat::Tessary : ProfileFormat::AiText;
     const Result r = formatForFilter(index, &found);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(found, format);
@@ -62,11 +62,11 @@ void ProfilesFormatTest::unknownFilterFails_data()
 void ProfilesFormatTest::unknownFilterFails()
 {
     QFETCH(int, index);
-    ProfileFormat found = ProfileFormat::AIText;
+    ProfileFormat found = ProfileFormat::AiText;
     const Result r = formatForFilter(index, &found);
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains(QString::number(index)));
-    QCOMPARE(found, ProfileFormat::AIText);
+    QCOMPARE(found, ProfileFormat::AiText);
 }
 
 void ProfilesFormatTest::formatOfPath_data()
@@ -76,14 +76,14 @@ void ProfilesFormatTest::formatOfPath_data()
     QTest::newRow(".tsy") << "in/p.tsy" << ProfileFormat::Tessary;
     QTest::newRow(".TSY") << "in/P.TSY" << ProfileFormat::Tessary;
     QTest::newRow(".Tsy") << "/abs/p.Tsy" << ProfileFormat::Tessary;
-    QTest::newRow(".txt") << "p.txt" << ProfileFormat::AIText;
-    QTest::newRow(".TXT") << "P.TXT" << ProfileFormat::AIText;
-    QTest::newRow("other suffix") << "p.ai" << ProfileFormat::AIText;
-    QTest::newRow("no suffix") << "profile" << ProfileFormat::AIText;
-    QTest::newRow("tsy without the dot") << "ptsy" << ProfileFormat::AIText;
-    QTest::newRow(".tsy not last") << "p.tsy.txt" << ProfileFormat::AIText;
-    QTest::newRow("in a .tsy folder") << "p.tsy/q" << ProfileFormat::AIText;
-    QTest::newRow("empty") << "" << ProfileFormat::AIText;
+    QTest::newRow(".txt") << "p.txt" << ProfileFormat::AiText;
+    QTest::newRow(".TXT") << "P.TXT" << ProfileFormat::AiText;
+    QTest::newRow("other suffix") << "p.ai" << ProfileFormat::AiText;
+    QTest::newRow("no suffix") << "profile" << ProfileFormat::AiText;
+    QTest::newRow("tsy without the dot") << "ptsy" << ProfileFormat::AiText;
+    QTest::newRow(".tsy not last") << "p.tsy.txt" << ProfileFormat::AiText;
+    QTest::newRow("in a .tsy folder") << "p.tsy/q" << ProfileFormat::AiText;
+    QTest::newRow("empty") << "" << ProfileFormat::AiText;
 }
 
 void ProfilesFormatTest::formatOfPath()

@@ -7,8 +7,8 @@
 #include "core/Numbers.h"
 #include "core/TextRules.h"
 #include "import/UnitLoader.h"
-#include "profiles/AIProfileReader.h"
-#include "profiles/AIProfileWriter.h"
+#include "profiles/AiProfileReader.h"
+#include "profiles/AiProfileWriter.h"
 #include "profiles/BuildSet.h"
 #include "profiles/NameTable.h"
 

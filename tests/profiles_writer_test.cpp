@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
-#include "profiles/AIProfileWriter.h"
+#include "profiles/AiProfileWriter.h"
 #include "profiles/BuildSet.h"
 
 #include <QBuffer>

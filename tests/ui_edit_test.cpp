@@ -3,7 +3,7 @@
 
 #include "core/Definitions.h"
 #include "core/SettingsStore.h"
-#include "profiles/AIProfileWriter.h"
+#include "profiles/AiProfileWriter.h"
 #include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/MergeDialog.h"

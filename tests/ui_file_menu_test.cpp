@@ -39,7 +39,7 @@ struct Window : WindowFixture {
         settings.write(QStringLiteral("LastDir"), QStringLiteral("unchanged"));
         make();
         w->cdlMainInitDir = defs.LastDir;
-        w->setAIName(defs.identity.caption);
+        w->setAiName(defs.identity.caption);
     }
     QString lastDir() const { return settings.read(QStringLiteral("LastDir"), QString()); }
     QString folder(const QString &relative) const

@@ -252,7 +252,7 @@ void MainLayoutTest::headerCentredAfterRenameAndResize()
     QVERIFY(centred(w));
 
     // A long name wider than the strip still follows the rule.
-    w.setAIName(QByteArray(60, 'W') + " AI");
+    w.setAiName(QByteArray(60, 'W') + " AI");
     QVERIFY(aiNameLabel(w)->width() > headerStrip(w)->width());
     QVERIFY(aiNameLabel(w)->x() < 0);
     QVERIFY(centred(w));

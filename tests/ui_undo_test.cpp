@@ -6,7 +6,7 @@
 #include "core/Definitions.h"
 #include "core/Numbers.h"
 #include "core/SettingsStore.h"
-#include "profiles/AIProfileWriter.h"
+#include "profiles/AiProfileWriter.h"
 #include "profiles/ProfileFormat.h"
 #include "ui/BuildSetDialog.h"
 #include "ui/CategoryView.h"

@@ -33,7 +33,7 @@ QList<QByteArray> mergeTraits(const Definitions &defs)
     return out;
 }
 
-void addParentAI(Definitions &defs)
+void addParentAi(Definitions &defs)
 {
     // Compared ignoring case: Bot is taken as listed once Robot is.
     if (!upperCase(defs.ParentAIs).contains(upperCase(defs.FileAIName)))

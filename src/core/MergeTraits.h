@@ -14,7 +14,7 @@ QList<QByteArray> mergeTraits(const Definitions &defs);
 
 // Records the second parent's name among the parents unless it occurs there
 // already, ignoring case (an empty name always does).
-void addParentAI(Definitions &defs);
+void addParentAi(Definitions &defs);
 
 // Copies Weight then Limit from MergeUnits for every unit of each checked
 // trait: side word (up to the first blank) equal ignoring case, TEDClass

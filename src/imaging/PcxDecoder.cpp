@@ -43,7 +43,7 @@ bool canHold(qint64 dataBytes, qint64 outputBytes)
 }
 
 // Checks the sizes that both kinds share; empty when they are usable.
-QString sizeProblem(const PCXHeader &h, const QString &name)
+QString sizeProblem(const PcxHeader &h, const QString &name)
 {
     const int w = h.width();
     const int ht = h.height();
@@ -95,7 +95,7 @@ QString pcxNoPaletteMessage()
         "The PCX that was passed didn't have a 256 colour palette! Can't read it!");
 }
 
-bool readPCXHeader(const QByteArray &bytes, PCXHeader *header)
+bool readPcxHeader(const QByteArray &bytes, PcxHeader *header)
 {
     if (bytes.size() < headerSize)
         return false;
@@ -113,8 +113,8 @@ namespace {
 
 PcxResult decode256(const QByteArray &bytes, const QString &name)
 {
-    PCXHeader h;
-    if (!readPCXHeader(bytes, &h))
+    PcxHeader h;
+    if (!readPcxHeader(bytes, &h))
         return fail(PcxResult::Failed,
                     QStringLiteral("%1: the file is too short for a PCX header").arg(quoted(name)));
     const qint64 length = bytes.size();
@@ -185,8 +185,8 @@ PcxResult decode256(const QByteArray &bytes, const QString &name)
 
 PcxResult decode24(const QByteArray &bytes, const QString &name)
 {
-    PCXHeader h;
-    if (!readPCXHeader(bytes, &h))
+    PcxHeader h;
+    if (!readPcxHeader(bytes, &h))
         return fail(PcxResult::Failed,
                     QStringLiteral("%1: the file is too short for a PCX header").arg(quoted(name)));
     const QString problem = sizeProblem(h, name);
@@ -256,10 +256,10 @@ PcxResult decode24(const QByteArray &bytes, const QString &name)
 
 } // namespace
 
-PcxResult decodePCX(const QByteArray &bytes, const QString &name)
+PcxResult decodePcx(const QByteArray &bytes, const QString &name)
 {
-    PCXHeader h;
-    if (!readPCXHeader(bytes, &h))
+    PcxHeader h;
+    if (!readPcxHeader(bytes, &h))
         return fail(PcxResult::Failed,
                     QStringLiteral("%1: the file is too short for a PCX header (%2 bytes)")
                         .arg(quoted(name))
@@ -303,7 +303,7 @@ Result readWhole(const QString &fileName, QByteArray *bytes)
 
 } // namespace
 
-PcxResult::Status probePCXStatus(const FolderFiles &folder, const QByteArray &name)
+PcxResult::Status probePcxStatus(const FolderFiles &folder, const QByteArray &name)
 {
     // The header, and for the 8-bit kind the palette marker: two reads at
     // their offsets, or one when the whole file fits a small buffer.
@@ -316,8 +316,8 @@ PcxResult::Status probePCXStatus(const FolderFiles &folder, const QByteArray &na
     const bool whole = size >= headerSize && size <= small;
     if (!f.readAt(0, bytes, whole ? size : headerSize))
         return PcxResult::Failed;
-    PCXHeader h;
-    if (!readPCXHeader(QByteArray::fromRawData(bytes, headerSize), &h))
+    PcxHeader h;
+    if (!readPcxHeader(QByteArray::fromRawData(bytes, headerSize), &h))
         return PcxResult::Failed;
     if (h.bitsPerPixel != 8 || (h.planes != 1 && h.planes != 3))
         return PcxResult::NotSupported;
@@ -336,11 +336,11 @@ PcxResult::Status probePCXStatus(const FolderFiles &folder, const QByteArray &na
     return PcxResult::Picture;
 }
 
-PcxResult readPCX(const QString &fileName)
+PcxResult readPcx(const QString &fileName)
 {
     QByteArray bytes;
     const Result read = readWhole(fileName, &bytes);
     if (!read)
         return fail(PcxResult::Failed, read.error);
-    return decodePCX(bytes, fileName);
+    return decodePcx(bytes, fileName);
 }

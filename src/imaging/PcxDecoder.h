@@ -10,7 +10,7 @@
 class FolderFiles;
 
 // The fields of the 128-byte ZSoft PCX header that the reader uses.
-struct PCXHeader {
+struct PcxHeader {
     std::uint8_t bitsPerPixel = 0;
     std::int16_t xMin = 0;
     std::int16_t yMin = 0;
@@ -49,16 +49,16 @@ constexpr int pcxMaxSide = 8192;
 QString pcxNoPaletteMessage();
 
 // Header of a file's first 128 bytes; false when there are fewer.
-bool readPCXHeader(const QByteArray &bytes, PCXHeader *header);
+bool readPcxHeader(const QByteArray &bytes, PcxHeader *header);
 
 // Decodes a whole file's bytes (name only for the messages).
-PcxResult decodePCX(const QByteArray &bytes, const QString &name);
+PcxResult decodePcx(const QByteArray &bytes, const QString &name);
 
-// What readPCX would make of the file name (as the file system holds it)
+// What readPcx would make of the file name (as the file system holds it)
 // of folder, from its header and palette marker alone: Picture when it is
 // worth decoding (a truncated body is found only by decoding), else the kind
 // of failure.
-PcxResult::Status probePCXStatus(const FolderFiles &folder, const QByteArray &name);
+PcxResult::Status probePcxStatus(const FolderFiles &folder, const QByteArray &name);
 
 // Reads the file and decodes it.
-PcxResult readPCX(const QString &fileName);
+PcxResult readPcx(const QString &fileName);

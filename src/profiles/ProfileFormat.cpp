@@ -1,6 +1,6 @@
 #include "profiles/ProfileFormat.h"
 
-#include "profiles/AIProfileReader.h"
+#include "profiles/AiProfileReader.h"
 #include "profiles/ProfileFindings.h"
 
 #include <QLatin1String>
@@ -8,7 +8,7 @@
 namespace {
 
 constexpr std::array<ProfileFormatRow, profileFormatCount> kFormats{{
-    {ProfileFormat::AIText, "AI Text File (*.txt)", ".txt", loadAiProfile, loadAiProfile, true,
+    {ProfileFormat::AiText, "AI Text File (*.txt)", ".txt", loadAiProfile, loadAiProfile, true,
      aiTextFindings},
     {ProfileFormat::Tessary, "Tessary 1.x (*.tsy)", ".tsy", loadTessaryProfile, loadTessaryProfile,
      true, tessaryFindings},

@@ -16,7 +16,7 @@ class QIODevice;
 // The formats a profile is read from; a save always writes the game's AI
 // text.
 enum class ProfileFormat {
-    AIText,  // the game's AI text file
+    AiText,  // the game's AI text file
     Tessary, // the other tool's profile: one section per unit
 };
 constexpr int profileFormatCount = 2;

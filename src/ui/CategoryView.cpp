@@ -154,7 +154,7 @@ void probeBatch(ProbeBatch &b, const std::vector<CategoryEntry> &order, const De
             if (name.isEmpty())
                 continue;
             const PcxResult::Status status =
-                probePCXStatus(pictures.files, QFile::encodeName(name));
+                probePcxStatus(pictures.files, QFile::encodeName(name));
             if (status == PcxResult::Picture)
                 b.files[k] = dir.filePath(name);
             b.noPalette[k] = status == PcxResult::NoPalette;

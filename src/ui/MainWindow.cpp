@@ -151,7 +151,7 @@ struct MainWindow::DialogState {
     bool loaded = false;
     CheckProfileDialog *check = nullptr; // made on first use, only hidden
     QString checkedPath;                 // the profile last opened
-    ProfileFormat checkedFormat = ProfileFormat::AIText;
+    ProfileFormat checkedFormat = ProfileFormat::AiText;
 };
 
 MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &progress,
@@ -368,7 +368,7 @@ void MainWindow::createHeader(QWidget *central)
     lblAIName->setPalette(labelPalette);
     Twips::place(lblAIName, kLabelLeft, 0, kLabelWidth, kLabelHeight);
     strip->label = lblAIName;
-    setAIName(m_defs.identity.caption.isEmpty() ? QByteArray("New AI") : m_defs.identity.caption);
+    setAiName(m_defs.identity.caption.isEmpty() ? QByteArray("New AI") : m_defs.identity.caption);
 }
 
 void MainWindow::createScrollBar(QWidget *central)
@@ -456,7 +456,7 @@ void MainWindow::relayout()
         m_view->restack(Twips::fromPixels(m_columnArea->contentsRect().width()));
 }
 
-void MainWindow::setAIName(const QByteArray &caption)
+void MainWindow::setAiName(const QByteArray &caption)
 {
     m_defs.identity.caption = caption;
     lblAIName->setText(fromCp1252(caption));

@@ -66,7 +66,7 @@ public:
     void refreshView();
 
     // The header label's caption; centres it.
-    void setAIName(const QByteArray &caption);
+    void setAiName(const QByteArray &caption);
 
     // A profile to open once the load's Settings dialog has closed (the
     // command line's PROFILE), in the format its suffix names.

@@ -49,7 +49,7 @@ void MainWindow::mnuViewRandomize_Click()
 void MainWindow::mnuFileMerge_Click()
 {
     QString path;
-    ProfileFormat format = ProfileFormat::AIText;
+    ProfileFormat format = ProfileFormat::AiText;
     if (const Result chosen = chooseProfile(m_questions, cdlMainInitDir, &path, &format); !chosen) {
         m_questions.message(chosen.error, Questions::Buttons::Ok, Questions::Icon::Exclamation);
         return;

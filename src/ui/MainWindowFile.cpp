@@ -5,8 +5,8 @@
 #include "core/Questions.h"
 #include "core/SettingsStore.h"
 #include "core/TextRules.h"
-#include "profiles/AIProfileReader.h"
-#include "profiles/AIProfileWriter.h"
+#include "profiles/AiProfileReader.h"
+#include "profiles/AiProfileWriter.h"
 #include "profiles/ProfileFormat.h"
 #include "ui/FileDialogs.h"
 #include "ui/SettingsDialog.h"
@@ -98,7 +98,7 @@ void MainWindow::mnuFileNew_Click()
 void MainWindow::mnuFileOpen_Click()
 {
     QString path;
-    ProfileFormat format = ProfileFormat::AIText;
+    ProfileFormat format = ProfileFormat::AiText;
     if (const Result chosen = chooseProfile(m_questions, cdlMainInitDir, &path, &format); !chosen) {
         m_questions.message(chosen.error, Questions::Buttons::Ok, Questions::Icon::Critical);
         return;
@@ -119,7 +119,7 @@ void MainWindow::openProfile(const QString &path, ProfileFormat format)
     if (read) {
         // Every unit now holds the profile's values.
         m_undo->clear();
-        setAIName(m_defs.identity.caption);
+        setAiName(m_defs.identity.caption);
         refreshView();
     }
     m_progress.close();

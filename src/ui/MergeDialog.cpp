@@ -96,7 +96,7 @@ MergeDialog::MergeDialog(Definitions &defs, Progress &progress, const QByteArray
 
 void MergeDialog::cmdOK_Click()
 {
-    addParentAI(m_defs);
+    addParentAi(m_defs);
     hide();
     const QList<QPair<QByteArray, bool>> traits = m_traits->checkedTraits();
     m_progress.show();

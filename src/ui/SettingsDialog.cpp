@@ -100,7 +100,7 @@ void SettingsDialog::cmdOK_Click()
         return;
     m_defs.identity.name = toCp1252(txtAIname->text());
     m_defs.identity.author = toCp1252(txtAuthor->text());
-    m_main.setAIName(m_defs.identity.name + " AI");
+    m_main.setAiName(m_defs.identity.name + " AI");
     if (m_newMode) {
         for (int i = 1; i <= m_defs.unitCount(); ++i) {
             UnitRecord &unit = m_defs.Units[std::size_t(i)];

@@ -96,7 +96,7 @@ QImage UnitPanelState::pictureImage() const
 {
     if (!picture.isNull() || pictureFile.isEmpty())
         return picture;
-    return readPCX(pictureFile).image;
+    return readPcx(pictureFile).image;
 }
 
 void UnitPanelState::Form_Load()

@@ -92,7 +92,7 @@ public:
     // What the widgets show.
     SliderState sldPriority;
     SliderState sldNumbers;
-    QByteArray unitNameText; // the caption: the unit's name (Windows-1252)
+    QByteArray unitNameText;                       // the caption: the unit's name (Windows-1252)
     QByteArray lblWeight = QByteArrayLiteral("0"); // caption
     QByteArray lblLimit = QByteArrayLiteral("0");  // caption
     QByteArray txtWeight;                          // text

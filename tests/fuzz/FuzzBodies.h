@@ -86,7 +86,7 @@ inline void fuzzZipListingOne(const std::uint8_t *data, std::size_t size)
 #include "import/GameDirectory.h"
 #include "import/ImportRun.h"
 #include "import/UnitLoader.h"
-#include "profiles/AIProfileReader.h"
+#include "profiles/AiProfileReader.h"
 #include "profiles/BuildSet.h"
 
 #include <QBuffer>
@@ -113,7 +113,7 @@ inline void fuzzCheck(bool ok, const char *what)
 
 inline void fuzzPcxOne(const std::uint8_t *data, std::size_t size)
 {
-    const PcxResult r = decodePCX(fuzzBytes(data, size), QStringLiteral("fuzz.pcx"));
+    const PcxResult r = decodePcx(fuzzBytes(data, size), QStringLiteral("fuzz.pcx"));
     if (r.status == PcxResult::Picture)
         fuzzCheck(!r.image.isNull() && r.image.width() <= pcxMaxSide &&
                       r.image.height() <= pcxMaxSide,

@@ -5,7 +5,7 @@
 
 QImage loadPcx(const QString &fileName, Questions *questions, QString *error)
 {
-    const PcxResult r = readPCX(fileName);
+    const PcxResult r = readPcx(fileName);
     if (r.status == PcxResult::NoPalette && questions)
         questions->message(pcxNoPaletteMessage(), Questions::Buttons::Ok,
                            Questions::Icon::Exclamation);

@@ -7,7 +7,7 @@
 #include "core/FileReader.h"
 #include "core/Numbers.h"
 #include "core/TextRules.h"
-#include "profiles/AIProfileReader.h"
+#include "profiles/AiProfileReader.h"
 #include "profiles/BuildSet.h"
 
 #include <algorithm>

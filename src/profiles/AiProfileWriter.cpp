@@ -1,4 +1,4 @@
-#include "profiles/AIProfileWriter.h"
+#include "profiles/AiProfileWriter.h"
 
 #include "core/Definitions.h"
 #include "core/Numbers.h"

@@ -1,4 +1,4 @@
-#include "profiles/AIProfileReader.h"
+#include "profiles/AiProfileReader.h"
 
 #include "core/Definitions.h"
 #include "core/Numbers.h"
@@ -72,7 +72,7 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
     for (int i = 1; i <= n; ++i)
         names.push_back(defs.Units[i].UnitName);
     ReadValues values;
-    if (format == ProfileFormat::AIText)
+    if (format == ProfileFormat::AiText)
         ProfileLookup(content).find(names, UnitNames(names, upperCaseTable()), &values.weights,
                                     &values.limits);
     else
@@ -257,13 +257,13 @@ QByteArray headerField(const QByteArray &content, const QByteArray &key)
 
 Result loadAiProfile(Definitions &defs, const QString &path, bool merge, Progress &progress)
 {
-    return loadFromFile(defs, path, merge, ProfileFormat::AIText, progress);
+    return loadFromFile(defs, path, merge, ProfileFormat::AiText, progress);
 }
 
 Result loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
                      Progress &progress)
 {
-    return loadFromDevice(defs, device, path, merge, ProfileFormat::AIText, progress);
+    return loadFromDevice(defs, device, path, merge, ProfileFormat::AiText, progress);
 }
 
 Result loadTessaryProfile(Definitions &defs, const QString &path, bool merge, Progress &progress)
