@@ -1,6 +1,7 @@
 #include "ReferenceReaders.h"
 #include "TestSupport.h"
 #include "TextLookups.h"
+#include "UnitFieldsReference.h"
 
 #include "core/Definitions.h"
 #include "core/Numbers.h"
@@ -24,7 +25,8 @@ private Q_SLOTS:
     void keyValue();
     void unitFields_data();
     void unitFields();
-    void unitFieldsAsKeyLookups();
+    void unitFieldsAsLiteralReader();
+    void realFilesByWholeKeys();
     void iniValue_data();
     void iniValue();
     void iniValueMissingFile();
@@ -131,17 +133,17 @@ void LoaderTest::unitFields_data()
                       "TEDClass=COMMANDER;Description=Boss;")
         << QByteArray("ARMCOM") << QByteArray("Commander") << QByteArray("ARM")
         << QByteArray("COMMANDER") << QByteArray("Boss");
-    QTest::newRow("Name first takes UnitName")
+    QTest::newRow("Name first keeps its own")
         << QByteArray("Name=Commander;UnitName=ARMCOM;") << QByteArray("ARMCOM")
-        << QByteArray("ARMCOM") << QByteArray() << QByteArray() << QByteArray();
+        << QByteArray("Commander") << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("no Name entry")
         << QByteArray("UnitName=ARMCOM;Side=ARM;") << QByteArray("ARMCOM") << QByteArray()
         << QByteArray("ARM") << QByteArray() << QByteArray();
-    QTest::newRow("ObjectName shifts the count")
-        << QByteArray("ObjectName=x.3do;UnitName=U;Name=N;") << QByteArray("U") << QByteArray("U")
+    QTest::newRow("ObjectName is no Name")
+        << QByteArray("ObjectName=x.3do;UnitName=U;Name=N;") << QByteArray("U") << QByteArray("N")
         << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("lower-case name not matched")
-        << QByteArray("UnitName=U;name=n;Name=N;") << QByteArray("U") << QByteArray("N")
+    QTest::newRow("lower-case name first")
+        << QByteArray("UnitName=U;name=n;Name=N;") << QByteArray("U") << QByteArray("n")
         << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("last value without ;")
         << QByteArray("UnitName=U;Name=N;Description=open") << QByteArray("U") << QByteArray("N")
@@ -170,18 +172,58 @@ void LoaderTest::unitFields_data()
         << QByteArray("{unitname=U; description=the side=ARM;x name=n;SideName=s;}")
         << QByteArray("U") << QByteArray() << QByteArray() << QByteArray()
         << QByteArray("the side=ARM");
-    QTest::newRow("blank before = is no key")
-        << QByteArray("unitname =V;\t  unitname=U;name\t=n;") << QByteArray("U") << QByteArray()
-        << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("blanks around = and the value")
+        << QByteArray("unitname =V;\t  unitname=U;name\t= n\t;") << QByteArray("V")
+        << QByteArray("n") << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("unclosed value stays empty")
         << QByteArray("unitname=U;side=ARM") << QByteArray("U") << QByteArray() << QByteArray()
         << QByteArray() << QByteArray();
-    QTest::newRow("exact UnitName: SIDE in capitals still no side")
-        << QByteArray("UnitName=U;SIDE=ARM;name=n;") << QByteArray("U") << QByteArray()
-        << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("no UnitName either way: as the exact rule gives")
-        << QByteArray("Side=ARM;Name=a;Name=b;side=CORE;") << QByteArray() << QByteArray("b")
+    QTest::newRow("exact UnitName, SIDE in capitals")
+        << QByteArray("UnitName=U;SIDE=ARM;name=n;") << QByteArray("U") << QByteArray("n")
         << QByteArray("ARM") << QByteArray() << QByteArray();
+    QTest::newRow("no UnitName: the first whole Name")
+        << QByteArray("Side=ARM;Name=a;Name=b;side=CORE;") << QByteArray() << QByteArray("a")
+        << QByteArray("ARM") << QByteArray() << QByteArray();
+    QTest::newRow("no whole key: as the exact rule gives")
+        << QByteArray("x Side=ARM;xName=a;xName=b;") << QByteArray() << QByteArray("b")
+        << QByteArray("ARM") << QByteArray() << QByteArray();
+    QTest::newRow("whole key where the exact one is a tail")
+        << QByteArray("xName=a;xSide=ARM;\nName=b;\n\tside = CORE ;") << QByteArray()
+        << QByteArray("b") << QByteArray("CORE") << QByteArray() << QByteArray();
+    QTest::newRow("keys in comments never count")
+        << QByteArray("// Name=old;\n/* UnitName=OLD;\nSide=ARM; */\nUnitName=U;\n"
+                      "Side=CORE; // TEDClass=KBOT;\n/*\nName=x;*/\nName=N;TEDClass=TANK;")
+        << QByteArray("U") << QByteArray("N") << QByteArray("CORE") << QByteArray("TANK")
+        << QByteArray();
+    QTest::newRow("only commented keys: the exact rule")
+        << QByteArray("{// Side=ARM;\nUnitName=U;}") << QByteArray("U") << QByteArray()
+        << QByteArray("ARM") << QByteArray() << QByteArray();
+    QTest::newRow("a whole key unclosed is empty")
+        << QByteArray("Side=ARM;\nUnitName=U;xName=a;\nname=open") << QByteArray("U")
+        << QByteArray() << QByteArray("ARM") << QByteArray() << QByteArray();
+    QTest::newRow("ARMFAB: SIDE in capitals")
+        << QByteArray("[UNITINFO]\n{\n\tUnitName=ARMFAB;\n\tVersion=1.2;\n\tSIDE=ARM;\n"
+                      "\tObjectname=ARMFAB;\n\tDesignation=GKA-AMLX;\n"
+                      "\tName=Exp. Aircraft Hangar;\n"
+                      "\tDescription=Produces Experimental Aircraft;\n"
+                      "\tBuildCostEnergy=306056;\t\t//382570\n\tTEDClass=PLANT;\n}\n")
+        << QByteArray("ARMFAB") << QByteArray("Exp. Aircraft Hangar") << QByteArray("ARM")
+        << QByteArray("PLANT") << QByteArray("Produces Experimental Aircraft");
+    QTest::newRow("armsl: Name before UnitName")
+        << QByteArray("[UNITINFO]\r\n{\r\n\tName=Seahook;\r\n\tUnitName=ARMSL;\r\n"
+                      "\tBUILDPIC=ARMSL.DDS;\r\n\t\r\n\t//    Required Tags\r\n"
+                      "\tBuildCostEnergy=8253;//8091\r\n\tDescription=Fast Transport;\r\n"
+                      "\tObjectName=ARMSL;\r\n\tSide=CORE;\r\n\tTEDClass=VTOL;\r\n}\r\n")
+        << QByteArray("ARMSL") << QByteArray("Seahook") << QByteArray("CORE") << QByteArray("VTOL")
+        << QByteArray("Fast Transport");
+    QTest::newRow("araking: blanks around =")
+        << QByteArray("[UNITINFO]\r\n{\r\n\tacceleration = 10;\r\n"
+                      "\tcategory = ARA Monarch;\r\n\tdescription = Aramon;\r\n"
+                      "\tname = Elsin;\r\n\tobjectname = ARAKING;\r\n"
+                      "\tside = ARA;\r\n\ttedclass = Aramon;\r\n"
+                      "\tunitname = ARAKING;\r\n}\r\n")
+        << QByteArray("ARAKING") << QByteArray("Elsin") << QByteArray("ARA") << QByteArray("Aramon")
+        << QByteArray("Aramon");
     QTest::newRow("empty lower-case UnitName: as the exact rule gives")
         << QByteArray("unitname=;Side=ARM;") << QByteArray() << QByteArray() << QByteArray("ARM")
         << QByteArray() << QByteArray();
@@ -202,37 +244,72 @@ void LoaderTest::unitFields()
     QTEST(u.Description, "description");
 }
 
-// Texts made of keys, near-keys and values in every order give the five
-// fields that one key look-up each gives.
-void LoaderTest::unitFieldsAsKeyLookups()
+// Texts made of keys, near-keys, comments and values in every order give
+// the five fields that the literal reader gives.
+void LoaderTest::unitFieldsAsLiteralReader()
 {
-    const char *pieces[] = {"UnitName=", "Name=",     "Side=", "TEDClass=",   "Description=",
-                            "name=",     "unitname=", "side=", "ObjectName=", "GermanName=",
-                            "Desc",      "ription=",  "TED",   "Class=",      "Unit",
-                            "=",         ";",         "\r\n",  "ARM",         "x",
-                            " ",         "\xE9",      "{",     "}",           "Side"};
+    const char *pieces[] = {"UnitName=",   "Name=",       "Side=",    "TEDClass=", "Description=",
+                            "name",        "NAME",        "unitname", "SIDE",      "tedclass",
+                            "ObjectName=", "GermanName=", "Desc",     "ription",   "TED",
+                            "Class=",      "Unit",        "=",        ";",         "\r\n",
+                            "\n",          "\r",          "ARM",      "x",         " ",
+                            "\t",          "\xE9",        "{",        "}",         "Side",
+                            "//",          "/*",          "*/",       "/",         "*"};
     std::mt19937 random(12);
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 40000; ++round) {
         QByteArray text;
-        const int count = int(random() % 24);
+        const int count = int(random() % 28);
         for (int i = 0; i < count; ++i)
             text += pieces[random() % std::size(pieces)];
-        UnitRecord ref;
-        keyValueIn(text, "Description=", 1, "=", ";", &ref.Description);
-        keyValueIn(text, "Name=", 2, "=", ";", &ref.Name);
-        keyValueIn(text, "Side=", 1, "=", ";", &ref.Side);
-        keyValueIn(text, "TEDClass=", 1, "=", ";", &ref.TEDClass);
-        keyValueIn(text, "UnitName=", 1, "=", ";", &ref.UnitName);
         UnitRecord u;
         readUnitFields(text, u);
-        if (ref.UnitName.isEmpty() && !u.UnitName.isEmpty())
-            continue; // read again by lower-case keys
-        const auto fields = [](const UnitRecord &r) {
-            return QList<QByteArray>{r.Description, r.Name, r.Side, r.TEDClass, r.UnitName};
-        };
-        if (fields(u) != fields(ref))
+        if (unitFieldList(u) != unitFieldList(unitFieldsLiterally(text)))
             QFAIL(qPrintable("differs for " + QString::fromLatin1(text.toPercentEncoding())));
     }
+}
+
+// Every real unit file, the mods' too, gives each field as its own first
+// whole key says.
+void LoaderTest::realFilesByWholeKeys()
+{
+    const QString corpus = corpusDir();
+    if (corpus.isEmpty())
+        QSKIP("no shared corpus beside the project");
+    int files = 0;
+    for (const QString &folder : {QStringLiteral("/Units"), QStringLiteral("/mods")}) {
+        const QDir dir(corpus + folder);
+        for (const QString &name : dir.entryList({"*.fbi", "*.FBI"}, QDir::Files)) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll();
+            UnitRecord u;
+            readUnitFields(text, u);
+            const QList<QByteArray> got = unitFieldList(u);
+            const char *keys[] = {"Description", "Name", "Side", "TEDClass", "UnitName"};
+            for (int k = 0; k < 5; ++k) {
+                bool found = false;
+                const QByteArray own = wholeKeyValue(text, QString::fromLatin1(keys[k]), &found);
+                QVERIFY2(found, qPrintable(name + ": no " + keys[k]));
+                QVERIFY2(got[k] == own, qPrintable(name + ": " + keys[k] + " " + got[k]));
+            }
+            ++files;
+        }
+    }
+    QCOMPARE(files, 35);
+    // The shapes that read wrongly by exact keys.
+    const auto fieldsOf = [&](const char *name) {
+        QFile f(corpus + "/mods/" + name);
+        UnitRecord u;
+        if (f.open(QIODevice::ReadOnly))
+            readUnitFields(f.readAll(), u);
+        return u;
+    };
+    QCOMPARE(fieldsOf("ARMFAB.fbi").Side, QByteArray("ARM"));
+    QCOMPARE(fieldsOf("ARMFAB.fbi").TEDClass, QByteArray("PLANT"));
+    QCOMPARE(fieldsOf("armsl.fbi").Name, QByteArray("Seahook"));
+    QCOMPARE(fieldsOf("armsl.fbi").UnitName, QByteArray("ARMSL"));
+    QCOMPARE(fieldsOf("araking.fbi").UnitName, QByteArray("ARAKING"));
+    QCOMPARE(fieldsOf("araking.fbi").Name, QByteArray("Elsin"));
 }
 
 void LoaderTest::iniValue_data()

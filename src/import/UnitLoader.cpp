@@ -64,71 +64,120 @@ void readExactKeys(const char *data, std::size_t size, UnitRecord &unit)
             k.field->clear();
 }
 
-// The five keys as whole keys without regard to case, for files that write
-// them in lower case (unitname=...;). A key stands at the start of the text,
-// of a line, or after ";" or "{", maybe after blanks or tabs, and "=" follows
-// it at once; its value runs to the next ";". Whole keys, so that
-// "Objectname=" is never taken for "Name=". The first of each key counts; a
-// field stays empty when its key is missing or unclosed.
-void readWholeKeys(const QByteArray &content, UnitRecord &unit)
+// The first whole key of each field, without regard to case: at the start
+// of the text or of a line, or after ";" or "{", blanks and tabs allowed
+// before and after the key and before "="; never inside a "//" or "/* */"
+// comment. Its value runs to the next ";", trimmed of blanks and tabs, and
+// is empty when no ";" follows. So "Name" is never the end of "UnitName"
+// and "SIDE=ARM" is the side. Returns the fields that had a whole key.
+struct WholeKeys {
+    UnitRecord values;
+    bool found[5] = {};
+    int count = 0;
+};
+
+WholeKeys readWholeKeys(const char *d, std::size_t n)
 {
+    WholeKeys out;
     struct Key {
-        QByteArray upper;
+        const char *lower;
+        std::size_t length;
         QByteArray *field;
-        bool seen;
     };
-    Key keys[] = {{"DESCRIPTION", &unit.Description, false},
-                  {"NAME", &unit.Name, false},
-                  {"SIDE", &unit.Side, false},
-                  {"TEDCLASS", &unit.TEDClass, false},
-                  {"UNITNAME", &unit.UnitName, false}};
-    const std::array<char, 256> &upper = upperCaseTable();
-    const char *data = content.constData();
-    const int n = int(content.size());
-    int left = 5;
-    for (int i = 0; i < n && left > 0; ++i) {
-        if (i > 0 && data[i - 1] != '\n' && data[i - 1] != ';' && data[i - 1] != '{')
-            continue;
-        int p = i;
-        while (p < n && (data[p] == ' ' || data[p] == '\t'))
-            ++p;
-        for (Key &k : keys) {
-            const int len = int(k.upper.size());
-            if (k.seen || p + len >= n || data[p + len] != '=')
+    const Key keys[] = {{"description", 11, &out.values.Description},
+                        {"name", 4, &out.values.Name},
+                        {"side", 4, &out.values.Side},
+                        {"tedclass", 8, &out.values.TEDClass},
+                        {"unitname", 8, &out.values.UnitName}};
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    // The key at d[at], when one stands there: its index, and the "=" after it.
+    auto keyAt = [&](std::size_t at, std::size_t *equals) {
+        for (int k = 0; k < 5; ++k) {
+            const Key &key = keys[k];
+            if (out.found[k] || n - at <= key.length)
                 continue;
-            bool same = true;
-            for (int j = 0; j < len && same; ++j)
-                same = upper[uchar(data[p + j])] == k.upper[j];
-            if (!same)
+            std::size_t j = 0;
+            // Every key is letters only: one bit folds the case.
+            while (j < key.length && (d[at + j] | 0x20) == key.lower[j])
+                ++j;
+            if (j < key.length)
                 continue;
-            k.seen = true;
-            --left;
-            const int end = int(content.indexOf(';', p + len + 1));
-            if (end >= 0)
-                *k.field = content.mid(p + len + 1, end - p - len - 1);
-            break;
+            std::size_t e = at + j;
+            while (e < n && isBlank(d[e]))
+                ++e;
+            if (e < n && d[e] == '=') {
+                *equals = e;
+                return k;
+            }
         }
+        return -1;
+    };
+    bool boundary = true; // the start of the text
+    for (std::size_t i = 0; i < n && out.count < 5; ++i) {
+        const char c = d[i];
+        if (c == '/' && i + 1 < n && (d[i + 1] == '/' || d[i + 1] == '*')) {
+            // A line comment ends before its line break, which is a boundary.
+            std::size_t e = i + 2;
+            if (d[i + 1] == '/') {
+                while (e < n && d[e] != '\n' && d[e] != '\r')
+                    ++e;
+                i = e - 1;
+            } else {
+                while (e + 1 < n && !(d[e] == '*' && d[e + 1] == '/'))
+                    ++e;
+                i = e + 1;
+                boundary = false;
+            }
+            continue;
+        }
+        if (c == '\n' || c == '\r' || c == ';' || c == '{') {
+            boundary = true;
+            continue;
+        }
+        if (isBlank(c))
+            continue;
+        if (boundary) {
+            std::size_t equals = 0;
+            const int k = keyAt(i, &equals);
+            if (k >= 0) {
+                out.found[k] = true;
+                ++out.count;
+                const auto *semi =
+                    static_cast<const char *>(std::memchr(d + equals + 1, ';', n - equals - 1));
+                if (semi) {
+                    qsizetype b = qsizetype(equals + 1), e = semi - d;
+                    while (b < e && isBlank(d[b]))
+                        ++b;
+                    while (e > b && isBlank(d[e - 1]))
+                        --e;
+                    *keys[k].field = QByteArray(d + b, e - b);
+                }
+            }
+        }
+        boundary = false;
     }
+    return out;
 }
 
 } // namespace
 
 void readUnitFields(const QByteArray &content, UnitRecord &unit)
 {
-    readExactKeys(content.constData(), std::size_t(content.size()), unit);
-    // Many mod folders write their keys in lower case, and the game reads
-    // them. A file without a UnitName either way keeps what it gave.
-    if (!unit.UnitName.isEmpty())
-        return;
-    UnitRecord again;
-    readWholeKeys(content, again);
-    if (again.UnitName.isEmpty())
-        return;
-    unit.Description = std::move(again.Description);
-    unit.Name = std::move(again.Name);
-    unit.Side = std::move(again.Side);
-    unit.TEDClass = std::move(again.TEDClass);
-    unit.UnitName = std::move(again.UnitName);
+    const char *d = content.constData();
+    const std::size_t n = std::size_t(content.size());
+    // Mod files write keys in any case, with blanks around "=", and Name
+    // before UnitName; the game reads them by whole keys. Only a field that
+    // has no whole key keeps what the exact keys give.
+    WholeKeys whole = readWholeKeys(d, n);
+    if (whole.count < 5)
+        readExactKeys(d, n, unit);
+    QByteArray *fields[] = {&unit.Description, &unit.Name, &unit.Side, &unit.TEDClass,
+                            &unit.UnitName};
+    QByteArray *values[] = {&whole.values.Description, &whole.values.Name, &whole.values.Side,
+                            &whole.values.TEDClass, &whole.values.UnitName};
+    for (int k = 0; k < 5; ++k)
+        if (whole.found[k])
+            *fields[k] = std::move(*values[k]);
 }
 
 namespace {

@@ -9,10 +9,12 @@ class Progress;
 class Questions;
 class SettingsStore;
 
-// The five keys of a unit definition, read from its text in one pass over
-// the file's content. A file in which the exact, case-sensitive keys give no
-// UnitName is read again by whole keys without regard to case; when that
-// gives a UnitName, its five values replace the first reading's.
+// The five keys of a unit definition, read from its text. Each field is the
+// value of the first whole key of its name (at the start of the text or a
+// line, or after ";" or "{", outside comments, in any case, blanks and tabs
+// around it), trimmed of blanks and tabs, up to the next ";". A field
+// without a whole key keeps the exact, case-sensitive key's value ("Name="
+// by its second occurrence).
 void readUnitFields(const QByteArray &content, struct UnitRecord &unit);
 
 struct LoadReport {

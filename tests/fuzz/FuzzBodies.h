@@ -77,8 +77,8 @@ inline void fuzzZipListingOne(const std::uint8_t *data, std::size_t size)
 // target needs more than one text.
 
 #include "ApplyBuildSet.h"
-#include "TextLookups.h"
 
+#include "UnitFieldsReference.h"
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "imaging/PcxDecoder.h"
@@ -120,36 +120,13 @@ inline void fuzzPcxOne(const std::uint8_t *data, std::size_t size)
                   "a picture within the size limit");
 }
 
-// The five fields by one key look-up each, the definition the loader's
-// single pass must agree with.
-inline UnitRecord unitFieldsByLookups(const QByteArray &text)
-{
-    UnitRecord u;
-    keyValueIn(text, "Description=", 1, "=", ";", &u.Description);
-    keyValueIn(text, "Name=", 2, "=", ";", &u.Name);
-    keyValueIn(text, "Side=", 1, "=", ";", &u.Side);
-    keyValueIn(text, "TEDClass=", 1, "=", ";", &u.TEDClass);
-    keyValueIn(text, "UnitName=", 1, "=", ";", &u.UnitName);
-    return u;
-}
-
-// True when the fields agree with the look-ups; without a UnitName there
-// the lower-case reading may give its own.
-inline bool unitFieldsAgree(const QByteArray &text, const UnitRecord &unit)
-{
-    const UnitRecord ref = unitFieldsByLookups(text);
-    if (ref.UnitName.isEmpty() && !unit.UnitName.isEmpty())
-        return true;
-    return unit.Description == ref.Description && unit.Name == ref.Name && unit.Side == ref.Side &&
-           unit.TEDClass == ref.TEDClass && unit.UnitName == ref.UnitName;
-}
-
 inline void fuzzUnitFileOne(const std::uint8_t *data, std::size_t size)
 {
     UnitRecord unit;
     const QByteArray text = fuzzBytes(data, size);
     readUnitFields(text, unit);
-    fuzzCheck(unitFieldsAgree(text, unit), "the fields of one key look-up each");
+    fuzzCheck(unitFieldList(unit) == unitFieldList(unitFieldsLiterally(text)),
+              "the fields the literal reader gives");
 }
 
 // A small catalogue whose names the seeds use; with odd set, one name has
