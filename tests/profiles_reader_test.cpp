@@ -3,6 +3,8 @@
 #include "ReferenceReaders.h"
 #include "TestSupport.h"
 
+#include "Cli.h"
+
 #include "core/Definitions.h"
 #include "core/Numbers.h"
 #include "core/TextRules.h"
@@ -33,13 +35,14 @@ float oracleNumber(const QByteArray &upper, qsizetype p, qsizetype keyLength)
     else if (end - 1 >= p && upper[end - 1] == '\r')
         --end;
     QByteArray rest = upper.mid(p, end - p).mid(keyLength);
-    while (rest.startsWith(' '))
+    while (rest.startsWith(' ') || rest.startsWith('\t'))
         rest.remove(0, 1);
-    while (rest.endsWith(' '))
+    while (rest.endsWith(' ') || rest.endsWith('\t'))
         rest.chop(1);
-    double v = 0;
-    if (parseUserNumber(rest, &v))
-        return float(v);
+    // Either mark, at most one, read as "." whatever the locale.
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d+)?|[.,]\\d+)$"));
+    if (number.match(QString::fromLatin1(rest)).hasMatch())
+        return float(QByteArray(rest).replace(',', '.').toDouble());
     QByteArray digits;
     for (char c : rest)
         if (c >= '0' && c <= '9')
@@ -74,8 +77,10 @@ float oracleLimit(const QByteArray &name, const QByteArray &text)
 QByteArray generatedProfile(std::mt19937 &rng, const std::vector<QByteArray> &names, QChar sep)
 {
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-    static const char *const numbers[] = {"2",   "2.5", "12abc", "x",    "1.5x", "",  "-3", "+.5",
-                                          "1e3", " 7 ", "0.25",  "3,75", "5 6",  ".", "-",  "10"};
+    static const char *const numbers[] = {"2",      "2.5",   "12abc", "x",   "1.5x", "",
+                                          "-3",     "+.5",   "1e3",   " 7 ", "0.25", "3,75",
+                                          "5 6",    ".",     "-",     "10",  "\t.5", "\t2.25",
+                                          " \t3\t", "1,5.5", "\t,75", "4,",  "\t",   "1\t2"};
     static const char *const ends[] = {"\r\n", "\n", "\r\r\n", " ", "\r"};
     QByteArray text = "// Auth: someone //\r\n";
     const int lines = 20 + pick(60);
@@ -90,7 +95,7 @@ QByteArray generatedProfile(std::mt19937 &rng, const std::vector<QByteArray> &na
             name = pick(2) ? lowerCase(name) : properCase(name);
         if (pick(5) == 0)
             name += "X";
-        QByteArray number = numbers[pick(16)];
+        QByteArray number = numbers[pick(int(std::size(numbers)))];
         if (sep != QLatin1Char('.'))
             number.replace('.', ',');
         const QByteArray key =
@@ -148,6 +153,7 @@ private Q_SLOTS:
     void tessaryHeaderAndMerge();
     void openingReadsBuildSetAsLoadBuildSet();
     void decimalCommaCLibrary();
+    void valuesAfterTabsConvert();
 };
 
 void ProfilesReaderTest::numericPartDigits()
@@ -613,7 +619,10 @@ void ProfilesReaderTest::tessary_data()
         << "0/0 0/0 0/0";
     QTest::newRow("decimal comma")
         << QByteArray("[ARMCOM;]\r\nWeight=2,5\r\nLimit=3\r\n[ARMPW;]\r\nWeight=2.5\r\n") << "de_DE"
-        << "2.5/3 0/0 0/0";
+        << "2.5/3 2.5/0 0/0";
+    QTest::newRow("either mark under C")
+        << QByteArray("[ARMCOM;]\r\nWeight=0,5\r\nLimit=1,5.5\r\n[CORAK;]\r\nWeight=.5\r\n") << "C"
+        << "0.5/0 0/0 0.5/0";
     QTest::newRow("first section of a name wins")
         << QByteArray("[ARMCOM;]\r\nWeight=1\r\n[armcom;]\r\nWeight=2\r\nLimit=3\r\n") << "C"
         << "1/0 0/0 0/0";
@@ -723,6 +732,49 @@ void ProfilesReaderTest::decimalCommaCLibrary()
     QCOMPARE(limit, 2.5f);
     QCOMPARE(defs.Units[1].Weight, 2.5f);
     QCOMPARE(defs.Units[1].Limit, 0.25f);
+}
+
+void ProfilesReaderTest::valuesAfterTabsConvert()
+{
+    // Community profiles put a tab before the value and some write ",";
+    // convert reads them as the game does and writes "." under any locale.
+    TempProgramDir dir;
+    QVERIFY(dir.writeFile("Units/a.fbi", fbiText({"X", "Ex", "ARM", "KBOT", ""})));
+    QVERIFY(dir.writeFile("Units/b.fbi", fbiText({"ARMSOLAR", "Solar", "ARM", "ENERGY", ""})));
+    QVERIFY(dir.writeFile("Units/c.fbi", fbiText({"Y", "Why", "ARM", "KBOT", ""})));
+    QVERIFY(dir.writeFile("in.txt", "Weight X\t.5\r\nWeight ARMSOLAR\t2.25\r\nWeight Y 0,9 \r\n"
+                                    "Limit X\t 30\r\nLimit ARMSOLAR\t1,5x\r\n"));
+    const char *cLibrary = nullptr;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8"})
+        if (!cLibrary && std::setlocale(LC_NUMERIC, name))
+            cLibrary = name;
+    std::setlocale(LC_NUMERIC, "C");
+    QMap<QString, QByteArray> written;
+    for (const char *loc : {"C", "de_DE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(loc)));
+        if (loc[0] == 'd' && cLibrary)
+            std::setlocale(LC_NUMERIC, cLibrary);
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        const QString target = dir.path(QStringLiteral("out-%1.txt").arg(QString::fromLatin1(loc)));
+        const int code = runCli({"quarnel-cli", "convert", "--data-dir", dir.programDir(), "--date",
+                                 "01-02-2003", dir.path("in.txt"), target},
+                                o, e);
+        std::setlocale(LC_NUMERIC, "C");
+        QVERIFY2(code == 0, qPrintable(err));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        written[QString::fromLatin1(loc)] = f.readAll();
+    }
+    const QByteArray text = written.value("C");
+    QVERIFY2(text.contains("\r\nWeight X 0.5\r\n"), text.constData());
+    QVERIFY(text.contains("\r\nWeight Armsolar 2.25\r\n"));
+    QVERIFY(text.contains("\r\nWeight Y 0.9\r\n"));
+    QVERIFY(text.contains("\r\nLimit X 30\r\n"));
+    QVERIFY(text.contains("\r\nLimit Armsolar 15\r\n")); // no number: its digits
+    QCOMPARE(written.value("de_DE"), text);
+    if (!cLibrary)
+        QUARNEL_SKIP_OUTSIDE_CI("no de_DE.UTF-8 C library locale (tools/bootstrap.sh makes one)");
 }
 
 QTEST_GUILESS_MAIN(ProfilesReaderTest)

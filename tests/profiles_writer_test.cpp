@@ -82,12 +82,26 @@ void ProfilesWriterTest::expectedFiles()
 
 void ProfilesWriterTest::decimalComma()
 {
+    // The game's files always use ".": a profile saved under a decimal
+    // comma locale is the same bytes as one saved under C.
+    QMap<QString, QByteArray> saved;
+    for (const char *loc : {"C", "de_DE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(loc)));
+        QCOMPARE(QLocale().decimalPoint(), QString(loc[0] == 'C' ? "." : ","));
+        Definitions defs;
+        mixedCatalogue(defs);
+        TempProgramDir dir;
+        RecordingProgress progress;
+        const QString path = dir.path(QStringLiteral("mixed.txt"));
+        QVERIFY(saveAiProfile(defs, path, progress, QDate(2000, 12, 31)).ok);
+        saved[QString::fromLatin1(loc)] = fileBytes(path);
+    }
+    QCOMPARE(saved.value("de_DE"), saved.value("C"));
+    QVERIFY(saved.value("C").contains("Weight Armsub 1.25\r\n"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Definitions defs;
     exampleCatalogue(defs);
-    QByteArray expected = testData(QStringLiteral("profiles/example.txt"));
-    expected.replace("Weight Armck 2.5", "Weight Armck 2,5");
-    QCOMPARE(aiProfileText(defs, QDate(2000, 12, 31)), expected);
+    QCOMPARE(aiProfileText(defs, QDate(2000, 12, 31)), testData("profiles/example.txt"));
 }
 
 void ProfilesWriterTest::planCounts_data()

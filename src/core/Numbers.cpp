@@ -193,7 +193,11 @@ float toSingle(double value)
     return float(value);
 }
 
-bool userNumber(const char *t, qsizetype n, char sep, double *value)
+namespace {
+
+// [+-]digits[mark digits] or [+-]mark digits, the mark one of two bytes
+// (the same byte twice for one mark).
+bool numberWithMark(const char *t, qsizetype n, char mark, char otherMark, double *value)
 {
     const bool negative = n > 0 && t[0] == '-';
     const qsizetype start = n > 0 && (negative || t[0] == '+') ? 1 : 0;
@@ -201,7 +205,7 @@ bool userNumber(const char *t, qsizetype n, char sep, double *value)
     for (; i < n; ++i) {
         if (t[i] >= '0' && t[i] <= '9')
             ++digits;
-        else if (t[i] == sep && pointAt < 0)
+        else if ((t[i] == mark || t[i] == otherMark) && pointAt < 0)
             pointAt = i - start;
         else
             break;
@@ -213,24 +217,51 @@ bool userNumber(const char *t, qsizetype n, char sep, double *value)
     return true;
 }
 
+// The value the digits of text[b, e) form, 0 when it has none.
+float digitsOnly(const char *text, qsizetype b, qsizetype e)
+{
+    std::string digits;
+    for (qsizetype i = b; i < e; ++i)
+        if (text[i] >= '0' && text[i] <= '9')
+            digits += text[i];
+    return digits.empty()
+               ? 0.0f
+               : toSingle(digitsValue(digits.data(), qsizetype(digits.size()), -1, false));
+}
+
+} // namespace
+
+bool userNumber(const char *t, qsizetype n, char sep, double *value)
+{
+    return numberWithMark(t, n, sep, sep, value);
+}
+
+bool fileNumber(const char *t, qsizetype n, double *value)
+{
+    return numberWithMark(t, n, '.', ',', value);
+}
+
+QByteArray fileNumberText(float value)
+{
+    return numberText(value, QLatin1Char('.'));
+}
+
 char separatorByte(QChar separator)
 {
     const QByteArray b = toCp1252(QString(separator));
     return b.isEmpty() ? '.' : b.at(0);
 }
 
-float lineNumber(const char *rest, qsizetype length, char separator)
+float lineNumber(const char *rest, qsizetype length)
 {
+    // Community profiles put a tab between the name and the value.
     qsizetype b = 0, e = length;
-    trimBlanks(rest, b, e);
+    while (b < e && (rest[b] == ' ' || rest[b] == '\t'))
+        ++b;
+    while (e > b && (rest[e - 1] == ' ' || rest[e - 1] == '\t'))
+        --e;
     double value = 0;
-    if (userNumber(rest + b, e - b, separator, &value))
+    if (fileNumber(rest + b, e - b, &value))
         return toSingle(value);
-    std::string digits;
-    for (qsizetype i = b; i < e; ++i)
-        if (rest[i] >= '0' && rest[i] <= '9')
-            digits += rest[i];
-    return digits.empty()
-               ? 0.0f
-               : toSingle(digitsValue(digits.data(), qsizetype(digits.size()), -1, false));
+    return digitsOnly(rest, b, e);
 }

@@ -40,7 +40,12 @@ bool userNumber(const char *text, qsizetype length, char separator, double *valu
 // The first byte of the separator in Windows-1252 ("." when it has none).
 char separatorByte(QChar separator);
 
-// The number at the rest of a Weight or Limit line: blanks removed at both
-// ends, a valid number in the user's format, else the number its digits
-// form.
-float lineNumber(const char *rest, qsizetype length, char separator);
+// Numbers in profile files, as the game writes them whatever the locale:
+// "." is the mark when writing; "." or "," (at most one) when reading.
+QByteArray fileNumberText(float value);
+bool fileNumber(const char *text, qsizetype length, double *value);
+
+// The number at the rest of a Weight or Limit line in a profile: blanks and
+// tabs removed at both ends, a valid number with either mark, else the
+// number its digits form.
+float lineNumber(const char *rest, qsizetype length);

@@ -35,10 +35,9 @@ void tessaryValues(const QByteArray &content, const std::vector<QByteArray> &nam
     for (const QByteArray &name : names)
         sections.push_back(upperCase(name) + ';');
     const std::vector<QByteArray> found = iniValuesOf(content, sections, {"Weight", "Limit"});
-    const char separator = separatorByte(userDecimalSeparator());
-    auto number = [separator](const QByteArray &text) {
+    auto number = [](const QByteArray &text) {
         double v = 0;
-        return userNumber(text.constData(), text.size(), separator, &v) ? toSingle(v) : 0.0f;
+        return fileNumber(text.constData(), text.size(), &v) ? toSingle(v) : 0.0f;
     };
     values->weights.resize(names.size());
     values->limits.resize(names.size());
@@ -159,11 +158,11 @@ Result loadFromFile(Definitions &defs, const QString &path, bool merge, ProfileF
 
 } // namespace
 
-float lineNumberAt(const QByteArray &text, qsizetype pos, qsizetype keyLength, char separator)
+float lineNumberAt(const QByteArray &text, qsizetype pos, qsizetype keyLength)
 {
     const qsizetype end = lineEndAt(text, pos);
     const qsizetype restAt = std::min(pos + keyLength, end);
-    return lineNumber(text.constData() + restAt, end - restAt, separator);
+    return lineNumber(text.constData() + restAt, end - restAt);
 }
 
 ProfileLookup::ProfileLookup(const QByteArray &fileText) : m_text(fileText) {}
@@ -228,15 +227,14 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, const UnitNam
                          std::vector<float> *weights, std::vector<float> *limits) const
 {
     const ProfileLines at = lines(table);
-    const char separator = separatorByte(userDecimalSeparator());
     weights->assign(unitNames.size(), 0.0f);
     limits->assign(unitNames.size(), 0.0f);
     for (size_t k = 0; k < unitNames.size(); ++k) {
         const qsizetype nameLength = unitNames[k].size();
         if (at.weightAt[k] >= 0)
-            (*weights)[k] = lineNumberAt(m_text, at.weightAt[k], 7 + nameLength, separator);
+            (*weights)[k] = lineNumberAt(m_text, at.weightAt[k], 7 + nameLength);
         if (at.limitAt[k] >= 0)
-            (*limits)[k] = lineNumberAt(m_text, at.limitAt[k], 6 + nameLength, separator);
+            (*limits)[k] = lineNumberAt(m_text, at.limitAt[k], 6 + nameLength);
     }
 }
 

@@ -11,8 +11,9 @@ class Progress;
 class QIODevice;
 
 // The number of the line at pos of the text, after its first keyLength
-// bytes (the key and the unit's name) up to the line end.
-float lineNumberAt(const QByteArray &text, qsizetype pos, qsizetype keyLength, char separator);
+// bytes (the key and the unit's name) up to the line end, as the game
+// writes numbers.
+float lineNumberAt(const QByteArray &text, qsizetype pos, qsizetype keyLength);
 
 struct UnitNames;
 

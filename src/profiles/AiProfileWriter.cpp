@@ -91,8 +91,8 @@ QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *p
     std::array<QByteArray, profileSectionCount> acc;
     for (int i = 1; i <= n; ++i)
         if (sectionOf[size_t(i)] >= 0)
-            acc[size_t(sectionOf[size_t(i)])] +=
-                kCrLf + "WEIGHT " + defs.Units[i].UnitName + ' ' + numberText(defs.Units[i].Weight);
+            acc[size_t(sectionOf[size_t(i)])] += kCrLf + "WEIGHT " + defs.Units[i].UnitName + ' ' +
+                                                 fileNumberText(defs.Units[i].Weight);
     step(progress, 20);
     appendSections(body, acc, false);
 

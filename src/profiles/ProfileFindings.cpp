@@ -191,7 +191,6 @@ std::vector<char> lineFindings(const Definitions &read, const UnitGroups &groups
     std::array<std::array<QHash<QByteArray, int>, 2>, 4> firstLine;
     int plan = noPlan;
     const char *d = text.constData();
-    const char separator = separatorByte(userDecimalSeparator());
     for (int n = 1; n <= lines.count(); ++n) {
         const qsizetype b = lines.begin(n), e = lines.end(n);
         const QByteArray trimmed = upperCase(text.mid(b, e - b).trimmed());
@@ -218,7 +217,7 @@ std::vector<char> lineFindings(const Definitions &read, const UnitGroups &groups
         while (nameEnd < e && !isBlank(d[nameEnd]))
             ++nameEnd;
         const QByteArray name = upperCase(text.mid(nameAt, nameEnd - nameAt));
-        const float value = lineNumber(d + nameEnd, e - nameEnd, separator);
+        const float value = lineNumber(d + nameEnd, e - nameEnd);
         const QString quote = quoted(text.mid(at, e - at));
         auto notKept = [&](const QString &why) {
             out.add(FindingKind::NotKept, n, quote + QStringLiteral(": ") + why);
@@ -294,7 +293,6 @@ ClampedLines sourceFindings(const Definitions &read, const UnitGroups &groups,
     const float limitMax = float(read.OptionValues[optLimitMax]);
 
     const char *d = text.constData();
-    const char separator = separatorByte(userDecimalSeparator());
     for (size_t g = 0; g < groups.names.size(); ++g) {
         for (int i : groups.units[g]) {
             const UnitRecord &u = read.Units[size_t(i)];
@@ -332,7 +330,7 @@ ClampedLines sourceFindings(const Definitions &read, const UnitGroups &groups,
                     ownLine = true;
                 }
                 const qsizetype restAt = std::min(nameEnd, lineEnd);
-                const float raw = lineNumber(d + restAt, lineEnd - restAt, separator);
+                const float raw = lineNumber(d + restAt, lineEnd - restAt);
                 const float max = weight ? weightMax : limitMax;
                 if (raw > max) {
                     clampedValue(u, weight, raw, max, line, out);
@@ -368,9 +366,11 @@ void sectionFindings(const Definitions &read, const QByteArray &text, FindingLis
             continue;
         }
         double raw = 0;
-        if (weight != missing && parseUserNumber(weight, &raw) && float(raw) > weightMax)
+        if (weight != missing && fileNumber(weight.constData(), weight.size(), &raw) &&
+            float(raw) > weightMax)
             clampedValue(u, true, float(raw), weightMax, 0, out);
-        if (limit != missing && parseUserNumber(limit, &raw) && float(raw) > limitMax)
+        if (limit != missing && fileNumber(limit.constData(), limit.size(), &raw) &&
+            float(raw) > limitMax)
             clampedValue(u, false, float(raw), limitMax, 0, out);
     }
 }

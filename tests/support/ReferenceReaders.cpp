@@ -101,7 +101,7 @@ float getWeightValue(const QByteArray &unitName, const QByteArray &fileText)
     const QByteArray upper = upperCase(fileText);
     const QByteArray key = kWeightKey + upperCase(unitName);
     const qsizetype p = upper.indexOf(key);
-    return p < 0 ? 0.0f : lineNumberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
+    return p < 0 ? 0.0f : lineNumberAt(upper, p, key.size());
 }
 
 float getLimitValue(const QByteArray &unitName, const QByteArray &fileText)
@@ -112,12 +112,12 @@ float getLimitValue(const QByteArray &unitName, const QByteArray &fileText)
     qsizetype p = upper.indexOf(key, h);
     if (p < 0)
         p = upper.indexOf(kLimitKey + unitName);
-    return p < 0 ? 0.0f : lineNumberAt(upper, p, key.size(), separatorByte(userDecimalSeparator()));
+    return p < 0 ? 0.0f : lineNumberAt(upper, p, key.size());
 }
 
 float lineNumber(const QByteArray &rest)
 {
-    return lineNumber(rest.constData(), rest.size(), separatorByte(userDecimalSeparator()));
+    return lineNumber(rest.constData(), rest.size());
 }
 
 Result loadBuildSet(Definitions &defs, const QString &profilePath)

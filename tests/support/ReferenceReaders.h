@@ -41,7 +41,7 @@ float getWeightValue(const QByteArray &unitName, const QByteArray &fileText);
 // text from its start; 0 when both fail.
 float getLimitValue(const QByteArray &unitName, const QByteArray &fileText);
 
-// lineNumber with the user's separator.
+// lineNumber of the whole text, as profiles write numbers.
 float lineNumber(const QByteArray &rest);
 
 // Sets Include of every unit from the build-set file beside profilePath;
