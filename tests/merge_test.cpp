@@ -2,6 +2,7 @@
 
 #include "core/Definitions.h"
 #include "core/MergeTraits.h"
+#include "core/Numbers.h"
 #include "core/Randomize.h"
 
 #include <QtTest>
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void mergeTraits_data();
     void mergeTraits();
     void parentNames();
+    void randomizeRanges_data();
     void randomizeRanges();
     void randomizeDrawsDifferPerUnit();
 };
@@ -126,25 +128,60 @@ void MergeTest::parentNames()
     QCOMPARE(d.ParentAIs, QByteArray("Robot, Acid, "));
 }
 
+void MergeTest::randomizeRanges_data()
+{
+    QTest::addColumn<int>("weightMax");
+    QTest::addColumn<int>("limitMax");
+    QTest::newRow("defaults") << 10 << 50;
+    QTest::newRow("limit below the dice") << 10 << 3;
+    QTest::newRow("ones") << 1 << 1;
+    QTest::newRow("zeros") << 0 << 0;
+    QTest::newRow("limit at the dice's top") << 2 << 11;
+    QTest::newRow("largest") << 999 << 999;
+}
+
 void MergeTest::randomizeRanges()
 {
-    Definitions d = catalogue();
-    d.Units[2].Include = false;
-    d.OptionValues[optWeightMax] = 10;
-    d.OptionValues[optLimitMax] = 3;
-    d.Random.seed(7);
-    d.Random.timeOfDay = [] { return 1000u; };
-    for (int round = 0; round < 500; ++round) {
-        randomizeUnits(d);
-        for (int i = 1; i <= d.unitCount(); ++i) {
-            const UnitRecord &u = d.Units[i];
-            QVERIFY(u.Weight >= 1.0f && u.Weight < 11.0f);
-            const double h = double(u.Weight) * 100;
-            QVERIFY(std::fabs(h - std::round(h)) < 1e-3);
-            QVERIFY(u.Limit >= 1 && u.Limit <= 11 && u.Limit == std::floor(u.Limit));
+    // Over many seeds every value stays within the options, as the sliders
+    // show it and a re-read keeps it; the dice still reach the cap.
+    QFETCH(int, weightMax);
+    QFETCH(int, limitMax);
+    QSet<float> limits;
+    float lowest = 1e9f, highest = -1.0f;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        Definitions d = catalogue();
+        d.Units[2].Include = false;
+        d.OptionValues[optWeightMax] = weightMax;
+        d.OptionValues[optLimitMax] = limitMax;
+        d.Random.seed(seed);
+        d.Random.timeOfDay = [seed] { return 1000u + seed; };
+        for (int round = 0; round < 10; ++round) {
+            randomizeUnits(d);
+            for (int i = 1; i <= d.unitCount(); ++i) {
+                const UnitRecord &u = d.Units[i];
+                const QByteArray what = "weight " + QByteArray::number(u.Weight) + ", limit " +
+                                        QByteArray::number(u.Limit);
+                QVERIFY2(u.Weight >= std::min(1.0f, float(weightMax)), what);
+                QVERIFY2(u.Weight <= float(weightMax), what);
+                QVERIFY2(hundredths(u.Weight) == u.Weight, what); // two decimals
+                QVERIFY2(u.Limit >= std::min(1, limitMax) && u.Limit <= float(limitMax), what);
+                QVERIFY2(u.Limit == std::floor(u.Limit), what);
+                limits.insert(u.Limit);
+                lowest = std::min(lowest, u.Weight);
+                highest = std::max(highest, u.Weight);
+            }
+            QVERIFY(!d.Modified);
         }
     }
-    QVERIFY(!d.Modified);
+    QCOMPARE(int(limits.size()), std::max(1, std::min(11, limitMax)));
+    QVERIFY(limits.contains(float(std::min(11, limitMax))));
+    if (weightMax > 1) {
+        QVERIFY(lowest < 1.0f + 0.05f * float(weightMax - 1));
+        QVERIFY(highest > float(weightMax) - 0.05f * float(weightMax - 1));
+    } else {
+        QCOMPARE(lowest, float(weightMax));
+        QCOMPARE(highest, float(weightMax));
+    }
 }
 
 void MergeTest::randomizeDrawsDifferPerUnit()
