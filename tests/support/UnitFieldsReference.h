@@ -4,7 +4,7 @@
 // targets to hold the loader's one-pass reader to. Header-only, as the fuzz
 // targets link no test support.
 
-#include "core/TextLookups.h"
+#include "TextLookups.h"
 #include "core/UnitRecord.h"
 
 #include <QByteArray>
