@@ -49,6 +49,13 @@ int main(int argc, char *argv[])
             std::fputs(qPrintable(ProgramCommandLine::versionText(name)), stdout);
             return 0;
         }
+        // A wrong usage too, where the platform would otherwise end the
+        // program for want of a display before the option is named.
+        if (const Result parsed = commandLine.parseBeforeToolkit(early); !parsed) {
+            std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(name),
+                         qPrintable(parsed.error), qPrintable(name));
+            return 2;
+        }
     }
 
     QApplication app(argc, argv);

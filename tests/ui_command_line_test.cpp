@@ -1,5 +1,6 @@
 // The program's command line: its parse, the arguments of a restart, and a
 // profile named on it opened once the load's Settings dialog has closed.
+#include "ChildProcess.h"
 #include "ProfileFixtures.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
@@ -84,6 +85,10 @@ private Q_SLOTS:
     void helpAndVersionFirst();
     void restartMakesPathsAbsolute();
     void helpWithoutDisplay();
+    void toolkitOptionsSetAside_data();
+    void toolkitOptionsSetAside();
+    void usageWithoutDisplay_data();
+    void usageWithoutDisplay();
     void profileOpensAfterLoad_data();
     void profileOpensAfterLoad();
     void unreadableProfileIsReported();
@@ -202,6 +207,78 @@ void CommandLineTest::helpWithoutDisplay()
                               QLatin1Char('\n'));
         }
     }
+}
+
+void CommandLineTest::toolkitOptionsSetAside_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("ours only") << QStringList{"--data-dir", "d", "p.txt"}
+                               << QStringList{"--data-dir", "d", "p.txt"};
+    QTest::newRow("with values") << QStringList{"-platform", "xcb", "--style", "Fusion", "p.txt"}
+                                 << QStringList{"p.txt"};
+    QTest::newRow("joined values")
+        << QStringList{"-style=Fusion", "--stylesheet=a.qss", "-v"} << QStringList{"-v"};
+    QTest::newRow("flags") << QStringList{"-reverse", "--widgetcount", "--bogus"}
+                           << QStringList{"--bogus"};
+    // The toolkit takes no value joined to these, so neither is the option.
+    QTest::newRow("value joined where none is taken")
+        << QStringList{"--platform=xcb", "-reverse=1"}
+        << QStringList{"--platform=xcb", "-reverse=1"};
+    QTest::newRow("value missing at the end")
+        << QStringList{"p.txt", "-platform"} << QStringList{"p.txt"};
+    // As the toolkit does, after "--" too.
+    QTest::newRow("after --") << QStringList{"--", "-display", ":1", "p.txt"}
+                              << QStringList{"--", "p.txt"};
+    QTest::newRow("a name that only begins like one")
+        << QStringList{"-platforms", "x", "--names"} << QStringList{"-platforms", "x", "--names"};
+}
+
+void CommandLineTest::toolkitOptionsSetAside()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, kept);
+    QCOMPARE(withoutToolkitOptions(QStringList{"quarnel"} + args), QStringList{"quarnel"} + kept);
+}
+
+void CommandLineTest::usageWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // what stdout begins with
+    QTest::addColumn<QString>("err"); // what stderr holds, "" for nothing
+    const QString help = QStringLiteral("Usage: quarnel [options] [PROFILE]");
+    const QString version = QStringLiteral("quarnel ") + QLatin1String(quarnelVersion) + '\n';
+    const QString tryHelp = QStringLiteral("Try 'quarnel --help'.");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << help << "";
+    QTest::newRow("-h among toolkit options")
+        << QStringList{"-platform", "xcb", "-h"} << 0 << help << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+                                    << "quarnel: Unknown option 'bogus'.\n" + tryHelp;
+    QTest::newRow("unknown option among toolkit options")
+        << QStringList{"-style=Fusion", "-platform", "offscreen", "p.txt", "-bogus"} << 2 << ""
+        << "quarnel: Unknown option 'bogus'.";
+    QTest::newRow("missing value") << QStringList{"p.txt", "--data-dir"} << 2 << ""
+                                   << "Missing value after '--data-dir'.";
+    QTest::newRow("two profiles") << QStringList{"a.txt", "b.txt"} << 2 << ""
+                                  << "Only one profile can be opened; got 2.";
+}
+
+void CommandLineTest::usageWithoutDisplay()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const ChildRun run = runWithoutDisplay(windowProgram(), args);
+    QVERIFY2(run.started, qPrintable(run.why));
+    QVERIFY2(run.exitCode == exitCode, run.err.constData());
+    // An empty column asks for nothing at all on that stream.
+    QVERIFY2(out.isEmpty() ? run.out.isEmpty() : QString::fromUtf8(run.out).startsWith(out),
+             run.out.constData());
+    QVERIFY2(err.isEmpty() ? run.err.isEmpty() : QString::fromUtf8(run.err).contains(err),
+             run.err.constData());
 }
 
 void CommandLineTest::profileOpensAfterLoad_data()

@@ -4,6 +4,64 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// What QGuiApplication, QApplication and the xcb platform take out of the
+// arguments, each with a leading "-" or "--". Setting aside one too many
+// only lets it through to the check after start-up, which still refuses it.
+struct ToolkitOption {
+    const char *name;
+    bool takesValue; // the next argument, or after "=" where joined is set
+    bool joined = false;
+};
+
+constexpr ToolkitOption toolkitOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"geometry", true},
+    {"qwindowtitle", true},
+    {"title", true},
+    {"qwindowicon", true},
+    {"icon", true},
+    {"session", true},
+    {"style", true, true},
+    {"stylesheet", true, true},
+    {"qmljsdebugger", true, true},
+    {"display", true},
+    {"name", true},
+    {"visual", true},
+    {"reverse", false},
+    {"testability", false},
+    {"widgetcount", false},
+    {"qdevel", false},
+    {"qdebug", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"sync", false},
+};
+
+// How many arguments from this one the toolkit takes: 0, 1 or 2.
+int toolkitTakes(const QString &argument)
+{
+    if (!argument.startsWith(QLatin1Char('-')))
+        return 0;
+    const QString word = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    const QString name = word.section(QLatin1Char('='), 0, 0);
+    for (const ToolkitOption &option : toolkitOptions) {
+        if (name != QLatin1String(option.name))
+            continue;
+        if (word != name)
+            return option.joined ? 1 : 0;
+        return option.takesValue ? 2 : 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 ProgramCommandLine::ProgramCommandLine()
     : m_help({QStringLiteral("h"), QStringLiteral("help")},
              QStringLiteral("Show this help and end.")),
@@ -42,6 +100,11 @@ Result ProgramCommandLine::parse(const QStringList &arguments)
     return Result::success();
 }
 
+Result ProgramCommandLine::parseBeforeToolkit(const QStringList &arguments)
+{
+    return parse(withoutToolkitOptions(arguments));
+}
+
 bool ProgramCommandLine::wantsHelp(const QStringList &arguments)
 {
     m_parser.parse(arguments);
@@ -75,6 +138,18 @@ ProgramArguments ProgramCommandLine::values() const
     values.profile = m_parser.positionalArguments().value(0);
     values.restarted = m_parser.isSet(m_restarted);
     return values;
+}
+
+QStringList withoutToolkitOptions(const QStringList &arguments)
+{
+    QStringList kept = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size();) {
+        const int taken = toolkitTakes(arguments[i]);
+        if (taken == 0)
+            kept << arguments[i];
+        i += qMax(taken, 1);
+    }
+    return kept;
 }
 
 QStringList restartArguments(const ProgramArguments &arguments)

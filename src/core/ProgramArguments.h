@@ -28,6 +28,10 @@ public:
     // gone.
     Result parse(const QStringList &arguments);
 
+    // The same parse before the toolkit has started, so a wrong usage is told
+    // without a display: the toolkit's own options are set aside first.
+    Result parseBeforeToolkit(const QStringList &arguments);
+
     // Whether the arguments ask only for the help or the version. Looks at
     // nothing else, so it may run before the toolkit removed its options.
     bool wantsHelp(const QStringList &arguments);
@@ -46,6 +50,11 @@ private:
     QCommandLineOption m_gameDir;
     QCommandLineOption m_restarted;
 };
+
+// The arguments without the options the toolkit takes for itself (-platform
+// xcb, -style=Fusion, --reverse, ...), as QApplication removes them. Like the
+// toolkit, it looks at every argument, "--" or not.
+QStringList withoutToolkitOptions(const QStringList &arguments);
 
 // The arguments a restarted instance gets (the restart adds its marker): the
 // same request with every path absolute, so it opens the same files whatever

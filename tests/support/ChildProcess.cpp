@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <csignal>
 #include <cstdio>
@@ -56,6 +57,34 @@ bool inCi()
 QString cliProgram()
 {
     return QStringLiteral(QUARNEL_BINARY_DIR "/quarnel-cli");
+}
+
+QString windowProgram()
+{
+    return QStringLiteral(QUARNEL_BINARY_DIR "/quarnel");
+}
+
+ChildRun runWithoutDisplay(const QString &program, const QStringList &arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    ChildRun run;
+    if (!process.waitForStarted() || !process.waitForFinished(20000)) {
+        run.why =
+            QStringLiteral("'%1' did not run to its end: %2").arg(program, process.errorString());
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.started = true;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
 }
 
 ChildRun runAsNobody(const std::function<void()> &body)

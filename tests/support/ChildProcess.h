@@ -24,6 +24,13 @@ ChildRun runAsNobody(const std::function<void()> &body);
 // so its writes past the limit fail with EFBIG as on a full disk.
 ChildRun runWithFileSizeLimit(const QString &program, const QStringList &arguments, qint64 bytes);
 
+// Runs a program as a desktop-less session starts it: no display named and
+// no platform chosen (the tests' offscreen platform removed too).
+ChildRun runWithoutDisplay(const QString &program, const QStringList &arguments);
+
+// The window program of this build.
+QString windowProgram();
+
 // The command-line tool of this build.
 QString cliProgram();
 
