@@ -2,7 +2,8 @@
 # Makes the packages from a build folder and checks them as a user would
 # get them: the .deb unpacked into a scratch root (dpkg -x, no root rights
 # needed), its programs run there on the installed sample units, its
-# metadata validated, its manual pages formatted; the .tar.gz's layout.
+# metadata validated, its manual pages formatted, lintian's verdict taken;
+# the .tar.gz's layout.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-${QUARNEL_BUILD_DIR:-$here/build}}
@@ -28,9 +29,12 @@ usr=$root/usr
 for f in bin/quarnel bin/quarnel-cli share/quarnel/quarnel-help.html \
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/mime/packages/$id.xml share/icons/hicolor/scalable/apps/$id.svg \
-  share/man/man1/quarnel.1 share/man/man1/quarnel-cli.1 share/doc/quarnel/copyright; do
+  share/man/man1/quarnel.1.gz share/man/man1/quarnel-cli.1.gz share/doc/quarnel/copyright \
+  share/doc/quarnel/changelog.gz share/lintian/overrides/quarnel; do
   [ -f "$usr/$f" ] || fail "$deb lacks /usr/$f"
 done
+# The licence's text is the system's, which the copyright file names.
+[ ! -e "$usr/share/doc/quarnel/LICENSE" ] || fail "$deb has a second licence file"
 for size in 16 32 48 64 128 256; do
   [ -f "$usr/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no ${size}px icon"
 done
@@ -47,6 +51,9 @@ grep -q "$(printf '^5\tARMLEAD\tField Marshal\tARM\tCOMMANDER\t')" <<< "$units" 
   fail "the sample units read wrongly: $units"
 [ "$("$usr/bin/quarnel" --version)" = "quarnel $version" ] || fail "quarnel --version"
 "$usr/bin/quarnel" --help | grep -q -- '--data-dir' || fail "quarnel --help"
+status=0
+bogus=$("$usr/bin/quarnel" --bogus 2>&1 > /dev/null) || status=$?
+[ "$status" -eq 2 ] && grep -q "'bogus'" <<< "$bogus" || fail "quarnel --bogus: $status, $bogus"
 
 # The metadata as menus, software centres and file managers read it.
 desktop-file-validate "$usr/share/applications/$id.desktop"
@@ -58,17 +65,37 @@ grep -q 'application/x-tessary-profile:\*\.tsy' "$scratch/mime/globs2" || fail "
 if grep -q 'text/plain' "$usr/share/applications/$id.desktop"; then
   fail "the desktop entry claims plain text"
 fi
+# Docks match the window by its X class, which is the program's name.
+grep -qx 'StartupWMClass=quarnel' "$usr/share/applications/$id.desktop" ||
+  fail "the desktop entry has no StartupWMClass=quarnel"
+
+# The changelog reads as Debian's and its top entry is this version.
+gzip -dc "$usr/share/doc/quarnel/changelog.gz" > "$scratch/changelog"
+logged=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
+[ "$logged" = "$version" ] || fail "the changelog's newest version is $logged, not $version"
+
+# lintian: no error and no warning but those overridden, each override with
+# a comment line of why above it, and no override left that matches nothing.
+overrides=$here/data/desktop/lintian-overrides
+awk '/^#/ { why = 1; next } /^[[:space:]]*$/ { next }
+     !why { print FILENAME ":" NR ": override without a comment of why: " $0; bad = 1 }
+     { why = 0 } END { exit bad }' "$overrides" >&2 || fail "lintian overrides without a reason"
+verdict=$(lintian --fail-on error,warning --display-info --show-overrides "$deb" 2>&1) ||
+  fail "lintian: $verdict"
+if grep -E '^[EW]: |unused-override|mismatched-override' <<< "$verdict"; then
+  fail "lintian finds the above"
+fi
 
 # Both manual pages format without a warning.
 for page in quarnel quarnel-cli; do
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l --warnings=all "$usr/share/man/man1/$page.1" 2>&1 > /dev/null)
-  [ -z "$warnings" ] || fail "$page.1: $warnings"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l --warnings=all "$usr/share/man/man1/$page.1.gz" 2>&1 > /dev/null)
+  [ -z "$warnings" ] || fail "$page.1.gz: $warnings"
 done
 
 # The tarball: the same tree below one folder, so it runs where it is unpacked.
 top=$(basename "$tgz" .tar.gz)
 listing=$(tar tzf "$tgz")
-for f in bin/quarnel bin/quarnel-cli share/quarnel/quarnel-help.html share/man/man1/quarnel.1; do
+for f in bin/quarnel bin/quarnel-cli share/quarnel/quarnel-help.html share/man/man1/quarnel.1.gz; do
   # A here-string, not a pipe: grep -q stops early, and under pipefail the
   # writer's SIGPIPE would read as a missing file.
   grep -qx "$top/$f" <<< "$listing" || fail "$tgz lacks $top/$f"
