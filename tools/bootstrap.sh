@@ -1,23 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian packages) and builds into build/.
+# Installs what the build, the tests and the package checks need (Debian
+# packages) and builds everything into build/.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${QUARNEL_BUILD_DIR:-$here/build}
 
-# The last row checks the desktop metadata and makes and tries the packages.
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libzip-dev zlib1g-dev
-          libdeflate-dev clang libclang-rt-14-dev clang-format locales
-          desktop-file-utils appstream shared-mime-info dpkg-dev file groff-base man-db)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-fi
+"$here/tools/install_packages.sh"
 
 # A decimal-comma C library locale, for the tests that number reading
 # ignores it. Generating one needs root; elsewhere those tests skip.

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs that are missing, as root or
+# through sudo: with --for-running only those to build and start the program,
+# else also those of the tests and the package checks.
+set -euo pipefail
+
+# Build and start: the compiler, CMake and Ninja, Qt (with its platform
+# plugins) and the archive libraries.
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libzip-dev zlib1g-dev
+          libdeflate-dev)
+if [ "${1:-}" != "--for-running" ]; then
+  # The fuzz and sanitizer builds, the format check, a decimal-comma locale,
+  # then what checks the desktop metadata and makes and tries the packages.
+  packages+=(clang libclang-rt-14-dev clang-format locales
+             desktop-file-utils appstream shared-mime-info dpkg-dev file groff-base man-db
+             lintian)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
