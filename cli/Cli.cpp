@@ -8,137 +8,226 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <functional>
-#include <map>
 
 namespace {
-
-struct Command {
-    const char *name;
-    const char *summary;
-    std::function<int(const CliContext &)> run;
-};
-
-const std::vector<Command> &commands()
-{
-    static const std::vector<Command> table = {
-        {"units", "List the unit catalogue of a program folder.", cliUnits},
-        {"archive", "List or extract the files of a game archive.", cliArchive},
-        {"import", "Bring a program folder's Units up to date from the game and packages.",
-         cliImport},
-        {"picture", "Write a unit picture (PCX) as PNG.", cliPicture},
-        {"convert", "Read a profile and write it as the game's AI text.", cliConvert},
-        {"merge", "Merge traits of a second profile into a first and save the hybrid.", cliMerge},
-        {"check", "List what a save of a profile would drop or change.", cliCheck},
-    };
-    return table;
-}
 
 void printMainUsage(QTextStream &stream)
 {
     stream << "Usage: quarnel-cli COMMAND [options] [arguments]\n\n"
            << "Quarnel's headless tool: the same readers and writers as the program.\n\n"
            << "Commands:\n";
-    for (const Command &c : commands())
-        stream << "  " << QString::fromLatin1(c.name).leftJustified(10) << c.summary << "\n";
+    for (const CliCommand &c : cliCommands())
+        if (c.listed)
+            stream << "  " << QString::fromLatin1(c.name).leftJustified(10) << c.summary << "\n";
     stream << "\nOptions:\n  -h, --help     Show help (also after a command).\n"
-           << "  -v, --version  Show the version.\n";
+           << "  -v, --version  Show the version.\n"
+           << "\n'quarnel-cli help COMMAND' shows the options of one command.\n";
 }
 
 // The parser's help with the usage line naming the tool and the command.
-QString commandHelp(const QCommandLineParser &parser, const CliContext &ctx)
+QString commandHelp(const QCommandLineParser &parser, const QString &command)
 {
     QString help = parser.helpText();
     const int eol = help.indexOf(QLatin1Char('\n'));
     const QString first = help.left(eol);
     const int at = first.indexOf(QLatin1String("[options]"));
     const QString rest = at < 0 ? QString() : first.mid(at);
-    return QStringLiteral("Usage: quarnel-cli ") + ctx.arguments.value(0) + QLatin1Char(' ') +
-           rest + help.mid(eol);
+    return QStringLiteral("Usage: quarnel-cli ") + command + QLatin1Char(' ') + rest +
+           help.mid(eol);
 }
 
-} // namespace
-
-int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
+const CliCommand *findCommand(const QString &name)
 {
-    const QStringList args = arguments.mid(1);
-    if (args.isEmpty()) {
-        printMainUsage(err);
-        return cliUsage;
-    }
-    const QString first = args.first();
-    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        printMainUsage(out);
-        return cliOk;
-    }
-    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
-        out << "quarnel-cli " << quarnelVersion << "\n";
-        return cliOk;
-    }
-    for (const Command &c : commands()) {
-        if (first == QLatin1String(c.name)) {
-            CliContext ctx{args, out, err};
-            const int code = c.run(ctx);
-            out.flush();
-            err.flush();
-            return code;
-        }
-    }
-    err << "quarnel-cli: unknown command '" << first << "'\n\n";
-    printMainUsage(err);
-    return cliUsage;
+    for (const CliCommand &c : cliCommands())
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
 }
 
-std::optional<int> parseCommand(QCommandLineParser &parser, const CliContext &ctx,
-                                const QString &usage)
+// Handles --help and --version; the exit code to end with, or nothing to go on.
+std::optional<int> parseCommand(QCommandLineParser &parser, const CliContext &ctx)
 {
-    parser.setApplicationDescription(usage);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version."));
-    parser.addOption(help);
-    parser.addOption(version);
     // The command's own name stands where QCommandLineParser expects the program.
     if (!parser.parse(ctx.arguments)) {
         if (ctx.arguments.contains(QStringLiteral("--help")) ||
             ctx.arguments.contains(QStringLiteral("-h"))) {
-            ctx.out << commandHelp(parser, ctx);
+            ctx.out << commandHelp(parser, ctx.command());
             return cliOk;
         }
-        return usageError(ctx, parser, parser.errorText());
+        return usageError(ctx, parser.errorText());
     }
-    if (parser.isSet(help)) {
-        ctx.out << commandHelp(parser, ctx);
+    if (parser.isSet(QStringLiteral("help"))) {
+        ctx.out << commandHelp(parser, ctx.command());
         return cliOk;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(QStringLiteral("version"))) {
         ctx.out << "quarnel-cli " << quarnelVersion << "\n";
         return cliOk;
     }
     return std::nullopt;
 }
 
-int usageError(const CliContext &ctx, const QCommandLineParser &parser, const QString &message)
+// Standard output is checked once at the end, so a full disk or a closed
+// file fails the command whatever it found before. (A reader that closed
+// the pipe ends the process by SIGPIPE before this.)
+int finishOutput(const CliContext &ctx, int code)
 {
-    ctx.err << "quarnel-cli " << ctx.arguments.value(0) << ": " << message << "\n\n"
-            << commandHelp(parser, ctx);
+    ctx.out.flush();
+    auto *file = qobject_cast<QFileDevice *>(ctx.out.device());
+    QString why;
+    if (file && (!file->flush() || file->error() != QFileDevice::NoError))
+        why = file->errorString();
+    else if (ctx.out.status() == QTextStream::WriteFailed)
+        why = ctx.out.device() ? ctx.out.device()->errorString() : QStringLiteral("write failed");
+    if (!why.isEmpty()) {
+        cliMessage(ctx, QString(),
+                   QStringLiteral("Could not write to standard output: %1.").arg(why));
+        code = cliFailed;
+    }
+    ctx.err.flush();
+    return code;
+}
+
+int runCommand(const CliCommand &command, const CliContext &ctx)
+{
+    CliCommandLine line;
+    command.declare(line);
+    QCommandLineParser parser;
+    line.fill(parser);
+    if (const std::optional<int> parsed = parseCommand(parser, ctx))
+        return finishOutput(ctx, *parsed);
+    return finishOutput(ctx, command.run(ctx, parser));
+}
+
+// quarnel-cli help [COMMAND]
+int runHelp(const CliContext &ctx)
+{
+    if (ctx.arguments.size() < 2) {
+        printMainUsage(ctx.out);
+        return finishOutput(ctx, cliOk);
+    }
+    const CliCommand *command = findCommand(ctx.arguments[1]);
+    if (!command || ctx.arguments.size() > 2) {
+        ctx.err << "quarnel-cli help: "
+                << (command ? QStringLiteral("takes one COMMAND")
+                            : QStringLiteral("unknown command '%1'").arg(ctx.arguments[1]))
+                << "\nTry 'quarnel-cli --help'.\n";
+        return cliUsage;
+    }
+    CliCommandLine line;
+    command->declare(line);
+    QCommandLineParser parser;
+    line.fill(parser);
+    parser.parse(QStringList{ctx.arguments[1]});
+    ctx.out << commandHelp(parser, ctx.arguments[1]);
+    return finishOutput(ctx, cliOk);
+}
+
+} // namespace
+
+const std::vector<CliCommand> &cliCommands()
+{
+    static const std::vector<CliCommand> table = {
+        {"units", "List the unit catalogue of a program folder.", declareUnits, cliUnits, true},
+        {"archive", "List or extract the files of a game archive.", declareArchive, cliArchive,
+         true},
+        {"import", "Bring a program folder's Units up to date from the game and packages.",
+         declareImport, cliImport, true},
+        {"picture", "Write a unit picture (PCX) as PNG.", declarePicture, cliPicture, true},
+        {"convert", "Read a profile and write it as the game's AI text.", declareConvert,
+         cliConvert, true},
+        {"merge", "Merge traits of a second profile into a first and save the hybrid.",
+         declareMerge, cliMerge, true},
+        {"check", "List what a save of a profile would drop or change.", declareCheck, cliCheck,
+         true},
+        // The build writes the shell completion files with it.
+        {"completions", "Print a shell's completion file.", declareCompletions, cliCompletions,
+         false},
+    };
+    return table;
+}
+
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    return runCli(arguments, nullptr, out, err);
+}
+
+int runCli(const QStringList &arguments, QIODevice *in, QTextStream &out, QTextStream &err)
+{
+    const QStringList args = arguments.mid(1);
+    if (args.isEmpty()) {
+        err << "quarnel-cli: a COMMAND is needed\nTry 'quarnel-cli --help'.\n";
+        return cliUsage;
+    }
+    const QString first = args.first();
+    const CliContext ctx{args, out, err, in};
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        printMainUsage(out);
+        return finishOutput(ctx, cliOk);
+    }
+    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
+        out << "quarnel-cli " << quarnelVersion << "\n";
+        return finishOutput(ctx, cliOk);
+    }
+    if (first == QLatin1String("help"))
+        return runHelp(ctx);
+    if (const CliCommand *command = findCommand(first))
+        return runCommand(*command, ctx);
+    err << "quarnel-cli: unknown command '" << first << "'\nTry 'quarnel-cli --help'.\n";
     return cliUsage;
 }
 
-QCommandLineOption dataDirOption()
+void cliMessage(const CliContext &ctx, const QString &file, const QString &reason)
 {
-    return QCommandLineOption(QStringLiteral("data-dir"),
-                              QStringLiteral("The program folder whose Units folder is read."),
-                              QStringLiteral("DIR"));
+    ctx.err << "quarnel-cli " << ctx.command() << ": ";
+    if (!file.isEmpty())
+        ctx.err << "'" << file << "': ";
+    ctx.err << reason << "\n";
+}
+
+int usageError(const CliContext &ctx, const QString &message)
+{
+    ctx.err << "quarnel-cli " << ctx.command() << ": " << message << "\nTry 'quarnel-cli "
+            << ctx.command() << " --help'.\n";
+    return cliUsage;
+}
+
+std::optional<int> jsonFormat(const CliContext &ctx, const QCommandLineParser &parser, bool *json)
+{
+    const QString value = parser.value(QStringLiteral("format"));
+    *json = value == QLatin1String("json");
+    if (!value.isEmpty() && !*json && value != QLatin1String("tsv"))
+        return usageError(ctx, QStringLiteral("--format takes tsv or json, not '%1'").arg(value));
+    return std::nullopt;
+}
+
+void writeOut(const CliContext &ctx, const QByteArray &bytes)
+{
+    ctx.out.flush();
+    if (QIODevice *device = ctx.out.device())
+        device->write(bytes); // a failure shows when standard output is checked
+    else
+        ctx.out << QString::fromUtf8(bytes);
+}
+
+QString cliDataDir(const QCommandLineParser &parser)
+{
+    return parser.value(QStringLiteral("data-dir"));
 }
 
 std::optional<int> loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser,
                                     Definitions &defs)
 {
-    if (!parser.isSet(QStringLiteral("data-dir")))
-        return usageError(ctx, parser, QStringLiteral("--data-dir DIR is required"));
-    QString dir = QFileInfo(parser.value(QStringLiteral("data-dir"))).absoluteFilePath();
+    const QString given = cliDataDir(parser);
+    if (given.isEmpty())
+        return usageError(ctx, QStringLiteral("--data-dir DIR is required"));
+    if (!QFileInfo(given).isDir()) {
+        cliMessage(ctx, given,
+                   QFileInfo::exists(given) ? QStringLiteral("is not a folder")
+                                            : QStringLiteral("The program folder does not exist"));
+        return cliFailed;
+    }
+    QString dir = QFileInfo(given).absoluteFilePath();
     if (!dir.endsWith(QDir::separator()))
         dir += QDir::separator();
     defs.ProgramDir = dir;
@@ -147,9 +236,9 @@ std::optional<int> loadCliCatalogue(const CliContext &ctx, const QCommandLinePar
     SilentProgress progress;
     const LoadReport report = loadCatalogue(defs, progress);
     if (report.skipped > 0)
-        ctx.err << skippedUnitsMessage(defs, report) << "\n";
+        cliMessage(ctx, given, skippedUnitsMessage(defs, report));
     if (defs.unitCount() == 0) {
-        ctx.err << "No units found in '" << defs.unitsDir() << "'\n";
+        cliMessage(ctx, given, QStringLiteral("No units found in '%1'").arg(defs.unitsDir()));
         return cliFailed;
     }
     return std::nullopt;
@@ -209,5 +298,5 @@ void CliOutput::fail(const QString &message)
 {
     if (!m_stdout)
         m_file.cancel();
-    m_ctx.err << "quarnel-cli " << m_ctx.arguments.value(0) << ": " << message << "\n";
+    cliMessage(m_ctx, m_path, message);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CliCommandLine.h"
 #include "core/FileWriter.h"
 
 #include <QBuffer>
@@ -15,28 +16,47 @@ struct Definitions;
 enum CliExit { cliOk = 0, cliFailed = 1, cliUsage = 2, cliFound = 3 };
 
 // Runs one quarnel-cli command line (arguments[0] is the program name).
-// Output and errors go to the given streams, so tests run it in-process.
+// Output and errors go to the given streams, so tests run it in-process;
+// standard input is in (none: nothing to read).
 int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int runCli(const QStringList &arguments, QIODevice *in, QTextStream &out, QTextStream &err);
 
 // What every command gets.
 struct CliContext {
     QStringList arguments; // the command's own, starting with the command name
     QTextStream &out;
     QTextStream &err;
+    QIODevice *in = nullptr;
+    QString command() const { return arguments.value(0); }
 };
 
-// The steps of a command return the exit code to end with at once, or
-// nothing to go on.
+// One command: its declaration feeds the parse, --help and the completions.
+struct CliCommand {
+    const char *name;
+    const char *summary;
+    void (*declare)(CliCommandLine &line);
+    int (*run)(const CliContext &ctx, const QCommandLineParser &parser);
+    bool listed; // in the main help and the completions
+};
+const std::vector<CliCommand> &cliCommands();
 
-// Parses a command's arguments; handles --help and --version.
-std::optional<int> parseCommand(QCommandLineParser &parser, const CliContext &ctx,
-                                const QString &usage);
+// Every error and note: "quarnel-cli COMMAND: 'FILE': reason", the file as
+// the user gave it; without a file, "quarnel-cli COMMAND: reason".
+void cliMessage(const CliContext &ctx, const QString &file, const QString &reason);
 
-// A usage error: the message and the usage on stderr, exit code 2.
-int usageError(const CliContext &ctx, const QCommandLineParser &parser, const QString &message);
+// A usage error: one line and where the help is, exit code 2.
+int usageError(const CliContext &ctx, const QString &message);
 
-// The --data-dir option that commands with a catalogue require.
-QCommandLineOption dataDirOption();
+// Whether --format asks for JSON (*json); any value but tsv and json is a
+// usage error, whose exit code this returns.
+std::optional<int> jsonFormat(const CliContext &ctx, const QCommandLineParser &parser, bool *json);
+
+// Puts bytes (UTF-8) on standard output in one write.
+void writeOut(const CliContext &ctx, const QByteArray &bytes);
+
+// The program folder a catalogue command reads: --data-dir. Empty when none
+// is given.
+QString cliDataDir(const QCommandLineParser &parser);
 
 // Loads the catalogue of DIR as start-up does (no import, Random off, the
 // default options). The exit code after printing why it failed.
@@ -64,11 +84,20 @@ private:
     QIODevice *m_stdout = nullptr;
 };
 
-// The commands. Each returns its exit code.
-int cliUnits(const CliContext &ctx);
-int cliArchive(const CliContext &ctx);
-int cliImport(const CliContext &ctx);
-int cliPicture(const CliContext &ctx);
-int cliConvert(const CliContext &ctx);
-int cliMerge(const CliContext &ctx);
-int cliCheck(const CliContext &ctx);
+// The commands' declarations and runs.
+void declareUnits(CliCommandLine &line);
+int cliUnits(const CliContext &ctx, const QCommandLineParser &parser);
+void declareArchive(CliCommandLine &line);
+int cliArchive(const CliContext &ctx, const QCommandLineParser &parser);
+void declareImport(CliCommandLine &line);
+int cliImport(const CliContext &ctx, const QCommandLineParser &parser);
+void declarePicture(CliCommandLine &line);
+int cliPicture(const CliContext &ctx, const QCommandLineParser &parser);
+void declareConvert(CliCommandLine &line);
+int cliConvert(const CliContext &ctx, const QCommandLineParser &parser);
+void declareMerge(CliCommandLine &line);
+int cliMerge(const CliContext &ctx, const QCommandLineParser &parser);
+void declareCheck(CliCommandLine &line);
+int cliCheck(const CliContext &ctx, const QCommandLineParser &parser);
+void declareCompletions(CliCommandLine &line);
+int cliCompletions(const CliContext &ctx, const QCommandLineParser &parser);

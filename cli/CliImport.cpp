@@ -32,42 +32,45 @@ private:
 
 } // namespace
 
-int cliImport(const CliContext &ctx)
+void declareImport(CliCommandLine &line)
 {
-    QCommandLineParser parser;
-    parser.addOption(dataDirOption());
-    const QCommandLineOption gameDir(QStringLiteral("game-dir"),
-                                     QStringLiteral("The game's installation folder (else the "
-                                                    "Wine prefix's registry, then the usual "
-                                                    "folders)."),
-                                     QStringLiteral("GAME"));
-    parser.addOption(gameDir);
-    const std::optional<int> parsed = parseCommand(
-        parser, ctx,
+    line.description =
         QStringLiteral("Bring DIR/Units up to date, as start-up does with Extract on, then load "
                        "the units. From the game folder: the units and unitpics folders of the "
                        "downloaded unit archives (*.ufo), then of the game's own archives "
                        "(*.hpi, *.ccx, *.gp?), which win over them. From DIR: every file of "
                        "the ZIP packages (*.zip), never replacing a file in Units; a game "
                        "archive inside a package (.ufo, .hpi, .ccx, .gp?) gives its units and "
-                       "pictures instead of landing itself."));
-    if (parsed)
-        return *parsed;
+                       "pictures instead of landing itself.");
+    line.addOption(dataDirOption(), CliValue::Folder);
+    line.addOption(QCommandLineOption(QStringLiteral("game-dir"),
+                                      QStringLiteral("The game's installation folder (else the "
+                                                     "Wine prefix's registry, then the usual "
+                                                     "folders)."),
+                                      QStringLiteral("GAME")),
+                   CliValue::Folder);
+}
+
+int cliImport(const CliContext &ctx, const QCommandLineParser &parser)
+{
+    const QCommandLineOption gameDir(QStringLiteral("game-dir"));
     if (!parser.positionalArguments().isEmpty())
         return usageError(
-            ctx, parser,
+            ctx,
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
-    if (!parser.isSet(QStringLiteral("data-dir")))
-        return usageError(ctx, parser, QStringLiteral("--data-dir DIR is required"));
-    const QString dataDir = parser.value(QStringLiteral("data-dir"));
-    if (!QFileInfo(dataDir).isDir()) {
-        ctx.err << "The program folder '" << QDir::toNativeSeparators(dataDir)
-                << "' does not exist\n";
-        return cliFailed;
-    }
-    if (parser.isSet(gameDir) && !QFileInfo(parser.value(gameDir)).isDir()) {
-        ctx.err << "The game folder '" << QDir::toNativeSeparators(parser.value(gameDir))
-                << "' does not exist\n";
+    const QString dataDir = cliDataDir(parser);
+    if (dataDir.isEmpty())
+        return usageError(ctx, QStringLiteral("--data-dir DIR is required"));
+    // A folder that is missing and a file standing where one should be are
+    // told apart.
+    for (const QString &folder : {dataDir, parser.value(gameDir)}) {
+        if (folder.isEmpty() || QFileInfo(folder).isDir())
+            continue;
+        cliMessage(ctx, folder,
+                   QFileInfo::exists(folder)
+                       ? QStringLiteral("is not a folder")
+                       : (folder == dataDir ? QStringLiteral("The program folder does not exist")
+                                            : QStringLiteral("The game folder does not exist")));
         return cliFailed;
     }
 
@@ -75,7 +78,9 @@ int cliImport(const CliContext &ctx)
     defs.ProgramDir = resolveProgramDir(dataDir, QString());
     defs.TADirectory = findGameDirectory(parser.value(gameDir));
     if (defs.TADirectory.isEmpty())
-        ctx.err << "No game folder found: the game's archives are skipped\n";
+        cliMessage(ctx, QString(),
+                   QStringLiteral("No game folder found: the game's archives are "
+                                  "skipped"));
     else
         ctx.err << "Game folder: " << QDir::toNativeSeparators(defs.TADirectory) << "\n";
     ensureUnitsFolder(defs);
@@ -87,7 +92,7 @@ int cliImport(const CliContext &ctx)
         if (noted.contains(note))
             return;
         noted.insert(note);
-        ctx.err << note << "\n";
+        cliMessage(ctx, QString(), note);
         ctx.err.flush();
     });
 

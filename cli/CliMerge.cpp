@@ -5,31 +5,44 @@
 #include "core/Progress.h"
 #include "core/TextRules.h"
 
-int cliMerge(const CliContext &ctx)
+void declareMerge(CliCommandLine &line)
 {
-    QCommandLineParser parser;
-    addProfileOptions(parser);
-    const QCommandLineOption baseTessary(QStringLiteral("base-tessary"),
-                                         QStringLiteral("Read BASE as a Tessary 1.x profile."));
-    const QCommandLineOption otherTessary(QStringLiteral("other-tessary"),
-                                          QStringLiteral("Read OTHER as a Tessary 1.x profile."));
-    const QCommandLineOption trait(QStringLiteral("trait"),
-                                   QStringLiteral("A trait to take from OTHER, as the merge "
-                                                  "dialog lists it (\"Arm Kbots\"); repeatable."),
-                                   QStringLiteral("SIDE CATEGORY"));
-    parser.addOptions({baseTessary, otherTessary, trait});
-    parser.addPositionalArgument(QStringLiteral("BASE"), QStringLiteral("The first parent."));
-    parser.addPositionalArgument(QStringLiteral("OTHER"), QStringLiteral("The second parent."));
-    parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("The hybrid to write."));
-    const std::optional<int> parsed = parseCommand(
-        parser, ctx,
-        QStringLiteral("Open BASE as File > Open does, merge the named traits of OTHER as the "
-                       "merge dialog's OK does, and save OUT as File > Save does."));
-    if (parsed)
-        return *parsed;
+    line.description = QStringLiteral(
+        "Open BASE as File > Open does, merge the named traits of OTHER as the "
+        "merge dialog's OK does, and save OUT as File > Save does. \"-\" as BASE or OTHER "
+        "reads standard input, as OUT writes standard output (no build-set file either way).");
+    addProfileOptions(line);
+    line.addOption(QCommandLineOption(QStringLiteral("base-tessary"),
+                                      QStringLiteral("Read BASE as a Tessary 1.x profile.")));
+    line.addOption(QCommandLineOption(QStringLiteral("other-tessary"),
+                                      QStringLiteral("Read OTHER as a Tessary 1.x profile.")));
+    line.addOption(QCommandLineOption(QStringLiteral("trait"),
+                                      QStringLiteral("A trait to take from OTHER, as the merge "
+                                                     "dialog lists it (\"Arm Kbots\"); at least "
+                                                     "one, repeatable."),
+                                      QStringLiteral("SIDE CATEGORY")),
+                   CliValue::Text);
+    addInPlaceOption(line);
+    line.addArgument(QStringLiteral("BASE"), QStringLiteral("The first parent."),
+                     CliValue::Profile);
+    line.addArgument(QStringLiteral("OTHER"), QStringLiteral("The second parent."),
+                     CliValue::Profile);
+    line.addArgument(QStringLiteral("OUT"), QStringLiteral("The hybrid to write."),
+                     CliValue::Profile);
+}
+
+int cliMerge(const CliContext &ctx, const QCommandLineParser &parser)
+{
     const QStringList args = parser.positionalArguments();
     if (args.size() != 3)
-        return usageError(ctx, parser, QStringLiteral("needs BASE, OTHER and OUT"));
+        return usageError(ctx, QStringLiteral("needs BASE, OTHER and OUT"));
+    const QStringList wantedTraits = parser.values(QStringLiteral("trait"));
+    if (wantedTraits.isEmpty())
+        return usageError(ctx, QStringLiteral("needs at least one --trait SIDE CATEGORY"));
+    if (args[0] == QLatin1String("-") && args[1] == QLatin1String("-"))
+        return usageError(ctx, QStringLiteral("only one of BASE and OTHER may be '-'"));
+    if (std::optional<int> code = refuseOverwrite(ctx, parser, {args[0], args[1]}, args[2]))
+        return *code;
     Definitions defs;
     QDate date;
     std::optional<int> code = prepareProfileCommand(ctx, parser, defs, &date);
@@ -40,7 +53,7 @@ int cliMerge(const CliContext &ctx)
     QList<QPair<QByteArray, bool>> traits;
     for (const QByteArray &t : mergeTraits(defs))
         traits.append({t, false});
-    for (const QString &wanted : parser.values(trait)) {
+    for (const QString &wanted : wantedTraits) {
         bool known = false;
         for (auto &t : traits) {
             if (fromCp1252(t.first).compare(wanted.trimmed(), Qt::CaseInsensitive) == 0) {
@@ -49,18 +62,16 @@ int cliMerge(const CliContext &ctx)
             }
         }
         if (!known)
-            return usageError(ctx, parser,
-                              QStringLiteral("no trait '%1' in this catalogue").arg(wanted));
+            return usageError(ctx, QStringLiteral("no trait '%1' in this catalogue").arg(wanted));
     }
 
-    code = openProfile(ctx, defs, args[0], formatOption(parser, baseTessary), false);
-    if (code)
-        return *code;
-    code = printSaveLosses(ctx, defs, args[0], formatOption(parser, baseTessary));
-    if (code)
-        return *code;
-    code = openProfile(ctx, defs, args[1], formatOption(parser, otherTessary), true);
-    if (code)
+    CliProfileInput base(args[0]);
+    CliProfileInput other(args[1]);
+    const ProfileFormat baseFormat = formatOption(parser, QStringLiteral("base-tessary"));
+    if ((code = base.prepare(ctx)) || (code = openProfile(ctx, defs, base, baseFormat, false)) ||
+        (code = printSaveLosses(ctx, defs, base, baseFormat)) || (code = other.prepare(ctx)) ||
+        (code = openProfile(ctx, defs, other, formatOption(parser, QStringLiteral("other-tessary")),
+                            true)))
         return *code;
     addParentAi(defs);
     SilentProgress progress;

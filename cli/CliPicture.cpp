@@ -3,33 +3,52 @@
 #include "imaging/PcxDecoder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 
-int cliPicture(const CliContext &ctx)
+namespace {
+
+// Every ZSoft PCX file starts with this byte; a file that does not is no
+// picture at all, whatever its header would say.
+bool startsAsPcx(const QString &path)
 {
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("FILE.pcx"), QStringLiteral("The PCX picture."));
-    parser.addPositionalArgument(QStringLiteral("OUT.png"),
-                                 QStringLiteral("The PNG to write (\"-\" for standard output)."));
-    const std::optional<int> parsed = parseCommand(
-        parser, ctx,
+    QFile file(path);
+    char first = 0;
+    return !file.open(QIODevice::ReadOnly) || file.read(&first, 1) != 1 || first == 0x0A;
+}
+
+} // namespace
+
+void declarePicture(CliCommandLine &line)
+{
+    line.description =
         QStringLiteral("Decode a unit picture as the program does (8 bits per pixel, one plane "
-                       "with a 256-colour palette or three planes) and write it as PNG."));
-    if (parsed)
-        return *parsed;
+                       "with a 256-colour palette or three planes) and write it as PNG.");
+    line.addArgument(QStringLiteral("FILE.pcx"), QStringLiteral("The PCX picture."),
+                     CliValue::Picture);
+    line.addArgument(QStringLiteral("OUT.png"),
+                     QStringLiteral("The PNG to write (\"-\" for standard output)."),
+                     CliValue::Png);
+}
+
+int cliPicture(const CliContext &ctx, const QCommandLineParser &parser)
+{
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2)
-        return usageError(ctx, parser, QStringLiteral("FILE.pcx and OUT.png are required"));
+        return usageError(ctx, QStringLiteral("FILE.pcx and OUT.png are required"));
 
     const PcxResult picture = readPcx(args[0]);
     if (picture.status == PcxResult::NoPalette) {
-        ctx.err << pcxNoPaletteMessage() << "\n";
-        ctx.err << picture.error << "\n";
+        cliMessage(ctx, args[0], pcxNoPaletteMessage());
+        cliMessage(ctx, args[0], picture.error);
         return cliFailed;
     }
     if (picture.status != PcxResult::Picture) {
-        ctx.err << "No picture: " << picture.error << "\n";
+        cliMessage(ctx, args[0],
+                   startsAsPcx(args[0]) ? picture.error
+                                        : QStringLiteral("is no PCX picture (it does not start "
+                                                         "with the PCX mark)"));
         return cliFailed;
     }
 

@@ -55,15 +55,22 @@ void CliMergeTest::usage_data()
         << QStringList{"--trait", "Arm Boats", "b.txt", "o.txt", "x.txt"} << 2 << "Arm Boats";
     QTest::newRow("side with no traits")
         << QStringList{"--trait", "M Kbots", "b.txt", "o.txt", "x.txt"} << 2 << "M Kbots";
+    QTest::newRow("no trait") << QStringList{"b.txt", "o.txt", "x.txt"} << 2 << "--trait";
+    QTest::newRow("both parents on standard input")
+        << QStringList{"--trait", "Arm Kbots", "-", "-", "x.txt"} << 2 << "'-'";
     QTest::newRow("too few files") << QStringList{"b.txt", "o.txt"} << 2 << "BASE";
     QTest::newRow("percentage above 999")
-        << QStringList{"--medium", "1000", "b.txt", "o.txt", "x.txt"} << 2 << "--medium";
+        << QStringList{"--trait", "Arm Kbots", "--medium", "1000", "b.txt", "o.txt", "x.txt"} << 2
+        << "--medium";
     QTest::newRow("negative percentage")
-        << QStringList{"--easy", "-5", "b.txt", "o.txt", "x.txt"} << 2 << "--easy";
-    QTest::newRow("missing base") << QStringList{"@DIR@/none.txt", "@DATA@other.txt", "@DIR@/x.txt"}
+        << QStringList{"--trait", "Arm Kbots", "--easy", "-5", "b.txt", "o.txt", "x.txt"} << 2
+        << "--easy";
+    QTest::newRow("missing base") << QStringList{"--trait", "Arm Kbots", "@DIR@/none.txt",
+                                                 "@DATA@other.txt", "@DIR@/x.txt"}
                                   << 1 << "none.txt";
     QTest::newRow("missing other")
-        << QStringList{"@DATA@base.txt", "@DIR@/gone.txt", "@DIR@/x.txt"} << 1 << "gone.txt";
+        << QStringList{"--trait", "Arm Kbots", "@DATA@base.txt", "@DIR@/gone.txt", "@DIR@/x.txt"}
+        << 1 << "gone.txt";
 }
 
 void CliMergeTest::usage()

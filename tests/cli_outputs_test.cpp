@@ -70,7 +70,14 @@ struct Inputs {
             return {"archive", "extract", dir.path("in.ufo"), "units/armcom.fbi", out};
         if (name == "convert")
             return {"convert", "--data-dir", d, dir.path("in.txt"), out};
-        return {"merge", "--data-dir", d, dir.path("in.txt"), dir.path("in.txt"), out};
+        return {"merge",
+                "--data-dir",
+                d,
+                "--trait",
+                "Core Kbots",
+                dir.path("in.txt"),
+                dir.path("in.txt"),
+                out};
     }
 };
 } // namespace

@@ -173,7 +173,10 @@ void ImportCliTest::usage()
     QFETCH(QStringList, args);
     QString o, e;
     QCOMPARE(run(args, &o, &e), 2);
-    QVERIFY(e.contains(QStringLiteral("Usage: quarnel-cli")));
+    // One line and where the help is, not the whole help.
+    QCOMPARE(e.count(QLatin1Char('\n')), 2);
+    QVERIFY2(e.endsWith(QStringLiteral("\nTry 'quarnel-cli %1 --help'.\n").arg(args[0])),
+             qPrintable(e));
 }
 
 void ImportCliTest::importWithGameFolder()
@@ -273,9 +276,9 @@ void ImportCliTest::unitsPastTheIndexLimit()
     QString o, e;
     QCOMPARE(run({"units", "--data-dir", program.programDir(), "--sides"}, &o, &e), 0);
     QCOMPARE(o, QStringLiteral("ARM\n"));
-    QCOMPARE(e, QStringLiteral("Only the first 32767 unit files were loaded; 2 more in '%1' were "
-                               "skipped.\n")
-                    .arg(QDir(program.unitsDir()).path()));
+    QCOMPARE(e, QStringLiteral("quarnel-cli units: '%1': Only the first 32767 unit files were "
+                               "loaded; 2 more in '%2' were skipped.\n")
+                    .arg(program.programDir(), QDir(program.unitsDir()).path()));
 }
 
 namespace {

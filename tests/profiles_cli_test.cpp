@@ -264,18 +264,18 @@ void ProfilesCliTest::convertAndMergeCountLosses()
     QVERIFY(dir.writeFile("in.txt", "Weight ARM 0.2\r\nWeight ARMCOM 2\r\nplan easy\r\n"
                                     "Weight ARMCOM 3\r\nLimit ARMCOM 4\r\nWeight CORAKX 1\r\n"));
     QVERIFY(dir.writeFile("other.txt", "Weight ARMSOLAR 1\r\nWeight NOSUCH 1\r\n"));
-    const QString note = QStringLiteral(
-        "quarnel-cli %1: 'in.txt': a save drops 2 lines and changes 2, 1 value misread "
-        "(quarnel-cli check lists them)\n");
+    const QString note =
+        QStringLiteral("quarnel-cli %1: '%2': a save drops 2 lines and changes 2, 1 value misread "
+                       "(quarnel-cli check lists them)\n");
     const Run convert =
         cli({"convert", "--data-dir", dir.programDir(), dir.path("in.txt"), dir.path("out.txt")});
     QCOMPARE(convert.code, 0);
-    QCOMPARE(convert.err, note.arg(QLatin1String("convert")));
+    QCOMPARE(convert.err, note.arg(QLatin1String("convert"), dir.path("in.txt")));
     // Merge counts its base only.
-    const Run merge = cli({"merge", "--data-dir", dir.programDir(), dir.path("in.txt"),
-                           dir.path("other.txt"), dir.path("hybrid.txt")});
+    const Run merge = cli({"merge", "--data-dir", dir.programDir(), "--trait", "Core Kbots",
+                           dir.path("in.txt"), dir.path("other.txt"), dir.path("hybrid.txt")});
     QCOMPARE(merge.code, 0);
-    QCOMPARE(merge.err, note.arg(QLatin1String("merge")));
+    QCOMPARE(merge.err, note.arg(QLatin1String("merge"), dir.path("in.txt")));
     const Run quiet = cli(
         {"convert", "--data-dir", dir.programDir(), dir.path("out.txt"), dir.path("again.txt")});
     QCOMPARE(quiet.code, 0);

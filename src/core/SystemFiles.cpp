@@ -356,6 +356,13 @@ void ProcessLock::unlock()
     m_held.reset();
 }
 
+bool sameFile(const QString &a, const QString &b)
+{
+    // No identity without POSIX: the resolved names stand in for it.
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
 #else
 
 #include <QFile>
@@ -825,6 +832,14 @@ void ProcessLock::unlock()
     ::unlink(QFile::encodeName(m_path).constData());
     ::close(m_held->fd);
     m_held.reset();
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa, sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 #endif

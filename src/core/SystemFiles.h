@@ -147,6 +147,10 @@ void removeFile(const QString &path);
 // The folder's entries on the disk (nothing in the portable form).
 void syncFolder(const QString &folder);
 
+// Whether two paths name one existing file: the same file by identity, so
+// links and other names of it count (links followed).
+bool sameFile(const QString &a, const QString &b);
+
 // A lock that one process at a time holds, kept on a file at path that
 // exists while it is held and is removed on release. The system frees it
 // when its holder ends, however that ends, so a killed holder never blocks
