@@ -9,9 +9,21 @@
 
 namespace {
 
+// escapedField's result as UTF-8, without a string per field for the
+// common plain-ASCII value.
 void appendField(QByteArray &line, const QByteArray &value)
 {
-    line += escapedField(fromCp1252(value)).toUtf8();
+    bool plain = true;
+    for (const char c : value) {
+        if (uchar(c) >= 0x80 || c == '\\' || c == '\t' || c == '\r' || c == '\n') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        line += value;
+    else
+        line += escapedField(fromCp1252(value)).toUtf8();
 }
 
 // The whole listing is built first and written once: a stream per field
