@@ -38,8 +38,9 @@ void declareImport(CliCommandLine &line)
         QStringLiteral("Bring DIR/Units up to date, as start-up does with Extract on, then load "
                        "the units. From the game folder: the units and unitpics folders of the "
                        "downloaded unit archives (*.ufo), then of the game's own archives "
-                       "(*.hpi, *.ccx, *.gp?), which win over them. From DIR: every file of "
-                       "the ZIP packages (*.zip), never replacing a file in Units; a game "
+                       "(*.hpi, *.ccx, *.gp?), which win over them. From DIR: the unit files "
+                       "and pictures of the ZIP packages (*.zip), never replacing a file in "
+                       "Units; a game "
                        "archive inside a package (.ufo, .hpi, .ccx, .gp?) gives its units and "
                        "pictures instead of landing itself.");
     line.addOption(dataDirOption(), CliValue::Folder);
@@ -88,13 +89,16 @@ int cliImport(const CliContext &ctx, const QCommandLineParser &parser)
     StderrProgress progress(ctx.err);
     progress.setMaximum(0);
     QSet<QString> noted;
-    runImport(defs, progress, [&](const QString &note) {
+    const ImportSummary summary = runImport(defs, progress, [&](const QString &note) {
         if (noted.contains(note))
             return;
         noted.insert(note);
         cliMessage(ctx, QString(), note);
         ctx.err.flush();
     });
+    ctx.err << importCountsLine(summary) << "\n";
+    if (!summary.stoppedBy.isEmpty())
+        return cliFailed;
 
     Definitions loaded;
     const std::optional<int> code = loadCliCatalogue(ctx, parser, loaded);
@@ -102,5 +106,7 @@ int cliImport(const CliContext &ctx, const QCommandLineParser &parser)
         return *code;
     ctx.out << loaded.unitCount() << " units in '" << QDir::toNativeSeparators(loaded.unitsDir())
             << "'\n";
-    return cliOk;
+    // Files left by a rule have their note; only a file not written or a
+    // source not read fails the run.
+    return summary.failed() ? cliFailed : cliOk;
 }

@@ -189,14 +189,18 @@ void ImportCliTest::importWithGameFolder()
         writeZipFixture(program.path(QStringLiteral("pack.zip")),
                         {{"x/armnew.fbi", fbiText({"ARMNEW", "New", "ARM", "KBOT", "n"}), {}}}));
     QString o, e;
+    // The damaged archive is named and fails the run; the rest still lands.
     QCOMPARE(run({"import", "--data-dir", program.programDir(), "--game-dir", game.path()}, &o, &e),
-             0);
+             1);
     QCOMPARE(o,
              QStringLiteral("3 units in '%1'\n").arg(QDir::toNativeSeparators(program.unitsDir())));
     QVERIFY(e.contains(QStringLiteral("Reading Total Annihilation Directory...\n")));
     QVERIFY(e.contains(QStringLiteral("Unpacking 'Armnew.fbi' from '")));
     QVERIFY(e.contains(QStringLiteral("Processing units...\n")));
     QCOMPARE(e.count(QStringLiteral("broken.ccx' cannot be opened")), 1);
+    QVERIFY2(e.contains(QStringLiteral("Import: 4 new, 0 replaced, 0 unchanged, 0 left out, 0 not "
+                                       "written, 1 unreadable\n")),
+             qPrintable(e));
     QCOMPARE(QDir(program.unitsDir()).entryList(QDir::Files, QDir::Name),
              QStringList({"ARMCOM.FBI", "ARMCOM.PCX", "CORAK.FBI", "armnew.fbi"}));
 
@@ -236,12 +240,13 @@ void ImportCliTest::importUnitArchives()
                              {"CorNew/cornew.ufo", packUfo.build(), {}},
                              {"CorNew/broken.hpi", "HAPI", {}}}));
     QString o, e;
+    // The damaged archive inside the package fails the run.
     QCOMPARE(run({"import", "--data-dir", program.programDir(), "--game-dir", game.path()}, &o, &e),
-             0);
+             1);
     QCOMPARE(o,
              QStringLiteral("2 units in '%1'\n").arg(QDir::toNativeSeparators(program.unitsDir())));
     QCOMPARE(QDir(program.unitsDir()).entryList(QDir::Files, QDir::Name),
-             QStringList({"ARMNEW.FBI", "ARMNEW.PCX", "CORNEW.FBI", "ReadMe.txt"}));
+             QStringList({"ARMNEW.FBI", "ARMNEW.PCX", "CORNEW.FBI"}));
     QVERIFY(e.contains(QStringLiteral("Unpacking 'Cornew.fbi' from '")));
     QVERIFY2(e.contains(QStringLiteral("'CorNew/broken.hpi' in '%1' cannot be opened")
                             .arg(QDir::toNativeSeparators(program.path("cornew.zip")))),

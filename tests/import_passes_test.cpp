@@ -255,11 +255,15 @@ void ImportPassesTest::corpusUnitArchive()
     progress.setMaximum(0);
     QStringList notes;
     runImport(fx.defs, progress, [&](const QString &n) { notes << n; });
-    QVERIFY2(notes.isEmpty(), qPrintable(notes.join(QLatin1Char('\n'))));
-    QStringList expected{"DeployableBridge.fbi", "DeployableBridge.pcx"};
+    // The ReadMe stays out of Units, with a note.
+    QStringList expectedNotes;
     if (inPackage)
-        expected.append(QStringLiteral("ReadMe.txt"));
-    QCOMPARE(unitsFiles(fx.program), expected);
+        expectedNotes << QStringLiteral("Skipped: '%1': a file that is neither a unit file nor a "
+                                        "picture")
+                             .arg(QDir::toNativeSeparators(
+                                 fx.program.path(QStringLiteral("bridge.zip"))));
+    QCOMPARE(notes, expectedNotes);
+    QCOMPARE(unitsFiles(fx.program), QStringList({"DeployableBridge.fbi", "DeployableBridge.pcx"}));
     QVERIFY(fileBytes(fx.program.path(QStringLiteral("Units/DeployableBridge.fbi")))
                 .toLower()
                 .contains("unitname=deployablebridge"));
@@ -360,30 +364,30 @@ void ImportPassesTest::unitArchiveInPackage()
     countPackageFiles(fx.defs, progress, unzip);
     QCOMPARE(progress.maximum(), 4);
     extractPackages(fx.defs, progress, unzip, [&](const QString &n) { notes << n; });
-    QVERIFY2(notes.isEmpty(), qPrintable(notes.join(QLatin1Char('\n'))));
+    const QString zipPath =
+        QDir::toNativeSeparators(fx.program.path(QStringLiteral("newunit.zip")));
+    QCOMPARE(notes, QStringList({"Skipped: '" + zipPath +
+                                 "': a file that is neither a unit file nor a picture"}));
 
     // The archive's files land in its place; it does not land itself, and
-    // nothing replaces a file that is there.
+    // nothing replaces a file that is there. The ReadMe stays out.
     QCOMPARE(unitsFiles(fx.program), QStringList({"NEWUNIT.FBI", "NEWUNIT.FBI.BAK", "NEWUNIT.PCX",
-                                                  "ReadMe.txt", "kept.pcx", "other.fbi"}));
+                                                  "kept.pcx", "other.fbi"}));
     QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/NEWUNIT.FBI"))),
              QByteArray("ufo newunit"));
     QCOMPARE(fileBytes(fx.program.path(QStringLiteral("Units/kept.pcx"))), QByteArray("mine"));
-    const QString zipPath =
-        QDir::toNativeSeparators(fx.program.path(QStringLiteral("newunit.zip")));
     QStringList unpacking = progress.statuses;
     unpacking.removeLast();
-    QCOMPARE(unpacking, QStringList({"Unpacking 'Readme.txt' from '" + zipPath + "' ...",
-                                     "Unpacking 'Newunit.ufo' from '" + zipPath + "' ...",
+    QCOMPARE(unpacking, QStringList({"Unpacking 'Newunit.ufo' from '" + zipPath + "' ...",
                                      "Unpacking 'Newunit.fbi' from '" + zipPath + "' ...",
                                      "Unpacking 'Newunit.fbi.bak' from '" + zipPath + "' ...",
                                      "Unpacking 'Newunit.pcx' from '" + zipPath + "' ...",
                                      "Unpacking 'Other.fbi' from '" + zipPath + "' ..."}));
     // Raised by the archive's 5 entries in units and unitpics.
     QCOMPARE(progress.maximum(), 4 + 5);
-    QCOMPARE(progress.value(), 6);
+    QCOMPARE(progress.value(), 5);
     // The copy was read outside Units and is gone.
-    const QString copy = announced.at(1).mid(QStringLiteral("  inflating: ").size());
+    const QString copy = announced.at(0).mid(QStringLiteral("  inflating: ").size());
     QVERIFY(copy.endsWith(QStringLiteral("NewUnit.ufo")));
     QVERIFY(!copy.startsWith(QDir::toNativeSeparators(fx.program.unitsDir())));
     QVERIFY(!QFileInfo::exists(copy));
@@ -418,8 +422,9 @@ void ImportPassesTest::damagedUnitArchiveInPackage()
     RecordingProgress progress;
     QStringList notes;
     runImport(fx.defs, progress, [&](const QString &n) { notes << n; });
-    QCOMPARE(unitsFiles(fx.program), QStringList({"ReadMe.txt", "after.fbi"}));
-    QCOMPARE(notes.size(), 1);
+    // The ReadMe stays out, with a note after the archive's.
+    QCOMPARE(unitsFiles(fx.program), QStringList({"after.fbi"}));
+    QCOMPARE(notes.size(), 2);
     const QString zipPath = QDir::toNativeSeparators(fx.program.path(QStringLiteral("pack.zip")));
     QVERIFY2(notes[0].contains(QStringLiteral("'sub/Bad.ufo' in '") + zipPath + "'"),
              qPrintable(notes[0]));

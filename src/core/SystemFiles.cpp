@@ -338,6 +338,10 @@ ProcessLock::Outcome ProcessLock::tryLock()
 {
     if (m_held && m_held->file.isLocked())
         return Outcome::Locked;
+    // Only a regular file (or none yet) can be a lock file.
+    const QFileInfo named(m_path);
+    if (named.isSymLink() || (named.exists() && !named.isFile()))
+        return Outcome::Failed;
     m_held = std::make_unique<Held>(m_path);
     if (m_held->file.tryLock(0))
         return Outcome::Locked;
@@ -795,9 +799,17 @@ ProcessLock::Outcome ProcessLock::tryLock()
         return Outcome::Locked;
     const QByteArray path = QFile::encodeName(m_path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        // Non-blocking, so a FIFO there never waits for a writer; a link
+        // or a folder is refused by the open itself.
+        const int fd =
+            ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0)
             return Outcome::Failed;
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            return Outcome::Failed;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             ::close(fd);

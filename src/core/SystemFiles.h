@@ -160,7 +160,7 @@ public:
     enum class Outcome {
         Locked,
         Busy,   // another process holds it
-        Failed, // the file cannot be made or locked (no lock to be had)
+        Failed, // the file cannot be made or locked, or is no regular file
     };
     explicit ProcessLock(const QString &path);
     ~ProcessLock(); // releases

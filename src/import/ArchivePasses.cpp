@@ -30,12 +30,16 @@ QString inFolder(const QString &folder, const QString &name)
 }
 
 // Opens an archive and lists one folder; an archive that cannot be opened
-// yields no entries (and a note).
+// yields no entries (and a note). *unreadable says it was damaged (in part
+// or whole) rather than another game's.
 std::vector<HpiEntry> listArchiveFolder(HpiArchive &archive, const QString &path,
-                                        const QByteArray &folder, const ImportNotes &notes)
+                                        const QByteArray &folder, const ImportNotes &notes,
+                                        bool *unreadable = nullptr)
 {
     std::vector<HpiEntry> entries;
     const Result opened = archive.open(path);
+    if (unreadable)
+        *unreadable = opened ? archive.damagedEntries() > 0 : !archive.isOtherGame();
     if (!opened) {
         if (notes)
             notes(QStringLiteral("Skipped: %1").arg(opened.error));
@@ -59,6 +63,24 @@ bool ArchiveBudget::take(const QString &archive, qint64 archiveSize, qint64 byte
         return false;
     it.value() -= bytes;
     return true;
+}
+
+bool ArchiveBudget::firstFailure(const QString &archive)
+{
+    if (m_failed.contains(archive))
+        return false;
+    m_failed.insert(archive, true);
+    return true;
+}
+
+bool takesEntryName(const QByteArray &name, const QByteArray &extension)
+{
+    return lowerCase(stripAtNul(name)).contains(extension);
+}
+
+bool isUnitFileOrPictureName(const QByteArray &name)
+{
+    return takesEntryName(name, ".fbi") || takesEntryName(name, ".pcx");
 }
 
 QStringList listMatching(const QString &folder, const QByteArray &pattern)
@@ -381,7 +403,11 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
         progress.setStatus(status);
         HpiArchive archive;
         const QString path = inFolder(defs.TADirectory, name);
-        const std::vector<HpiEntry> entries = listArchiveFolder(archive, path, folder, notes);
+        bool unreadable = false;
+        const std::vector<HpiEntry> entries =
+            listArchiveFolder(archive, path, folder, notes, &unreadable);
+        if (unreadable && budget->firstFailure(path))
+            ++summary->unreadable;
         if (!unitsListing) {
             ownListing = std::make_unique<CaseBlindFolder>(units, FolderEntries::Any,
                                                            NameCase::CodePageOrUnicode);
@@ -389,7 +415,7 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
         }
         std::vector<const HpiEntry *> tried;
         for (const HpiEntry &entry : entries)
-            if (lowerCase(stripAtNul(entry.name)).contains(extension))
+            if (takesEntryName(entry.name, extension))
                 tried.push_back(&entry);
         FolderTake({archive, name, units, *unitsListing,
                     archiveEntryRules(extension, *budget, path), progress, notes, *summary},

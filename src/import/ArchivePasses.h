@@ -42,10 +42,21 @@ public:
     // archiveSize at its first use); false, taking nothing, when they do not
     // fit.
     bool take(const QString &archive, qint64 archiveSize, qint64 bytes);
+    // True the first time an archive that could not be read (or only in
+    // part) is met, so it counts once across the folders' passes.
+    bool firstFailure(const QString &archive);
 
 private:
     QHash<QString, qint64> m_left;
+    QHash<QString, bool> m_failed;
 };
+
+// The archive passes' name rule: an entry is taken when its lower-cased
+// name holds extension (".fbi" for unit files, ".pcx" for pictures).
+bool takesEntryName(const QByteArray &name, const QByteArray &extension);
+// A unit file's or a picture's name by that rule; a package's other files
+// stay out of Units.
+bool isUnitFileOrPictureName(const QByteArray &name);
 
 // Counting pass: raises the bar's maximum by every entry of the archive
 // folder (any kind) in every archive matching pattern in TADirectory.

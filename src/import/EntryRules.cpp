@@ -46,6 +46,16 @@ QString decodeBudgetNote(const QString &entry, const QString &source)
         .arg(kArchiveDecodeMultiple);
 }
 
+QString otherFilesNote(int count, const QString &package)
+{
+    if (count == 1)
+        return QStringLiteral("'%1': a file that is neither a unit file nor a picture")
+            .arg(package);
+    return QStringLiteral("'%1': %2 files that are neither unit files nor pictures")
+        .arg(package)
+        .arg(count);
+}
+
 EntryVerdict judgeEntry(const EntryRules &rules, const OfferedEntry &entry, const QString &source,
                         const CaseBlindFolder *present)
 {
@@ -53,9 +63,6 @@ EntryVerdict judgeEntry(const EntryRules &rules, const OfferedEntry &entry, cons
         return skipped(SkipReason::NotPlainName, rules.noteNotPlainName
                                                      ? notPlainNameNote(entry.shownName, source)
                                                      : QString());
-    if (present && rules.whenPresent == WhenPresent::Keep &&
-        !present->existing(entry.fileName).isEmpty())
-        return EntryVerdict{EntryVerdict::Step::Leave, {}, {}};
     const bool sized = entry.size >= 0;
     if (sized && entry.size > rules.cap)
         return skipped(SkipReason::TooLarge,
@@ -63,6 +70,14 @@ EntryVerdict judgeEntry(const EntryRules &rules, const OfferedEntry &entry, cons
     if (sized && rules.packageLeft && entry.size > *rules.packageLeft)
         return skipped(SkipReason::PackageBound, packageBoundNote(entry.shownName, source),
                        EntryVerdict::Step::Stop);
+    if (present && rules.whenPresent == WhenPresent::Keep &&
+        !present->existing(entry.fileName).isEmpty()) {
+        // Charged as if written: by its declared size, never inflated to
+        // compare.
+        if (sized && rules.packageLeft)
+            *rules.packageLeft -= entry.size;
+        return EntryVerdict{EntryVerdict::Step::Leave, {}, {}};
+    }
     // The reader yields exactly the declared size, so the claim is the cost.
     if (rules.budget && !rules.budget->take(rules.budgetKey, rules.archiveSize, entry.size))
         return skipped(SkipReason::DecodeBudget, decodeBudgetNote(entry.shownName, source));
@@ -91,7 +106,7 @@ EntryRules archiveEntryRules(const QByteArray &extension, ArchiveBudget &budget,
     return rules;
 }
 
-EntryRules packageEntryRules(const qint64 *packageLeft)
+EntryRules packageEntryRules(qint64 *packageLeft)
 {
     EntryRules rules;
     rules.whenPresent = WhenPresent::Keep;

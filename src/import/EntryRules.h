@@ -24,8 +24,10 @@ struct EntryRules {
     qint64 cap = 0;
     QString kind; // what the cap's note calls the entry: "a unit file"
     // What the package may still inflate; none for the game folder. The
-    // source takes what it inflates from it.
-    const qint64 *packageLeft = nullptr;
+    // source takes what it inflates from it; an entry left as it is (Keep)
+    // is charged its declared size here, so every run of one package meets
+    // its bound at the same entry.
+    qint64 *packageLeft = nullptr;
     // The decode budget of the entry's archive; none for a package's own.
     ArchiveBudget *budget = nullptr;
     QString budgetKey;
@@ -55,7 +57,9 @@ struct EntryVerdict {
 // Judges an entry of the source shown as source (as notes name it: an
 // archive's name, "X.ufo' in 'pack.zip" for one inside a package). present
 // is Units as listed, or null for an entry that is not written under its
-// own name. A taken entry's size is taken from the budget.
+// own name. A taken entry's size is taken from the budget. The caps and
+// the package's bound come before what is there, so an entry past them is
+// left out with a note in every run.
 EntryVerdict judgeEntry(const EntryRules &rules, const OfferedEntry &entry, const QString &source,
                         const CaseBlindFolder *present);
 
@@ -64,6 +68,7 @@ QString notPlainNameNote(const QString &entry, const QString &source);
 QString tooLargeNote(const QString &entry, const QString &source, qint64 cap, const QString &kind);
 QString packageBoundNote(const QString &entry, const QString &source);
 QString decodeBudgetNote(const QString &entry, const QString &source);
+QString otherFilesNote(int count, const QString &package);
 
 // Counts a verdict that is no Take in summary.
 void countVerdict(ImportSummary &summary, const EntryVerdict &verdict);
@@ -76,4 +81,4 @@ EntryRules archiveEntryRules(const QByteArray &extension, ArchiveBudget &budget,
 // The rules of a package's own entries: what is there stays, an entry past
 // kMaxPackageEntry or past packageLeft is refused, a name that is not plain
 // is skipped without a note.
-EntryRules packageEntryRules(const qint64 *packageLeft);
+EntryRules packageEntryRules(qint64 *packageLeft);

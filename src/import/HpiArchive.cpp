@@ -33,6 +33,14 @@ constexpr std::uint32_t kChunkHeader = 19;
 // A chunk holds at most 64 KiB of output; no coder needs much more input.
 constexpr std::uint32_t kMaxChunkPayload = 1024 * 1024;
 constexpr int kMaxDepth = 64;
+// Longer than any file name a game file system allows (255 bytes on FAT
+// long names, NTFS and ext4); a longer name is damage.
+constexpr qint64 kMaxNameLength = 255;
+// What a directory may take once decoded, as a multiple of its own size:
+// each kept entry costs its node, its place in its folder and its name.
+// Writers give every entry a name and a record of its own, which keeps real
+// archives under four times; entries that share one name cost it each time.
+constexpr qint64 kDirectoryDecodeMultiple = 8;
 
 std::uint32_t u32At(const unsigned char *p)
 {
@@ -357,6 +365,8 @@ Result HpiArchive::open(const QString &fileName, const QString &shown)
     if (const ReadResult opened = openRegularFile(fileName, *file); !opened) {
         close();
         m_name = shown;
+        m_otherGame = false;
+        m_damagedEntries = 0;
         return fail(opened.reason);
     }
     return open(std::move(file), shown);
@@ -408,6 +418,8 @@ Result HpiArchive::open(std::unique_ptr<QIODevice> device, const QString &displa
     close();
     m_name = displayName;
     m_notes.clear();
+    m_otherGame = false;
+    m_damagedEntries = 0;
     m_device = std::move(device);
     m_file = qobject_cast<QFile *>(m_device.get());
     if (auto *buffer = qobject_cast<QBuffer *>(m_device.get()))
@@ -419,6 +431,7 @@ Result HpiArchive::open(std::unique_ptr<QIODevice> device, const QString &displa
     if (u32At(header) != kMarker)
         return fail(QStringLiteral("not a game archive"));
     const std::uint32_t version = u32At(header + 4);
+    m_otherGame = version == kSavedGame || version == kVersionKingdoms;
     if (version == kSavedGame)
         return fail(QStringLiteral("a saved game, not a data archive"));
     if (version == kVersionKingdoms)
@@ -449,6 +462,10 @@ Result HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start
     std::unordered_set<std::uint32_t> visited;
     qint64 totalEntries = 0;
     const qint64 maxEntries = (hi - lo) / 9 + 1;
+    qint64 decodedLeft = kDirectoryDecodeMultiple * (hi - lo);
+    constexpr qint64 kEntryCost = qint64(sizeof(Node) + sizeof(int));
+    int longNames = 0;
+    bool tooLarge = false;
     QString damage;
     auto bad = [&](const char *why) {
         damage = QString::fromLatin1(why);
@@ -474,13 +491,20 @@ Result HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start
             const unsigned flag = e[8];
             if (!inside(nameAt, 1))
                 return bad("a name outside the directory");
-            const void *nul = std::memchr(b + nameAt, 0, size_t(hi - nameAt));
-            if (!nul)
+            // Only a name's first bytes are looked at, however many
+            // entries share it.
+            const qint64 window = std::min(hi - nameAt, kMaxNameLength + 1);
+            const void *nul = std::memchr(b + nameAt, 0, size_t(window));
+            if (!nul && window <= kMaxNameLength)
                 return bad("a name without its end");
-            const QByteArray name(reinterpret_cast<const char *>(b + nameAt),
-                                  static_cast<const unsigned char *>(nul) - (b + nameAt));
             if (flag > 1)
                 return bad("an entry of unknown kind");
+            if (!nul) {
+                ++longNames;
+                continue;
+            }
+            const QByteArray name(reinterpret_cast<const char *>(b + nameAt),
+                                  static_cast<const unsigned char *>(nul) - (b + nameAt));
             Node child;
             child.name = name;
             child.isDirectory = flag == 1;
@@ -495,6 +519,11 @@ Result HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start
             const bool keep = isSafeEntryName(name);
             int index = -1;
             if (keep) {
+                decodedLeft -= kEntryCost + name.size();
+                if (decodedLeft < 0) {
+                    tooLarge = true;
+                    return false;
+                }
                 index = int(m_nodes.size());
                 m_nodes.push_back(std::move(child));
                 m_nodes[size_t(node)].children.push_back(index);
@@ -523,8 +552,18 @@ Result HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start
         }
         return true;
     };
-    if (!walk(0, start, 0))
+    const bool walked = walk(0, start, 0);
+    if (tooLarge)
+        return fail(QStringLiteral("its directory would take more than %1 times its size to hold")
+                        .arg(kDirectoryDecodeMultiple));
+    if (!walked)
         return fail(QStringLiteral("damaged directory (%1)").arg(damage));
+    m_damagedEntries = longNames;
+    if (longNames > 0)
+        m_notes << QStringLiteral("'%1': %2 damaged entries (names longer than %3 bytes)")
+                       .arg(m_name)
+                       .arg(longNames)
+                       .arg(kMaxNameLength);
     return Result::success();
 }
 

@@ -59,6 +59,12 @@ public:
     // What opening left out of an archive that still opened (a folder
     // nested too deep), one message each naming the archive.
     const QStringList &notes() const { return m_notes; }
+    // Entries opening left out as damaged (a name longer than any file
+    // name) in an archive that still opened; notes() says so once.
+    int damagedEntries() const { return m_damagedEntries; }
+    // True when the last open failed because the archive is another
+    // game's (TA: Kingdoms) or a saved game: not damage.
+    bool isOtherGame() const { return m_otherGame; }
 
     // The root folder's entries when folder is empty. False when the folder
     // is not there (or names a file).
@@ -133,6 +139,8 @@ private:
     std::vector<Node> m_nodes; // 0 = root
     QString m_name;
     QStringList m_notes;
+    int m_damagedEntries = 0;
+    bool m_otherGame = false;
     HpiInflater m_inflater;
     std::vector<ChunkJob> m_slots; // chunk buffers, kept from file to file
 };

@@ -38,22 +38,39 @@ void removeLeftTemporaries(const QString &folder)
 }
 
 // Takes the lock, waiting (with a note and the status saying so) while
-// another run holds it.
-void takeImportLock(ProcessLock &lock, const Definitions &defs, Progress &progress,
+// another run holds it; false when there is no lock to be had.
+bool takeImportLock(ProcessLock &lock, const Definitions &defs, Progress &progress,
                     const ImportNotes &notes)
 {
-    if (lock.tryLock() != ProcessLock::Outcome::Busy)
-        return;
+    const ProcessLock::Outcome first = lock.tryLock();
+    if (first != ProcessLock::Outcome::Busy)
+        return first == ProcessLock::Outcome::Locked;
     const QString waiting = QStringLiteral("Waiting for another import into '%1' to finish...")
                                 .arg(QDir::toNativeSeparators(defs.unitsDir()));
     progress.setStatus(waiting);
     progress.repaint();
     if (notes)
         notes(waiting);
+    ProcessLock::Outcome outcome;
     do {
         QThread::msleep(100);
         progress.repaint();
-    } while (lock.tryLock() == ProcessLock::Outcome::Busy);
+        outcome = lock.tryLock();
+    } while (outcome == ProcessLock::Outcome::Busy);
+    return outcome == ProcessLock::Outcome::Locked;
+}
+
+// Why the lock file cannot be taken, naming it.
+QString lockRefusal(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString what = info.isSymLink() ? QStringLiteral("it is a link")
+                         : info.isDir()   ? QStringLiteral("it is a folder")
+                         : info.exists() && !info.isFile()
+                             ? QStringLiteral("it is no regular file")
+                             : QStringLiteral("it cannot be made or locked");
+    return QStringLiteral("The import stopped: the lock file '%1' cannot be taken (%2)")
+        .arg(QDir::toNativeSeparators(path), what);
 }
 
 } // namespace
@@ -74,11 +91,17 @@ ImportSummary runImport(Definitions &defs, Progress &progress, const ImportNotes
     // first. Only a holder that is gone frees the lock, however long an
     // import takes.
     ProcessLock lock(importLockPath(defs));
-    takeImportLock(lock, defs, progress, notes);
+    ImportSummary summary;
+    // Without the lock two runs could write at once: none starts.
+    if (!takeImportLock(lock, defs, progress, notes)) {
+        summary.stoppedBy = lockRefusal(importLockPath(defs));
+        if (notes)
+            notes(summary.stoppedBy);
+        return summary;
+    }
     // Under the lock no other run is writing: what a temporary name holds
     // now is what a killed run left.
-    if (lock.isLocked())
-        removeLeftTemporaries(defs.unitsDir());
+    removeLeftTemporaries(defs.unitsDir());
 
     const bool haveGame = !defs.TADirectory.isEmpty() && QFileInfo(defs.TADirectory).isDir();
     const std::vector<ImportSource> sources = importSources(haveGame);
@@ -87,7 +110,6 @@ ImportSummary runImport(Definitions &defs, Progress &progress, const ImportNotes
         unzipProgress(progress, unzip, count, message);
     };
     ArchiveBudget budget;
-    ImportSummary summary;
     ImportPass pass{defs, progress, notes, unzip, budget, nullptr, summary};
     for (const ImportSource &source : sources)
         source.count(pass);

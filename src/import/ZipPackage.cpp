@@ -226,6 +226,7 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
     if (!temp.isValid()) {
         problem(QStringLiteral("'%1' cannot be read: no temporary folder: %2")
                     .arg(shown, temp.errorString()));
+        ++m_summary.writeFailures; // the copy cannot be made
         return true;
     }
     const QString copy = temp.filePath(name);
@@ -236,10 +237,14 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
     HpiArchive archive;
     if (const Result opened = archive.open(copy, shown); !opened) {
         problem(opened.error);
+        if (!archive.isOtherGame())
+            ++m_summary.unreadable;
         return true;
     }
     for (const QString &note : archive.notes())
         problem(note);
+    if (archive.damagedEntries() > 0)
+        ++m_summary.unreadable;
     std::vector<HpiEntry> units, pictures;
     archive.list("units", &units);
     archive.list("unitpics", &pictures);
@@ -262,7 +267,7 @@ bool ZipPackage::takeArchiveFiles(HpiArchive &archive, const QString &copy, cons
     rules.packageLeft = &inflateLeft;
     for (const HpiEntry &entry : entries) {
         const QByteArray entryName = stripAtNul(entry.name);
-        if (entry.isDirectory || !lowerCase(entryName).contains(extension))
+        if (entry.isDirectory || !takesEntryName(entryName, extension))
             continue;
         if (stopRequested())
             return false;
@@ -311,7 +316,10 @@ Result ZipPackage::extractAll(CaseBlindFolder *unzipFolderListing)
 {
     m_problems.clear();
     m_summary = {};
-    if (extractEntries(unzipFolderListing))
+    const bool extracted = extractEntries(unzipFolderListing);
+    if (const int others = m_summary.skippedFor(SkipReason::NotUnitFile); others > 0)
+        problem(otherFilesNote(others, QDir::toNativeSeparators(m_zipFile)));
+    if (extracted && m_problems.isEmpty())
         return Result::success();
     return Result::failure(m_problems.value(m_problems.size() - 1));
 }
@@ -322,12 +330,15 @@ zip_t *ZipPackage::openForExtraction()
     int code = 0;
     if (const ReadResult file = isRegularFile(m_zipFile); !file) {
         problem(QStringLiteral("'%1' cannot be read: %2").arg(shown, file.reason));
+        ++m_summary.unreadable;
         return nullptr;
     }
     zip_t *z =
         zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!z)
+    if (!z) {
         problem(QStringLiteral("'%1' cannot be read: %2").arg(shown, zipErrorText(code)));
+        ++m_summary.unreadable;
+    }
     return z;
 }
 
@@ -359,13 +370,19 @@ bool ZipPackage::extractEntries(CaseBlindFolder *listing)
         const QString name = plainEntryName(entryName);
         if (name.isEmpty())
             continue; // a folder entry
+        // Only what the program reads reaches Units: unit files, pictures
+        // and the game archives that hold them.
+        const bool innerArchive = isInnerArchiveName(name);
+        if (!innerArchive && !isUnitFileOrPictureName(toCp1252(name))) {
+            ++m_summary.skippedFor(SkipReason::NotUnitFile);
+            continue;
+        }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
             ++m_summary.skippedFor(SkipReason::Encrypted); // no password is asked for
             continue;
         }
         // A game archive is not written under its own name. A declared size
         // past a bound is refused before anything is inflated.
-        const bool innerArchive = isInnerArchiveName(name);
         const qint64 size = (st.valid & ZIP_STAT_SIZE) ? declaredSize(st.size) : -1;
         const EntryVerdict verdict =
             judgeEntry(rules, {entryName, name, isSafeEntryName(name.toUtf8()), size}, shown,

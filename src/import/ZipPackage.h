@@ -49,12 +49,14 @@ constexpr qint64 kMinPackageInflateLimit = qint64(16) * 1024 * 1024;
 qint64 packageInflateLimit(qint64 packageSize);
 
 // The ZIP package wrapper (on libzip). Packages are opened with libzip's
-// consistency check, so entries whose data overlap are refused. Unzip puts every file of the
-// package, without its folder, into UnzipFolder; it never replaces a file that is there already
-// (under any case), skips encrypted entries (no password is asked for) and announces each file it
-// writes with "  inflating: PATH". A game archive in the package (see isInnerArchiveName) is not
-// put there: it is copied to a temporary folder and its "units" and "unitpics" files are unpacked
-// instead, at the archive's place in the package's order, within the same bounds.
+// consistency check, so entries whose data overlap are refused. Unzip puts the unit files and
+// pictures of the package (by the archive passes' name rule, takesEntryName), without their
+// folder, into UnzipFolder; its other files are left out, counted, with one note. It never
+// replaces a file that is there already (under any case), skips encrypted entries (no password is
+// asked for) and announces each file it writes with "  inflating: PATH". A game archive in the
+// package (see isInnerArchiveName) is not put there: it is copied to a temporary folder and its
+// "units" and "unitpics" files are unpacked instead, at the archive's place in the package's
+// order, within the same bounds.
 class ZipPackage {
 public:
     void setZipFile(const QString &fileName); // also empties the entry list
