@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,6 +62,10 @@ private Q_SLOTS:
     void importWithoutGameFolder();
     void importUnitArchives();
     void importNothingFound();
+    void importExitCodes_data();
+    void importExitCodes();
+    void importStopsWithoutTheLock_data();
+    void importStopsWithoutTheLock();
     void unitsPastTheIndexLimit();
     void commandsLeaveSettingsAlone();
 };
@@ -268,6 +273,119 @@ void ImportCliTest::importNothingFound()
     QCOMPARE(run({"import", "--data-dir", dir.path()}, &o, &e), 1);
     QVERIFY(e.contains(QStringLiteral("No units found")));
     QVERIFY(QFileInfo(dir.path() + QStringLiteral("/Units")).isDir());
+}
+
+void ImportCliTest::importExitCodes_data()
+{
+    // Beside the game's sample archive, which always lands.
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("counts");
+    QTest::newRow("everything taken") << "none" << 0 << ""
+                                      << "3 new, 0 replaced, 0 unchanged, 0 left out, 0 not "
+                                         "written, 0 unreadable";
+    // Left by a rule, with a note: the run succeeds.
+    QTest::newRow("another game's archive") << "kingdoms" << 0 << "TA: Kingdoms"
+                                            << "0 left out, 0 not written, 0 unreadable";
+    QTest::newRow("a unit file past its cap") << "cap" << 0 << "larger than 16 MiB"
+                                              << "1 left out, 0 not written, 0 unreadable";
+    QTest::newRow("a package's other files") << "other files" << 0 << "neither a unit file"
+                                             << "4 new, 0 replaced, 0 unchanged, 1 left out";
+    QTest::newRow("an entry over the package's bound") << "bound" << 0 << "inflates to more than"
+                                                       << "1 left out, 0 not written, 0 unreadable";
+    // Not read or not written: the run fails.
+    QTest::newRow("a damaged archive") << "damaged archive" << 1 << "broken.hpi' cannot be opened"
+                                       << "0 not written, 1 unreadable";
+    QTest::newRow("a damaged package") << "damaged package" << 1 << "bad.zip' cannot be read"
+                                       << "0 not written, 1 unreadable";
+    QTest::newRow("a damaged archive in a package") << "damaged inner" << 1 << "x.ufo' in '"
+                                                    << "0 not written, 1 unreadable";
+    QTest::newRow("a file that cannot be written")
+        << "unwritable" << 1 << "ARMCOM.FBI"
+        << "2 new, 0 replaced, 0 unchanged, 0 left out, 1 "
+           "not written, 0 unreadable";
+}
+
+void ImportCliTest::importExitCodes()
+{
+    QFETCH(QString, shape);
+    QFETCH(int, code);
+    QFETCH(QString, note);
+    QFETCH(QString, counts);
+    TempProgramDir program;
+    QTemporaryDir game;
+    QVERIFY(writeBytes(game.path() + QStringLiteral("/totala1.hpi"), sampleArchive()));
+    const QString zip = program.path(QStringLiteral("pack.zip"));
+    if (shape == QLatin1String("kingdoms")) {
+        QByteArray kingdoms = sampleArchive();
+        HpiWriter::setPlainU32(kingdoms, 4, 0x00020000);
+        QVERIFY(writeBytes(game.path() + QStringLiteral("/kingdoms.hpi"), kingdoms));
+    } else if (shape == QLatin1String("cap")) {
+        HpiWriter big;
+        big.addFile("units/BIG.FBI", QByteArray(16 * 1024 * 1024 + 1, '\0'));
+        QVERIFY(writeBytes(game.path() + QStringLiteral("/big.ccx"), big.build()));
+    } else if (shape == QLatin1String("other files")) {
+        QVERIFY(writeZipFixture(zip, {{"ReadMe.txt", "read me", {}}, {"armnew.fbi", "n", {}}}));
+    } else if (shape == QLatin1String("bound")) {
+        QVERIFY(writeZipFixture(zip, {{"armnew.fbi", QByteArray(17 * 1024 * 1024, '\0'), {}}}));
+    } else if (shape == QLatin1String("damaged archive")) {
+        QVERIFY(writeBytes(game.path() + QStringLiteral("/broken.hpi"), "HAPI junk"));
+    } else if (shape == QLatin1String("damaged package")) {
+        QVERIFY(writeBytes(zip.chopped(8) + QStringLiteral("bad.zip"), "PK\x03\x04 not really"));
+    } else if (shape == QLatin1String("damaged inner")) {
+        QVERIFY(writeZipFixture(zip, {{"x.ufo", "HAPI", {}}}));
+    } else if (shape == QLatin1String("unwritable")) {
+        QVERIFY(QDir().mkpath(program.unitsDir() + QStringLiteral("/ARMCOM.FBI")));
+    }
+    QString o, e;
+    QCOMPARE(run({"import", "--data-dir", program.programDir(), "--game-dir", game.path()}, &o, &e),
+             code);
+    QVERIFY2(note.isEmpty() || e.contains(note), qPrintable(e));
+    // The counts, on one line of their own.
+    const QStringList lines = e.split(QLatin1Char('\n')).filter(QRegularExpression("^Import: "));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(counts), qPrintable(e));
+    QVERIFY(o.contains(QStringLiteral(" units in '")));
+}
+
+void ImportCliTest::importStopsWithoutTheLock_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a folder") << "folder"
+                              << "it is a folder";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "it is no regular file";
+    QTest::newRow("a dangling link") << "link"
+                                     << "it is a link";
+}
+
+void ImportCliTest::importStopsWithoutTheLock()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, why);
+    TempProgramDir program;
+    QTemporaryDir game;
+    QVERIFY(writeBytes(game.path() + QStringLiteral("/totala1.hpi"), sampleArchive()));
+    const QString lock = program.unitsDir() + QStringLiteral("/.quarnel.lock");
+    if (shape == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(lock));
+    else if (shape == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0644), 0);
+    else
+        QVERIFY(QFile::link(program.path(QStringLiteral("nowhere")), lock));
+    QString o, e;
+    QCOMPARE(run({"import", "--data-dir", program.programDir(), "--game-dir", game.path()}, &o, &e),
+             1);
+    QVERIFY2(
+        e.contains(QStringLiteral("The import stopped: the lock file '%1' cannot be taken (%2)")
+                       .arg(QDir::toNativeSeparators(lock), why)),
+        qPrintable(e));
+    QVERIFY(o.isEmpty());
+    // Nothing was written, and the lock's entry is as it was.
+    QCOMPARE(QDir(program.unitsDir()).entryList(QDir::Files), QStringList());
+    QVERIFY(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock));
 }
 
 void ImportCliTest::unitsPastTheIndexLimit()

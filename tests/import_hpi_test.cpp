@@ -1,4 +1,5 @@
 #include "ArchiveBytes.h"
+#include "HpiShapes.h"
 #include "HpiWriter.h"
 #include "TestSupport.h"
 #include "fuzz/FuzzBodies.h"
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void lz77EncoderUsesMatchesAndRuns();
     void foldersFoundWithoutCase();
     void namesThatLeaveTheFolderAreNoEntries();
+    void directoryAmplification_data();
+    void directoryAmplification();
     void refusedArchives_data();
     void refusedArchives();
     void damagedArchives_data();
@@ -227,6 +230,60 @@ void ImportHpiTest::namesThatLeaveTheFolderAreNoEntries()
     std::vector<HpiEntry> entries;
     QVERIFY(a.list("units", &entries));
     QCOMPARE(names(entries), QStringList({"ok.fbi"}));
+}
+
+void ImportHpiTest::directoryAmplification_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<bool>("sharedName");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("damaged");
+    // Names up to 255 bytes are names; a longer one is a damaged entry.
+    QTest::newRow("a 255-byte name") << 1 << 255 << true << true << 1 << 0;
+    QTest::newRow("a 256-byte name") << 1 << 256 << true << true << 0 << 1;
+    QTest::newRow("one 256 KiB name for 4000 entries")
+        << 4000 << 256 * 1024 << true << true << 0 << 4000;
+    QTest::newRow("900 names of 1000 bytes") << 900 << 1000 << false << true << 0 << 900;
+    // What the directory would take to hold is past eight times its size.
+    QTest::newRow("one 255-byte name for 100000 entries")
+        << 100000 << 255 << true << false << 0 << 0;
+    QTest::newRow("110000 entries of one short name") << 110000 << 12 << true << false << 0 << 0;
+    // Names of their own keep a directory well within it.
+    QTest::newRow("30000 entries of their own names") << 30000 << 12 << false << true << 30000 << 0;
+}
+
+void ImportHpiTest::directoryAmplification()
+{
+    QFETCH(int, entries);
+    QFETCH(int, nameLength);
+    QFETCH(bool, sharedName);
+    QFETCH(bool, opens);
+    QFETCH(int, listed);
+    QFETCH(int, damaged);
+    const QByteArray bytes = hpiNameShape(entries, nameLength, sharedName);
+    if (entries == 4000)
+        QVERIFY(bytes.size() < 300000);
+    HpiArchive a;
+    const Result opened = a.openData(bytes, QStringLiteral("bomb.ufo"));
+    QCOMPARE(bool(opened), opens);
+    if (!opens) {
+        QCOMPARE(opened.error, QStringLiteral("'bomb.ufo' cannot be opened: its directory would "
+                                              "take more than 8 times its size to hold"));
+        return;
+    }
+    std::vector<HpiEntry> units;
+    QVERIFY(a.list("units", &units));
+    QCOMPARE(int(units.size()), listed);
+    if (listed > 0)
+        QCOMPARE(units.front().name.size(), qsizetype(nameLength));
+    QCOMPARE(a.damagedEntries(), damaged);
+    QStringList notes;
+    if (damaged > 0)
+        notes << QStringLiteral("'bomb.ufo': %1 damaged entries (names longer than 255 bytes)")
+                     .arg(damaged);
+    QCOMPARE(a.notes(), notes);
 }
 
 void ImportHpiTest::refusedArchives_data()

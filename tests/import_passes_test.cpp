@@ -1,3 +1,4 @@
+#include "HpiShapes.h"
 #include "HpiWriter.h"
 #include "TestSupport.h"
 #include "ZipFixtures.h"
@@ -110,6 +111,9 @@ private Q_SLOTS:
     void damagedUnitArchiveInPackage_data();
     void damagedUnitArchiveInPackage();
     void unitArchiveInPackageBounded();
+    void nameAmplificationInPackage();
+    void repeatedImportsStayWithinTheBound_data();
+    void repeatedImportsStayWithinTheBound();
     void innerArchiveNames_data();
     void innerArchiveNames();
     void laterArchiveWins_data();
@@ -454,6 +458,75 @@ void ImportPassesTest::unitArchiveInPackageBounded()
     QVERIFY2(notes[0].contains(QStringLiteral("'B.FBI' in 'bomb.ufo' in '")), qPrintable(notes[0]));
     QVERIFY2(notes[0].contains(QStringLiteral("the package inflates to more than")),
              qPrintable(notes[0]));
+}
+
+void ImportPassesTest::nameAmplificationInPackage()
+{
+    // 4,000 entries of one 256 KiB name, in a package of a few KB: the
+    // entries are damaged, the package's other files still land.
+    Fixture fx;
+    fx.defs.TADirectory.clear();
+    const QByteArray shape = hpiNameShape(4000, 256 * 1024, true);
+    const QString package = fx.program.path(QStringLiteral("pack.zip"));
+    QVERIFY(writeZipFixture(package, {{"Shape/bomb.ufo", shape, {}}, {"later.fbi", "later", {}}}));
+    QVERIFY(QFileInfo(package).size() < 16 * 1024);
+    SilentProgress progress;
+    QStringList notes;
+    const ImportSummary summary =
+        runImport(fx.defs, progress, [&](const QString &n) { notes << n; });
+    QCOMPARE(unitsFiles(fx.program), QStringList({"later.fbi"}));
+    QCOMPARE(notes,
+             QStringList({"Skipped: 'Shape/bomb.ufo' in '" + QDir::toNativeSeparators(package) +
+                          "': 4000 damaged entries (names longer than 255 bytes)"}));
+    QCOMPARE(summary.unreadable, 1);
+    QCOMPARE(summary.taken, 1);
+}
+
+void ImportPassesTest::repeatedImportsStayWithinTheBound_data()
+{
+    // Entries of 6 MiB of zeros, in a package of a few KB: its bound (the
+    // 16 MiB floor) pays for two of them.
+    QTest::addColumn<bool>("inArchive");
+    QTest::newRow("loose entries") << false;
+    QTest::newRow("in a unit archive") << true;
+}
+
+void ImportPassesTest::repeatedImportsStayWithinTheBound()
+{
+    QFETCH(bool, inArchive);
+    Fixture fx;
+    fx.defs.TADirectory.clear();
+    const QByteArray zeros(6 * 1024 * 1024, '\0');
+    const QString package = fx.program.path(QStringLiteral("bomb.zip"));
+    QList<ZipFixtureEntry> entries;
+    HpiWriter ufo;
+    for (const char *name : {"A.FBI", "B.FBI", "C.FBI", "D.FBI"}) {
+        if (inArchive)
+            ufo.addFile(QByteArray("units/") + name, zeros);
+        else
+            entries.append({name, zeros, {}});
+    }
+    if (inArchive)
+        entries.append({"bomb.ufo", ufo.build(), {}});
+    QVERIFY(writeZipFixture(package, entries));
+    const qint64 bound = packageInflateLimit(QFileInfo(package).size());
+    QCOMPARE(bound, kMinPackageInflateLimit);
+    QStringList first;
+    for (int run = 0; run < 4; ++run) {
+        SilentProgress progress;
+        QStringList notes;
+        runImport(fx.defs, progress, [&](const QString &n) { notes << n; });
+        qint64 total = 0;
+        for (const QString &name : unitsFiles(fx.program))
+            total += QFileInfo(fx.program.path(QStringLiteral("Units/") + name)).size();
+        QVERIFY2(total <= bound, qPrintable(QString::number(total)));
+        // The same entry meets the bound, with its note, every time.
+        QCOMPARE(unitsFiles(fx.program), QStringList({"A.FBI", "B.FBI"}));
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes[0].contains(QStringLiteral("'C.FBI' in '")) &&
+                     notes[0].contains(QStringLiteral("the package inflates to more than")),
+                 qPrintable(notes[0]));
+    }
 }
 
 void ImportPassesTest::innerArchiveNames_data()
