@@ -266,7 +266,7 @@ void ImportHpiTest::directoryAmplification()
     if (entries == 4000)
         QVERIFY(bytes.size() < 300000);
     HpiArchive a;
-    const Result opened = a.openData(bytes, QStringLiteral("bomb.ufo"));
+    const Result opened = openArchiveBytes(a, bytes, QStringLiteral("bomb.ufo"));
     QCOMPARE(bool(opened), opens);
     if (!opens) {
         QCOMPARE(opened.error, QStringLiteral("'bomb.ufo' cannot be opened: its directory would "
