@@ -1,7 +1,8 @@
 // Opening the Build Set dialog on a generated catalogue (the "All" list is
 // filled at once), switching its category, and constructing the main window,
 // on the offscreen platform; then opening the Merge dialog on a catalogue of
-// one side per unit (ten traits a side) up to its first paint.
+// one side per unit (ten traits a side) up to its first paint, and its OK
+// with every trait ticked, through the progress window.
 //
 // Usage: ui_dialogs_bench            runs 1000, 5000 and 20000 units, then
 //                                    Merge with 1000, 10000 and 32700 sides
@@ -14,6 +15,7 @@
 #include "ui/DialogQuestions.h"
 #include "ui/MainWindow.h"
 #include "ui/MergeDialog.h"
+#include "ui/ProgressWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -84,7 +86,7 @@ void runMerge(int sides)
         defs.Races.push_back(SideRecord{u.Side});
     }
     defs.MergeUnits.assign(defs.Units.size(), UnitRecord());
-    SilentProgress progress;
+    ProgressWindow progress;
 
     QElapsedTimer t;
     t.start();
@@ -93,8 +95,15 @@ void runMerge(int sides)
     QCoreApplication::processEvents();
     const qint64 open = t.nsecsElapsed();
     const int rows = merge.lstMain->model()->rowCount();
-    std::printf("%6d sides: Merge open and painted (%d traits) %8.2f ms\n", sides, rows,
-                open / 1e6);
+    QAbstractItemModel *list = merge.lstMain->model();
+    for (int r = 0; r < rows; ++r)
+        list->setData(list->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+    t.restart();
+    merge.cmdOK_Click();
+    const qint64 ok = t.nsecsElapsed();
+    std::printf("%6d sides: Merge open and painted (%d traits) %8.2f ms, OK with every trait "
+                "ticked %8.2f ms (goal < 1000 ms)\n",
+                sides, rows, open / 1e6, ok / 1e6);
 }
 
 } // namespace

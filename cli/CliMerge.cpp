@@ -3,7 +3,6 @@
 #include "core/Definitions.h"
 #include "core/MergeTraits.h"
 #include "core/Progress.h"
-#include "core/TextRules.h"
 
 void declareMerge(CliCommandLine &line)
 {
@@ -53,17 +52,9 @@ int cliMerge(const CliContext &ctx, const QCommandLineParser &parser)
     QList<QPair<QByteArray, bool>> traits;
     for (const QByteArray &t : mergeTraits(defs))
         traits.append({t, false});
-    for (const QString &wanted : wantedTraits) {
-        bool known = false;
-        for (auto &t : traits) {
-            if (fromCp1252(t.first).compare(wanted.trimmed(), Qt::CaseInsensitive) == 0) {
-                t.second = true;
-                known = true;
-            }
-        }
-        if (!known)
-            return usageError(ctx, QStringLiteral("no trait '%1' in this catalogue").arg(wanted));
-    }
+    if (const qsizetype unknown = checkNamedTraits(traits, wantedTraits); unknown >= 0)
+        return usageError(
+            ctx, QStringLiteral("no trait '%1' in this catalogue").arg(wantedTraits[unknown]));
 
     CliProfileInput base(args[0]);
     CliProfileInput other(args[1]);
