@@ -80,6 +80,7 @@ int main(int argc, char *argv[])
     SettingsStore settings(executable);
     ProgressWindow progress;
     DialogQuestions questions;
+    reportUnreadSettings(settings, questions);
     std::unique_ptr<MainWindow> mainWindow;
 
     RestartInfo restart;

@@ -9,6 +9,45 @@
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+// Watches a pipe: whenever something has it open for reading, opens and
+// closes its writing end, so a reader waiting on it sees its end, and
+// records that it was read.
+class PipeWatch {
+public:
+    explicit PipeWatch(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    m_opened = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~PipeWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool opened() const { return m_opened; }
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop{false}, m_opened{false};
+    std::thread m_thread;
+};
+} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -20,6 +59,9 @@ private Q_SLOTS:
     void unitsFolderCreated();
     void programDir();
     void gameFolderEndingInBlank();
+    void settingsFileOfEveryKind_data();
+    void settingsFileOfEveryKind();
+    void settingsFileWhereQSettingsKeepsIt();
     void cliUnits();
     void cliUnitsErrors_data();
     void cliUnitsErrors();
@@ -126,6 +168,98 @@ void StartupTest::gameFolderEndingInBlank()
     s.loadUnits = [] { return true; };
     QVERIFY(runStartup(defs, settings, dir.programDir(), s));
     QCOMPARE(defs.TADirectory, QStringLiteral("/games/TA "));
+}
+
+void StartupTest::settingsFileOfEveryKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("absent") << "absent" << true;
+    QTest::newRow("regular file") << "file" << true;
+    QTest::newRow("pipe") << "pipe" << false;
+    QTest::newRow("folder") << "folder" << false;
+}
+
+void StartupTest::settingsFileOfEveryKind()
+{
+    // A file that is no regular one is never opened (a pipe would block the
+    // start for good): the start goes on with the defaults, says so once,
+    // and leaves the file as it was.
+    QFETCH(QString, kind);
+    QFETCH(bool, read);
+    const QString app = QStringLiteral("kind-") + kind;
+    const QString path = SettingsStore(app).fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (kind == QLatin1String("file")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Options]\nEasyLimit=30\nRandom=1\nLastDir=/stored/\n");
+    } else if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    std::unique_ptr<PipeWatch> watch;
+    if (kind == QLatin1String("pipe"))
+        watch = std::make_unique<PipeWatch>(path);
+
+    TempProgramDir dir;
+    SettingsStore settings(app);
+    ScriptedQuestions questions;
+    reportUnreadSettings(settings, questions);
+    Definitions defs;
+    bool shown = false;
+    StartupSteps s;
+    s.loadUnits = [] { return true; };
+    s.showMainWindow = [&] { shown = true; };
+    QVERIFY(runStartup(defs, settings, dir.programDir(), s));
+    QVERIFY(shown);
+    QCOMPARE(settings.fileName(), path);
+
+    if (read) {
+        QCOMPARE(questions.count("message"), 0);
+        QVERIFY(settings.notReadReason().isEmpty());
+        const bool stored = kind == QLatin1String("file");
+        QCOMPARE(defs.OptionValues[optEasyLimit], stored ? 30 : 50);
+        QCOMPARE(defs.OptionValues[optRandom], stored ? 1 : 0);
+        QCOMPARE(defs.LastDir, stored ? QStringLiteral("/stored/") : dir.programDir());
+        QVERIFY(settings.write("WeightMax", "12"));
+        QCOMPARE(SettingsStore(app).readOption("WeightMax"), 12);
+        return;
+    }
+    QCOMPARE(questions.count("message"), 1);
+    const QString text = questions.asked.last().text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+    QVERIFY(!settings.notReadReason().isEmpty());
+    QVERIFY2(text.contains(settings.notReadReason()), qPrintable(text));
+    QCOMPARE(questions.asked.last().icon, Questions::Icon::Exclamation);
+    QCOMPARE(defs.OptionValues, (std::array<std::int32_t, 8>{{0, 50, 75, 100, 10, 50, 0, 0}}));
+    QCOMPARE(defs.LastDir, dir.programDir());
+    QVERIFY(!settings.write("WeightMax", "12"));
+    QCOMPARE(settings.readOption("WeightMax"), 10);
+    if (watch) {
+        QVERIFY(!watch->opened());
+        watch.reset();
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    } else {
+        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                   QDir::NoDotAndDotDot));
+    }
+    QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+}
+
+void StartupTest::settingsFileWhereQSettingsKeepsIt()
+{
+    // The file is found without opening it, and where the store by name
+    // keeps it, the path QSettings::setPath gave included.
+    for (const char *app : {"quarnel", "where-test"}) {
+        const QString name = QLatin1String(app);
+        QCOMPARE(SettingsStore(name).fileName(),
+                 QSettings(QSettings::IniFormat, QSettings::UserScope, name, name).fileName());
+        QVERIFY(SettingsStore(name).fileName().startsWith(m_settingsDir.path()));
+    }
 }
 
 static int runCliCapture(const QStringList &args, QString *out, QString *err)

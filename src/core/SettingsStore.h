@@ -4,9 +4,13 @@
 #include <memory>
 
 class QSettings;
+class Questions;
 
 // The per-user settings store: application name = the executable's base
-// name, section "Options".
+// name, section "Options". The file is opened only when it is a regular file
+// or absent; anything else (a pipe, a folder, ...) could block the program
+// or take its writes, so the store then reads as the defaults and is never
+// written in this run.
 class SettingsStore {
 public:
     explicit SettingsStore(const QString &applicationName);
@@ -22,6 +26,16 @@ public:
 
     QString fileName() const;
 
+    // Why the file was left unread ("it is a pipe"); "" when it was read or
+    // is absent.
+    QString notReadReason() const { return m_notReadReason; }
+
 private:
-    std::unique_ptr<QSettings> m_settings;
+    QString m_fileName;
+    QString m_notReadReason;
+    std::unique_ptr<QSettings> m_settings; // none when the file is left unread
 };
+
+// Tells the user, once at start, that the settings file was left unread,
+// naming it and the reason; nothing when it was read.
+void reportUnreadSettings(const SettingsStore &settings, Questions &questions);
