@@ -1,17 +1,23 @@
 #include "core/Definitions.h"
 #include "core/ProgramArguments.h"
+#include "core/ProgramFolder.h"
 #include "core/SettingsStore.h"
 #include "core/Startup.h"
 #include "core/Version.h"
+#include "import/FirstStart.h"
 #include "import/GameDirectory.h"
 #include "import/ImportRun.h"
 #include "import/UnitLoader.h"
 #include "ui/DialogQuestions.h"
+#include "ui/FirstStartDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressWindow.h"
+#include "ui/UnattendedQuestions.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -79,7 +85,13 @@ int main(int argc, char *argv[])
     Definitions defs;
     SettingsStore settings(executable);
     ProgressWindow progress;
-    DialogQuestions questions;
+    // A check of an installation answers the first start without a person:
+    // QUARNEL_FIRST_START=sample|quit|game:DIR|folder:DIR shows no dialog
+    // and ends the program once its main window is up.
+    const bool unattended = qEnvironmentVariableIsSet("QUARNEL_FIRST_START");
+    std::unique_ptr<DialogQuestions> questionsOwner =
+        unattended ? std::make_unique<UnattendedQuestions>() : std::make_unique<DialogQuestions>();
+    DialogQuestions &questions = *questionsOwner;
     reportUnreadSettings(settings, questions);
     std::unique_ptr<MainWindow> mainWindow;
 
@@ -88,10 +100,35 @@ int main(int argc, char *argv[])
     restart.arguments = restartArguments(arguments);
     restart.afterRestart = arguments.restarted;
 
+    FirstStartPlaces firstPlaces{bundledSampleFolder(), userDataFolder()};
+    FirstStartSteps firstSteps;
+    firstSteps.ask = [&] {
+        if (unattended)
+            return firstStartChoiceFromText(qEnvironmentVariable("QUARNEL_FIRST_START"));
+        return askFirstStart(questions, defs.unitsDir(), defs.TADirectory);
+    };
+    firstSteps.importRun = [&] { runImport(defs, progress); };
+
     StartupSteps steps;
-    steps.gameDirectory = [&] { return findGameDirectory(arguments.gameDir); };
+    steps.gameDirectory = [&] {
+        // The game folder chosen at the first start, unless one is given.
+        const QString chosen = arguments.gameDir.isEmpty()
+                                   ? settings.read(QLatin1String(gameFolderKey), QString())
+                                   : arguments.gameDir;
+        return findGameDirectory(chosen);
+    };
     steps.importRun = [&] { runImport(defs, progress); };
-    steps.loadUnits = [&] { return loadUnits(defs, progress, questions, settings, restart); };
+    steps.loadUnits = [&] {
+        switch (loadUnitsOrRestart(defs, progress, questions, settings, restart)) {
+        case LoadOutcome::Loaded:
+            return true;
+        case LoadOutcome::Restarted:
+            return false;
+        case LoadOutcome::NoUnits:
+            break;
+        }
+        return takeFirstStart(defs, settings, progress, questions, firstPlaces, firstSteps);
+    };
     steps.showMainWindow = [&] {
         mainWindow = std::make_unique<MainWindow>(defs, settings, progress, questions);
         questions.setParent(mainWindow.get());
@@ -100,9 +137,22 @@ int main(int argc, char *argv[])
         mainWindow->show();
     };
 
-    const QString programDir =
-        resolveProgramDir(arguments.dataDir, QCoreApplication::applicationDirPath());
+    const QString programDir = programFolder(arguments, settings);
+    // The per-user folder is the program's own to make; any other is the user's.
+    if (programDir == asProgramDir(userDataFolder()))
+        QDir().mkpath(programDir);
     if (!runStartup(defs, settings, programDir, steps))
         return 0;
+    if (unattended) {
+        // Dialogs the window opens on its own are closed, then the run ends.
+        auto *finish = new QTimer(&app);
+        QObject::connect(finish, &QTimer::timeout, &app, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+            else
+                QCoreApplication::quit();
+        });
+        finish->start(50);
+    }
     return app.exec();
 }

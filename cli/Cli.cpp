@@ -1,7 +1,10 @@
 #include "Cli.h"
 
 #include "core/Definitions.h"
+#include "core/ProgramArguments.h"
+#include "core/ProgramFolder.h"
 #include "core/Progress.h"
+#include "core/SettingsStore.h"
 #include "core/Version.h"
 #include "import/UnitLoader.h"
 
@@ -210,26 +213,31 @@ void writeOut(const CliContext &ctx, const QByteArray &bytes)
         ctx.out << QString::fromUtf8(bytes);
 }
 
-QString cliDataDir(const QCommandLineParser &parser)
+QString defaultProgramFolder()
 {
-    return parser.value(QStringLiteral("data-dir"));
+    return programFolder(ProgramArguments{}, SettingsStore(windowSettingsName()));
+}
+
+QString cliProgramFolder(const QCommandLineParser &parser)
+{
+    ProgramArguments arguments;
+    arguments.dataDir = parser.value(QStringLiteral("data-dir"));
+    return programFolder(arguments, SettingsStore(windowSettingsName()));
 }
 
 std::optional<int> loadCliCatalogue(const CliContext &ctx, const QCommandLineParser &parser,
                                     Definitions &defs)
 {
-    const QString given = cliDataDir(parser);
-    if (given.isEmpty())
-        return usageError(ctx, QStringLiteral("--data-dir DIR is required"));
-    if (!QFileInfo(given).isDir()) {
+    // A folder that is named and missing is said so; the window's own folder
+    // may simply hold no units yet.
+    const QString given = parser.value(QStringLiteral("data-dir"));
+    if (!given.isEmpty() && !QFileInfo(given).isDir()) {
         cliMessage(ctx, given,
                    QFileInfo::exists(given) ? QStringLiteral("is not a folder")
                                             : QStringLiteral("The program folder does not exist"));
         return cliFailed;
     }
-    QString dir = QFileInfo(given).absoluteFilePath();
-    if (!dir.endsWith(QDir::separator()))
-        dir += QDir::separator();
+    const QString dir = cliProgramFolder(parser);
     defs.ProgramDir = dir;
     defs.LastDir = dir;
     defs.OptionValues[optRandom] = 0;

@@ -54,9 +54,11 @@ std::optional<int> jsonFormat(const CliContext &ctx, const QCommandLineParser &p
 // Puts bytes (UTF-8) on standard output in one write.
 void writeOut(const CliContext &ctx, const QByteArray &bytes);
 
-// The program folder a catalogue command reads: --data-dir. Empty when none
-// is given.
-QString cliDataDir(const QCommandLineParser &parser);
+// The window's program folder, which commands take without --data-dir.
+QString defaultProgramFolder();
+// --data-dir when given, else the window's program folder; ends in the
+// separator.
+QString cliProgramFolder(const QCommandLineParser &parser);
 
 // Loads the catalogue of DIR as start-up does (no import, Random off, the
 // default options). The exit code after printing why it failed.

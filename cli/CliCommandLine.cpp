@@ -1,5 +1,7 @@
 #include "CliCommandLine.h"
 
+#include "Cli.h"
+
 void CliCommandLine::fill(QCommandLineParser &parser) const
 {
     parser.setApplicationDescription(description);
@@ -25,9 +27,12 @@ QCommandLineOption cliVersionOption()
 
 QCommandLineOption dataDirOption()
 {
-    return QCommandLineOption(QStringLiteral("data-dir"),
-                              QStringLiteral("The program folder whose Units folder is read."),
-                              QStringLiteral("DIR"));
+    return QCommandLineOption(
+        QStringLiteral("data-dir"),
+        QStringLiteral("The program folder whose Units folder is read (default: the window's "
+                       "program folder, now %1).")
+            .arg(defaultProgramFolder()),
+        QStringLiteral("DIR"));
 }
 
 QCommandLineOption outputFormatOption()

@@ -59,9 +59,10 @@ int cliImport(const CliContext &ctx, const QCommandLineParser &parser)
         return usageError(
             ctx,
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
-    const QString dataDir = cliDataDir(parser);
-    if (dataDir.isEmpty())
-        return usageError(ctx, QStringLiteral("--data-dir DIR is required"));
+    const QString dataDir = cliProgramFolder(parser);
+    // The window's own folder is made as the window would make it.
+    if (!parser.isSet(QStringLiteral("data-dir")))
+        QDir().mkpath(dataDir);
     // A folder that is missing and a file standing where one should be are
     // told apart.
     for (const QString &folder : {dataDir, parser.value(gameDir)}) {
@@ -76,7 +77,7 @@ int cliImport(const CliContext &ctx, const QCommandLineParser &parser)
     }
 
     Definitions defs;
-    defs.ProgramDir = resolveProgramDir(dataDir, QString());
+    defs.ProgramDir = dataDir;
     defs.TADirectory = findGameDirectory(parser.value(gameDir));
     if (defs.TADirectory.isEmpty())
         cliMessage(ctx, QString(),

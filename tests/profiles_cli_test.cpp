@@ -161,8 +161,10 @@ void ProfilesCliTest::failures()
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir.path("out.txt")) && !QFile::exists(dir.path("o.txt")));
-    // Without --data-dir: a usage error.
-    QCOMPARE(cli({"convert", dir.path("in.txt"), dir.path("o.txt")}).code, 2);
+    // Without --data-dir: the window's folder, which holds no units here.
+    const Run bare = cli({"convert", dir.path("in.txt"), dir.path("o.txt")});
+    QCOMPARE(bare.code, 1);
+    QVERIFY2(bare.err.contains(QStringLiteral("No units found")), qPrintable(bare.err));
 }
 
 void ProfilesCliTest::check()
@@ -251,7 +253,8 @@ void ProfilesCliTest::checkFailures()
     const Run r = cli(full);
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
-    QCOMPARE(cli({"check", dir.path("in.txt")}).code, 2); // no --data-dir
+    // No --data-dir: the window's folder, which holds no units here.
+    QCOMPARE(cli({"check", dir.path("in.txt")}).code, 1);
     const Run help = cli({"check", "--help"});
     QCOMPARE(help.code, 0);
     QVERIFY(help.out.startsWith(QLatin1String("Usage: quarnel-cli check [options] PROFILE")));

@@ -2,6 +2,8 @@
 
 #include "Cli.h"
 #include "core/Definitions.h"
+#include "core/ProgramArguments.h"
+#include "core/ProgramFolder.h"
 #include "core/SettingsStore.h"
 #include "core/Startup.h"
 
@@ -57,7 +59,9 @@ private Q_SLOTS:
     void stepsInOrder();
     void storedOptions();
     void unitsFolderCreated();
+    void programDir_data();
     void programDir();
+    void programDirOfTheSettings();
     void gameFolderEndingInBlank();
     void settingsFileOfEveryKind_data();
     void settingsFileOfEveryKind();
@@ -149,13 +153,98 @@ void StartupTest::unitsFolderCreated()
     QVERIFY(QFileInfo(other.filePath("Units")).isFile());
 }
 
+void StartupTest::programDir_data()
+{
+    // Folders by their part: "opt" for --data-dir, "chosen" for the first
+    // start's choice, "exe" for the executable's, "user" for the per-user one.
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("exeUnits"); // "", "folder", "read-only", "file"
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("option first") << "opt"
+                                  << "chosen"
+                                  << "folder"
+                                  << "opt";
+    QTest::newRow("option with separator") << "opt/"
+                                           << ""
+                                           << ""
+                                           << "opt";
+    QTest::newRow("option at the root") << "/"
+                                        << ""
+                                        << ""
+                                        << "/";
+    QTest::newRow("chosen before the executable's") << ""
+                                                    << "chosen"
+                                                    << "folder"
+                                                    << "chosen";
+    QTest::newRow("executable's with Units") << ""
+                                             << ""
+                                             << "folder"
+                                             << "exe";
+    QTest::newRow("executable's without Units") << ""
+                                                << ""
+                                                << ""
+                                                << "user";
+    QTest::newRow("executable's Units read-only") << ""
+                                                  << ""
+                                                  << "read-only"
+                                                  << "user";
+    QTest::newRow("executable's Units a file") << ""
+                                               << ""
+                                               << "file"
+                                               << "user";
+}
+
 void StartupTest::programDir()
 {
-    QTemporaryDir dir;
-    QCOMPARE(resolveProgramDir(dir.path(), "/nonexistent"), dir.path() + QDir::separator());
-    QCOMPARE(resolveProgramDir(dir.path() + "/", "/x"), dir.path() + QDir::separator());
-    QCOMPARE(resolveProgramDir(QStringLiteral("/"), "/x"), QStringLiteral("/"));
-    QCOMPARE(resolveProgramDir(QString(), dir.path()), dir.path() + QDir::separator());
+    QFETCH(QString, option);
+    QFETCH(QString, chosen);
+    QFETCH(QString, exeUnits);
+    QFETCH(QString, expected);
+    if (exeUnits == "read-only" && QFileInfo(QDir::rootPath()).isWritable())
+        QSKIP("a read-only folder is writable to this user");
+    QTemporaryDir root;
+    auto place = [&](const QString &part) {
+        if (part.isEmpty() || part == "/")
+            return part;
+        const bool slash = part.endsWith('/');
+        const QString name = slash ? part.chopped(1) : part;
+        const QString path = root.filePath(name);
+        QDir().mkpath(path);
+        return slash ? path + '/' : path;
+    };
+    const QString exe = place("exe");
+    const QString units = QDir(exe).filePath("Units");
+    if (exeUnits == "folder" || exeUnits == "read-only")
+        QVERIFY(QDir().mkdir(units));
+    if (exeUnits == "read-only")
+        QVERIFY(QFile::setPermissions(units, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (exeUnits == "file") {
+        QFile f(units);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString user = root.filePath("user");
+    const ProgramFolderPlaces places{exe, user};
+    const QString want = expected == "/" ? QStringLiteral("/")
+                                         : QDir(root.path()).filePath(expected) + QDir::separator();
+    QCOMPARE(programFolder(place(option), place(chosen), places), want);
+    // Nothing is made, not even the per-user folder.
+    QVERIFY(!QFileInfo::exists(user));
+    QFile::setPermissions(units,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void StartupTest::programDirOfTheSettings()
+{
+    // The window's and the CLI's folder: the one the first start chose.
+    TempProgramDir chosen;
+    SettingsStore settings(QStringLiteral("folder-test"));
+    ProgramArguments arguments;
+    QCOMPARE(programFolder(arguments, settings), asProgramDir(userDataFolder()));
+    settings.write(QLatin1String(programFolderKey), chosen.programDir());
+    QCOMPARE(programFolder(arguments, settings), chosen.programDir());
+    arguments.dataDir = QStringLiteral("/somewhere");
+    QCOMPARE(programFolder(arguments, settings), QStringLiteral("/somewhere/"));
 }
 
 void StartupTest::gameFolderEndingInBlank()
@@ -292,7 +381,7 @@ void StartupTest::cliUnitsErrors_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("errorText");
-    QTest::newRow("no data dir") << QStringList{"units"} << 2 << "--data-dir";
+    QTest::newRow("no data dir") << QStringList{"units"} << 1 << "No units found";
     QTest::newRow("no units") << QStringList{"units", "--data-dir", "@EMPTY@"} << 1
                               << "No units found";
     QTest::newRow("extra argument")

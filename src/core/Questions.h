@@ -32,6 +32,15 @@ public:
                                  const QString &proposedName, const QStringList &filters,
                                  const QString &defaultSuffix, int *selectedFilter) = 0;
 
+    // A folder dialog; an empty result means cancelled. Nothing chooses a
+    // folder where no one answers.
+    virtual QString folderName(const QString &title, const QString &folder)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(folder);
+        return QString();
+    }
+
     // Desktop actions: open a document, mail link or web address; beep.
     virtual bool openUrl(const QUrl &url) = 0;
     virtual void beep() = 0;

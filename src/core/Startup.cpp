@@ -5,30 +5,6 @@
 #include "core/TextRules.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
-
-namespace {
-QString withSeparator(QString dir)
-{
-    dir = QDir::toNativeSeparators(dir);
-    if (!dir.endsWith(QDir::separator()))
-        dir += QDir::separator();
-    return dir;
-}
-} // namespace
-
-QString resolveProgramDir(const QString &dataDirOption, const QString &executableDir)
-{
-    if (!dataDirOption.isEmpty())
-        return withSeparator(QFileInfo(dataDirOption).absoluteFilePath());
-    const QFileInfo exe(executableDir);
-    if (exe.isDir() && exe.isWritable())
-        return withSeparator(exe.absoluteFilePath());
-    const QString local = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(local);
-    return withSeparator(local);
-}
 
 void readOptions(Definitions &defs, const SettingsStore &settings)
 {

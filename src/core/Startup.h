@@ -15,11 +15,6 @@ struct StartupSteps {
     std::function<void()> showMainWindow;
 };
 
-// Where the program keeps its Units folder: --data-dir when given, else the
-// executable's folder when writable, else the per-user data folder. The
-// result ends in the platform separator.
-QString resolveProgramDir(const QString &dataDirOption, const QString &executableDir);
-
 // Runs start-up in its order. Returns false when the program is to end
 // without a main window.
 bool runStartup(Definitions &defs, SettingsStore &settings, const QString &programDir,

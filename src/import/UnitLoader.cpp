@@ -387,15 +387,15 @@ QString noUnitsMessage(const Definitions &defs)
            QStringLiteral("' folder.");
 }
 
-bool loadUnits(Definitions &defs, Progress &progress, Questions &questions, SettingsStore &settings,
-               const RestartInfo &restart)
+LoadOutcome loadUnitsOrRestart(Definitions &defs, Progress &progress, Questions &questions,
+                               SettingsStore &settings, const RestartInfo &restart)
 {
     const LoadReport report = loadCatalogue(defs, progress);
     if (report.skipped > 0)
         questions.message(skippedUnitsMessage(defs, report), Questions::Buttons::Ok,
                           Questions::Icon::Exclamation);
     if (defs.sideCount() > 0)
-        return true;
+        return LoadOutcome::Loaded;
 
     if (defs.OptionValues[optExtract] == 0 && !restart.afterRestart) {
         // Restart only when the switch really reached the store, or the new
@@ -407,10 +407,18 @@ bool loadUnits(Definitions &defs, Progress &progress, Questions &questions, Sett
             if (!args.contains(restartMarker()))
                 args.append(restartMarker());
             if (questions.startProgram(restart.program, args))
-                return false;
+                return LoadOutcome::Restarted;
         }
     }
-    questions.message(noUnitsMessage(defs), Questions::Buttons::Ok, Questions::Icon::Critical,
-                      QStringLiteral("Abort"));
-    return false;
+    return LoadOutcome::NoUnits;
+}
+
+bool loadUnits(Definitions &defs, Progress &progress, Questions &questions, SettingsStore &settings,
+               const RestartInfo &restart)
+{
+    const LoadOutcome outcome = loadUnitsOrRestart(defs, progress, questions, settings, restart);
+    if (outcome == LoadOutcome::NoUnits)
+        questions.message(noUnitsMessage(defs), Questions::Buttons::Ok, Questions::Icon::Critical,
+                          QStringLiteral("Abort"));
+    return outcome == LoadOutcome::Loaded;
 }

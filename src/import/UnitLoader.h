@@ -40,6 +40,17 @@ struct RestartInfo {
 // The marker argument handed to a restarted instance.
 QString restartMarker();
 
+enum class LoadOutcome {
+    Loaded,    // the catalogue holds units
+    Restarted, // none: a new instance with Extract on takes over
+    NoUnits,   // none, and no restart to be had
+};
+
+// Loads the catalogue; with no unit at all restarts the program with
+// Extract on where it may. Tells nothing of an empty catalogue.
+LoadOutcome loadUnitsOrRestart(Definitions &defs, Progress &progress, Questions &questions,
+                               SettingsStore &settings, const RestartInfo &restart);
+
 // Loads the catalogue; with no unit at all either restarts the program with
 // Extract on or shows the "Abort" message. Returns false when the program
 // is to end.

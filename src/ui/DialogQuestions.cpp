@@ -106,6 +106,11 @@ void DialogQuestions::beep()
     QApplication::beep();
 }
 
+QString DialogQuestions::folderName(const QString &title, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(m_parent, title, folder);
+}
+
 bool DialogQuestions::startProgram(const QString &program, const QStringList &arguments)
 {
     return QProcess::startDetached(program, arguments);

@@ -18,6 +18,7 @@ public:
     QString saveFileName(const QString &title, const QString &folder, const QString &proposedName,
                          const QStringList &filters, const QString &defaultSuffix,
                          int *selectedFilter) override;
+    QString folderName(const QString &title, const QString &folder) override;
     bool openUrl(const QUrl &url) override;
     void beep() override;
     bool startProgram(const QString &program, const QStringList &arguments) override;

@@ -154,6 +154,12 @@ QString ScriptedQuestions::openFileName(const QString &title, const QString &fol
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
+QString ScriptedQuestions::folderName(const QString &title, const QString &folder)
+{
+    asked.append({QStringLiteral("folder"), folder, title, Buttons::Ok, Icon::None, {}});
+    return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+}
+
 QString ScriptedQuestions::saveFileName(const QString &title, const QString &folder,
                                         const QString &proposedName, const QStringList &filters,
                                         const QString &defaultSuffix, int *selectedFilter)

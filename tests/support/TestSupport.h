@@ -86,7 +86,7 @@ public:
 class ScriptedQuestions : public Questions {
 public:
     struct Asked {
-        QString kind; // "message", "input", "open", "save", "url", "beep", "start"
+        QString kind; // "message", "input", "open", "save", "folder", "url", "beep", "start"
         QString text;
         QString title;
         Buttons buttons = Buttons::Ok;
@@ -98,6 +98,7 @@ public:
     QList<Answer> messageAnswers;
     QList<QVariant> inputAnswers; // QString, or invalid QVariant to cancel
     QList<QString> fileAnswers;   // "" cancels
+    QList<QString> folderAnswers; // "" cancels
     QList<int> filterAnswers;     // the filter index chosen with each file answer
     bool openUrlResult = true;
     bool startResult = true;
@@ -116,6 +117,7 @@ public:
     QString saveFileName(const QString &title, const QString &folder, const QString &proposedName,
                          const QStringList &filters, const QString &defaultSuffix,
                          int *selectedFilter) override;
+    QString folderName(const QString &title, const QString &folder) override;
     bool openUrl(const QUrl &url) override;
     void beep() override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
