@@ -24,6 +24,8 @@ trap 'rm -rf "$scratch"' EXIT
 root=$scratch/root
 dpkg -x "$deb" "$root"
 usr=$root/usr
+# What the package holds, to find later whether a run added to it.
+installed=$(cd "$root" && find . | sort)
 
 # The layout an installed program relies on.
 for f in bin/quarnel bin/quarnel-cli share/quarnel/quarnel-help.html \
@@ -54,6 +56,28 @@ grep -q "$(printf '^5\tARMLEAD\tField Marshal\tARM\tCOMMANDER\t')" <<< "$units" 
 status=0
 bogus=$("$usr/bin/quarnel" --bogus 2>&1 > /dev/null) || status=$?
 [ "$status" -eq 2 ] && grep -q "'bogus'" <<< "$bogus" || fail "quarnel --bogus: $status, $bogus"
+
+# A new user's first start of the installed program, through the sample
+# choice without a person (QUARNEL_FIRST_START, documented in quarnel(1)):
+# it restarts itself with the import on, finds no game, copies the sample
+# into a program folder of its own and ends once its main window is up. The
+# restarted instance keeps the output open, so this waits for it too.
+home=$scratch/home
+mkdir -p "$home"
+first=$(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" WINEPREFIX="$home/no-wine" \
+  QT_QPA_PLATFORM=offscreen QUARNEL_FIRST_START=sample timeout 120 "$usr/bin/quarnel" 2>&1) ||
+  fail "the first start failed: $first"
+copy=$home/.local/share/quarnel/sample
+[ "$(find "$copy/Units" -iname '*.fbi' 2> /dev/null | wc -l)" -eq "$fbi" ] ||
+  fail "the first start did not copy the $fbi sample units to $copy: $first"
+grep -qx "ProgramFolder=$copy/" "$home/.config/quarnel/quarnel.ini" ||
+  fail "the first start did not remember $copy: $(cat "$home/.config/quarnel/quarnel.ini")"
+# The CLI takes the same program folder when --data-dir is left out.
+units=$(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" "$usr/bin/quarnel-cli" units)
+[ "$(printf '%s\n' "$units" | wc -l)" -eq "$fbi" ] || fail "quarnel-cli units after the first start: $units"
+# No run has left a file beside the executable or anywhere in the package.
+added=$(diff <(printf '%s\n' "$installed") <(cd "$root" && find . | sort) | sed -n 's/^> //p')
+[ -z "$added" ] || fail "the runs created files in the installation: $added"
 
 # The metadata as menus, software centres and file managers read it.
 desktop-file-validate "$usr/share/applications/$id.desktop"
