@@ -35,8 +35,14 @@ QString commandHelp(const QCommandLineParser &parser, const QString &command)
     const QString first = help.left(eol);
     const int at = first.indexOf(QLatin1String("[options]"));
     const QString rest = at < 0 ? QString() : first.mid(at);
-    return QStringLiteral("Usage: quarnel-cli ") + command + QLatin1Char(' ') + rest +
-           help.mid(eol);
+    help =
+        QStringLiteral("Usage: quarnel-cli ") + command + QLatin1Char(' ') + rest + help.mid(eol);
+    // The default folder depends on this user's settings, so it is said here
+    // and not in the option table the completion files are made from.
+    if (help.contains(QLatin1String("--data-dir")))
+        help += QStringLiteral("\nWithout --data-dir: %1\n")
+                    .arg(QDir::toNativeSeparators(defaultProgramFolder()));
+    return help;
 }
 
 const CliCommand *findCommand(const QString &name)

@@ -1,7 +1,5 @@
 #include "CliCommandLine.h"
 
-#include "Cli.h"
-
 void CliCommandLine::fill(QCommandLineParser &parser) const
 {
     parser.setApplicationDescription(description);
@@ -27,12 +25,10 @@ QCommandLineOption cliVersionOption()
 
 QCommandLineOption dataDirOption()
 {
-    return QCommandLineOption(
-        QStringLiteral("data-dir"),
-        QStringLiteral("The program folder whose Units folder is read (default: the window's "
-                       "program folder, now %1).")
-            .arg(defaultProgramFolder()),
-        QStringLiteral("DIR"));
+    return QCommandLineOption(QStringLiteral("data-dir"),
+                              QStringLiteral("The program folder whose Units folder is read "
+                                             "(default: the window's program folder)."),
+                              QStringLiteral("DIR"));
 }
 
 QCommandLineOption outputFormatOption()

@@ -64,15 +64,17 @@ int cliImport(const CliContext &ctx, const QCommandLineParser &parser)
     if (!parser.isSet(QStringLiteral("data-dir")))
         QDir().mkpath(dataDir);
     // A folder that is missing and a file standing where one should be are
-    // told apart.
+    // told apart; each is named as given.
+    const QString givenDataDir = parser.value(QStringLiteral("data-dir"));
     for (const QString &folder : {dataDir, parser.value(gameDir)}) {
         if (folder.isEmpty() || QFileInfo(folder).isDir())
             continue;
-        cliMessage(ctx, folder,
+        const bool program = folder == dataDir;
+        cliMessage(ctx, program && !givenDataDir.isEmpty() ? givenDataDir : folder,
                    QFileInfo::exists(folder)
                        ? QStringLiteral("is not a folder")
-                       : (folder == dataDir ? QStringLiteral("The program folder does not exist")
-                                            : QStringLiteral("The game folder does not exist")));
+                       : (program ? QStringLiteral("The program folder does not exist")
+                                  : QStringLiteral("The game folder does not exist")));
         return cliFailed;
     }
 

@@ -225,7 +225,7 @@ void CliConventionsTest::messageForm_data()
     QTest::newRow("unknown command") << QStringList{"nope"} << 2;
     QTest::newRow("help of no command") << QStringList{"help", "nope"} << 2;
     QTest::newRow("units: unknown option") << QStringList{"units", "--nope"} << 2;
-    QTest::newRow("units: no data dir") << QStringList{"units"} << 2;
+    QTest::newRow("units: no units in the default folder") << QStringList{"units"} << 1;
     QTest::newRow("units: bad format")
         << QStringList{"units", "--data-dir", "%D", "--format", "xml"} << 2;
     QTest::newRow("units: missing folder") << QStringList{"units", "--data-dir", "%Pnone"} << 1;
@@ -239,7 +239,6 @@ void CliConventionsTest::messageForm_data()
         << QStringList{"archive", "extract", "%Pin.ufo", "x", "%Pout"} << 1;
     QTest::newRow("archive: extract onto a folder")
         << QStringList{"archive", "extract", "%Pin.ufo", "units/armcom.fbi", "%PUnits"} << 1;
-    QTest::newRow("import: no data dir") << QStringList{"import"} << 2;
     QTest::newRow("import: game dir is a file")
         << QStringList{"import", "--data-dir", "%D", "--game-dir", "%Pin.txt"} << 1;
     QTest::newRow("import: data dir is a file")

@@ -387,83 +387,81 @@ void ImportCliTest::importStopsWithoutTheLock()
     // Nothing was written, and the lock's entry is as it was.
     QCOMPARE(QDir(program.unitsDir()).entryList(QDir::Files), QStringList());
     QVERIFY(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock));
-    void ImportCliTest::importIntoTheWindowsFolder()
-    {
-        // Without --data-dir the window's folder, here the per-user one, which
-        // the import makes as the window does.
-        const QString units = QDir(userDataFolder()).filePath(QStringLiteral("Units"));
-        QString o, e;
-        QCOMPARE(run({"import"}, &o, &e), 1);
-        QVERIFY2(e.contains(QStringLiteral("No units found in '") + units), qPrintable(e));
-        QVERIFY(QFileInfo(units).isDir());
-        QVERIFY(QDir(units).removeRecursively());
+}
+
+void ImportCliTest::importIntoTheWindowsFolder()
+{
+    // Without --data-dir the window's folder, here the per-user one, which
+    // the import makes as the window does.
+    const QString units = QDir(userDataFolder()).filePath(QStringLiteral("Units"));
+    QString o, e;
+    QCOMPARE(run({"import"}, &o, &e), 1);
+    QVERIFY2(e.contains(QStringLiteral("No units found in '") + units), qPrintable(e));
+    QVERIFY(QFileInfo(units).isDir());
+    QVERIFY(QDir(units).removeRecursively());
+}
+
+void ImportCliTest::unitsPastTheIndexLimit()
+{
+    TempProgramDir program;
+    for (int i = 0; i < 32769; ++i) {
+        QFile f(program.unitsDir() + QStringLiteral("/u%1.fbi").arg(i, 5, 10, QLatin1Char('0')));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("UnitName=U;Side=ARM;");
     }
+    QString o, e;
+    QCOMPARE(run({"units", "--data-dir", program.programDir(), "--sides"}, &o, &e), 0);
+    QCOMPARE(o, QStringLiteral("ARM\n"));
+    QCOMPARE(e, QStringLiteral("quarnel-cli units: '%1': Only the first 32767 unit files were "
+                               "loaded; 2 more in '%2' were skipped.\n")
+                    .arg(program.programDir(), QDir(program.unitsDir()).path()));
+}
 
-    void ImportCliTest::unitsPastTheIndexLimit()
-    {
-        TempProgramDir program;
-        for (int i = 0; i < 32769; ++i) {
-            QFile f(program.unitsDir() +
-                    QStringLiteral("/u%1.fbi").arg(i, 5, 10, QLatin1Char('0')));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("UnitName=U;Side=ARM;");
-        }
-        QString o, e;
-        QCOMPARE(run({"units", "--data-dir", program.programDir(), "--sides"}, &o, &e), 0);
-        QCOMPARE(o, QStringLiteral("ARM\n"));
-        QCOMPARE(e, QStringLiteral("quarnel-cli units: '%1': Only the first 32767 unit files were "
-                                   "loaded; 2 more in '%2' were skipped.\n")
-                        .arg(program.programDir(), QDir(program.unitsDir()).path()));
+namespace {
+// Every file below a folder with its bytes.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, fileBytes(path));
     }
+    return files;
+}
+} // namespace
 
-    namespace {
-    // Every file below a folder with its bytes.
-    QMap<QString, QByteArray> snapshot(const QString &folder)
-    {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            files.insert(path, fileBytes(path));
-        }
-        return files;
-    }
-    } // namespace
+void ImportCliTest::commandsLeaveSettingsAlone()
+{
+    // Stored options that would change the results if they were read.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QVERIFY(!config.isEmpty());
+    const QByteArray stored = "[Options]\nExtract=0\nRandom=1\nWeightMax=99\nLastDir=/x/\n";
+    for (const char *app : {"quarnel", "quarnel-cli"})
+        QVERIFY(writeBytes(config + QLatin1Char('/') + QLatin1String(app) + QLatin1Char('/') +
+                               QLatin1String(app) + QStringLiteral(".ini"),
+                           stored));
+    const QMap<QString, QByteArray> before = snapshot(config);
 
-    void ImportCliTest::commandsLeaveSettingsAlone()
-    {
-        // Stored options that would change the results if they were read.
-        const QString config =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        QVERIFY(!config.isEmpty());
-        const QByteArray stored = "[Options]\nExtract=0\nRandom=1\nWeightMax=99\nLastDir=/x/\n";
-        for (const char *app : {"quarnel", "quarnel-cli"})
-            QVERIFY(writeBytes(config + QLatin1Char('/') + QLatin1String(app) + QLatin1Char('/') +
-                                   QLatin1String(app) + QStringLiteral(".ini"),
-                               stored));
-        const QMap<QString, QByteArray> before = snapshot(config);
+    TempProgramDir program;
+    QTemporaryDir game;
+    QVERIFY(writeBytes(game.path() + QStringLiteral("/totala1.hpi"), sampleArchive()));
+    QString o, e;
+    QCOMPARE(run({"import", "--data-dir", program.programDir(), "--game-dir", game.path()}, &o, &e),
+             0);
+    o.clear();
+    e.clear();
+    QCOMPARE(run({"units", "--data-dir", program.programDir()}, &o, &e), 0);
+    QVERIFY2(e.isEmpty(), qPrintable(e)); // no progress but import's
+    QCOMPARE(o, QStringLiteral("1\tARMCOM\tCommander\tARM\tCOMMANDER\tBoss\n"
+                               "2\tCORAK\tAK\tCORE\tKBOT\tInfantry\n"));
+    o.clear();
+    QCOMPARE(
+        run({"archive", "list", game.path() + QStringLiteral("/totala1.hpi"), "units"}, &o, &e), 0);
+    QVERIFY(e.isEmpty());
+    QCOMPARE(snapshot(config), before);
+}
 
-        TempProgramDir program;
-        QTemporaryDir game;
-        QVERIFY(writeBytes(game.path() + QStringLiteral("/totala1.hpi"), sampleArchive()));
-        QString o, e;
-        QCOMPARE(
-            run({"import", "--data-dir", program.programDir(), "--game-dir", game.path()}, &o, &e),
-            0);
-        o.clear();
-        e.clear();
-        QCOMPARE(run({"units", "--data-dir", program.programDir()}, &o, &e), 0);
-        QVERIFY2(e.isEmpty(), qPrintable(e)); // no progress but import's
-        QCOMPARE(o, QStringLiteral("1\tARMCOM\tCommander\tARM\tCOMMANDER\tBoss\n"
-                                   "2\tCORAK\tAK\tCORE\tKBOT\tInfantry\n"));
-        o.clear();
-        QCOMPARE(
-            run({"archive", "list", game.path() + QStringLiteral("/totala1.hpi"), "units"}, &o, &e),
-            0);
-        QVERIFY(e.isEmpty());
-        QCOMPARE(snapshot(config), before);
-    }
-
-    QTEST_GUILESS_MAIN(ImportCliTest)
+QTEST_GUILESS_MAIN(ImportCliTest)
 #include "import_cli_test.moc"
