@@ -179,19 +179,23 @@ void ProfilesCliTest::check()
     QCOMPARE(r.code, 3);
     QCOMPARE(r.out, QStringLiteral("absent\t0\tARMSOLAR: not in the profile; saved with Weight 0 "
                                    "and Limit 0\n"
-                                   "not-kept\t1\tWeight ARM 0.2: no unit of this name in the "
-                                   "catalogue\n"
-                                   "changed\t4\tWeight ARMCOM 3: saved as Weight 2\n"
+                                   "not-kept\t1\tWeight ARM 0.2: a category weight, which the "
+                                   "save does not keep\n"
+                                   "changed\t2\tWeight ARMCOM 2: the save keeps one Weight for "
+                                   "every plan, so 2 also for plan easy (line 4 gives 3)\n"
+                                   "not-kept\t4\tWeight ARMCOM 3: the save keeps one Weight for "
+                                   "every plan, from line 2\n"
                                    "not-kept\t5\tWeight\\tNOSUCH\\\\x 1: no unit of this name in "
                                    "the catalogue\n"
-                                   "4 findings: 2 not-kept, 1 changed, 0 misread, 1 absent, 0 "
-                                   "clamped, 0 duplicate\n"));
+                                   "5 findings: 3 not-kept, 1 changed, 0 misread, 1 absent, 0 "
+                                   "clamped, 0 duplicate, 0 not-a-profile\n"));
     QCOMPARE(r.err, QString());
     // With the default LimitMax, 60 is cut to 50.
     const Run clamped = cli({"check", "--data-dir", dir.programDir(), dir.path("in.txt")});
     QCOMPARE(clamped.code, 3);
     QVERIFY(clamped.out.contains(
-        QLatin1String("clamped\t7\tARMCOM: Limit 60 read as 50 (LimitMax)\n")));
+        QLatin1String("clamped\t7\tLimit ARMCOM 60: more than LimitMax; saved as 50 in plan "
+                      "hard\n")));
     // The other tool's profile: only its own kinds.
     QVERIFY(dir.writeFile("in.tsy", "[ARMCOM;]\r\nWeight=2\r\nLimit=1\r\n[CORAK;]\r\n"
                                     "Weight=30\r\n[ARM;]\r\nWeight=1\r\n"));
@@ -201,7 +205,7 @@ void ProfilesCliTest::check()
                                      "0 and Limit 0\n"
                                      "clamped\t0\tCORAK: Weight 30 read as 10 (WeightMax)\n"
                                      "2 findings: 0 not-kept, 0 changed, 0 misread, 1 absent, 1 "
-                                     "clamped, 0 duplicate\n"));
+                                     "clamped, 0 duplicate, 0 not-a-profile\n"));
 }
 
 void ProfilesCliTest::checkClean()
@@ -219,7 +223,7 @@ void ProfilesCliTest::checkClean()
         cli({"check", "--data-dir", dir.programDir(), "--easy", "30", dir.path("out.txt")});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("0 findings: 0 not-kept, 0 changed, 0 misread, 0 absent, 0 "
-                                   "clamped, 0 duplicate\n"));
+                                   "clamped, 0 duplicate, 0 not-a-profile\n"));
     // Checked with other percentages, its easy counts would change.
     const Run other = cli({"check", "--data-dir", dir.programDir(), dir.path("out.txt")});
     QCOMPARE(other.code, 3);

@@ -128,19 +128,21 @@ void ProfilesFindingsTest::lines_data()
         << QByteArray("Limit ARMCK 9\nWeight ARMCK 2.5\nWeight CORCA 1\nWeight ARMCK 2.5\n"
                       "plan hard\nLimit ARMCK 4\nLimit CORCA 8\nLimit ARMCK 4\n")
         << "not-kept:1 not-kept:4 not-kept:8";
+    // The save keeps one Weight for every plan: the first line's, which
+    // then stands for plan easy too; the plan's own line is not kept.
     QTest::newRow("later weights and counts changed, printed form compared")
         << QByteArray("Weight ARMCK 2.50\nWeight CORCA 1\n plan EASY \nWeight ARMCK 3\n"
                       "Limit ARMCK 2.0\nLimit CORCA 5\nplan hard\nWeight CORCA 1.0\n"
                       "Limit ARMCK 4\nLimit CORCA 8\n")
-        << "changed:4 changed:6";
-    QTest::newRow("prefix of another name misread, the other line not kept")
+        << "changed:1 not-kept:4 changed:6 not-kept:8";
+    QTest::newRow("prefix of another name misread, the line is kept")
         << QByteArray("Weight CORCAN 3\nWeight ARMCK 2.5\nplan hard\nLimit ARMCK 4\n"
                       "Limit CORCA 8\n")
-        << "not-kept:1 misread:1";
-    QTest::newRow("text inside a line misread; the real line then changed")
+        << "misread:1";
+    QTest::newRow("text inside a line misread; the real line then not kept")
         << QByteArray("// Weight ARMCK 5 was too much\nWeight ARMCK 2.5\nWeight CORCA 1\n"
                       "plan hard\nLimit ARMCK 4\nLimit CORCA 8\n")
-        << "misread:1 changed:2";
+        << "misread:1 not-kept:2";
     QTest::newRow("limit from before the hard plan: its line stays")
         << QByteArray("Weight ARMCK 2.5\nWeight CORCA 1\nplan easy\nLimit CORCA 4\nplan hard\n"
                       "Limit ARMCK 4\n")
@@ -151,10 +153,31 @@ void ProfilesFindingsTest::lines_data()
         << QByteArray("Weight ARMCK 25\nWeight CORCA 1\nplan hard\nLimit ARMCK 4\n"
                       "Limit CORCA 80\n")
         << "clamped:1 clamped:5";
+    // The reader takes "Weight", one blank and the name; the CR left
+    // before CR LF makes the rest no number.
     QTest::newRow("CR LF, blanks and tabs, no final line end")
         << QByteArray("\tWeight\tARMCK 2.5\r\n  Weight CORCA 1\r\r\nplan hard\r\nLimit ARMCK 4\r\n"
                       "Limit CORCA 8")
-        << "changed:1";
+        << "not-kept:1 misread:2";
+    QTest::newRow("no plan line: each Limit from its first line, kept")
+        << QByteArray("Weight ARMCK\t2.5\r\nLimit ARMCK\t 4\r\nLimit CORCA 8\r\nWeight CORCA 1\r\n"
+                      "Limit ARMCK 3\r\n")
+        << "not-kept:5";
+    QTest::newRow("values after tabs kept, a comma changed")
+        << QByteArray("Weight ARMCK\t.5\nWeight CORCA 0,9\nplan hard\nLimit ARMCK\t4\n"
+                      "Limit CORCA 8\n")
+        << "changed:2";
+    QTest::newRow("no number misread")
+        << QByteArray("Weight ARMCK 1.5x\nWeight CORCA 1\nLimit CORCA 8 units\n")
+        << "misread:1 misread:3";
+    QTest::newRow("a Weight of one plan stands for every plan")
+        << QByteArray("plan easy\nLimit ARMCK 2\nplan hard\nWeight ARMCK 2.5\nLimit ARMCK 4\n"
+                      "Weight CORCA 1\nLimit CORCA 8\n")
+        << "changed:4 changed:6";
+    QTest::newRow("a Limit before the plans, taken when the hard plan lacks it")
+        << QByteArray("Weight ARMCK 2.5\nWeight CORCA 1\nLimit CORCA 8\nLimit ARMCK 9\n"
+                      "plan hard\nLimit ARMCK 4\n")
+        << "not-kept:4";
 }
 
 void ProfilesFindingsTest::lines()
@@ -181,19 +204,68 @@ void ProfilesFindingsTest::texts()
     QVERIFY(misread);
     QCOMPARE(misread->text, QStringLiteral("CORCA: Weight 3 read from \"Weight CORCAN 3\", a line "
                                            "for CORCAN"));
-    QCOMPARE(findingAt(f, FindingKind::NotKept, 1)->text,
-             QStringLiteral("Weight CORCAN 3: no unit of this name in the catalogue"));
+    QCOMPARE(misread->saved, QByteArray("3"));
+    // CORCA reads the line, so a save keeps its value.
+    QVERIFY(!findingAt(f, FindingKind::NotKept, 1));
     QCOMPARE(findingAt(f, FindingKind::Clamped, 2)->text,
-             QStringLiteral("ARMCK: Weight 12 read as 10 (WeightMax)"));
+             QStringLiteral("Weight ARMCK 12: more than WeightMax; saved as Weight 10"));
     QCOMPARE(findingAt(f, FindingKind::Changed, 4)->text,
              QStringLiteral("Limit ARMCK 9: saved as 2 in plan easy"));
     QCOMPARE(findingAt(f, FindingKind::NotKept, 5)->text,
              QStringLiteral("Limit ARMCK 1: a second Limit line for this unit in plan easy (the "
                             "first is line 4)"));
     QCOMPARE(findingAt(f, FindingKind::Clamped, 8)->text,
-             QStringLiteral("ARMCOM: Limit 70 read as 50 (LimitMax)"));
+             QStringLiteral("Limit armcom\t70: more than LimitMax; saved as 50 in plan hard"));
     QCOMPARE(findingAt(f, FindingKind::NotKept, 9)->text,
-             QStringLiteral("Weight ARM .2: no unit of this name in the catalogue"));
+             QStringLiteral("Weight ARM .2: a category weight, which the save does not keep"));
+
+    // The file's own text and what the save writes, "." as the mark.
+    const std::vector<ProfileFinding> n =
+        findingsOf(defs, "Weight ARMCK 1.5x\nWeight CORCA\t0,9\nWeight ARMCOM 2\nplan easy\n"
+                         "Weight ARMCOM 3\nWeight PLANT 2\nplan hard\nLimit ARMCK 4.5\n"
+                         "Limit CORCA 3\nLimit CORCA 1\nLimit NOSUCH 1\nLimit ARMCOM 2\n");
+    QCOMPARE(findingAt(n, FindingKind::Misread, 1)->text,
+             QStringLiteral("Weight ARMCK 1.5x: '1.5x' is no number; read as 15, saved as Weight "
+                            "10 (WeightMax)"));
+    QCOMPARE(findingAt(n, FindingKind::Misread, 1)->saved, QByteArray("10"));
+    QCOMPARE(findingAt(n, FindingKind::Changed, 2)->text,
+             QStringLiteral("Weight CORCA\t0,9: saved as Weight 0.9, with \".\" as the decimal "
+                            "mark"));
+    QCOMPARE(findingAt(n, FindingKind::Changed, 2)->saved, QByteArray("0.9"));
+    QCOMPARE(findingAt(n, FindingKind::Changed, 3)->text,
+             QStringLiteral("Weight ARMCOM 2: the save keeps one Weight for every plan, so 2 also "
+                            "for plan easy (line 5 gives 3)"));
+    QCOMPARE(findingAt(n, FindingKind::NotKept, 5)->text,
+             QStringLiteral("Weight ARMCOM 3: the save keeps one Weight for every plan, from "
+                            "line 3"));
+    QCOMPARE(findingAt(n, FindingKind::NotKept, 6)->text,
+             QStringLiteral("Weight PLANT 2: a category weight, which the save does not keep"));
+    QCOMPARE(findingAt(n, FindingKind::Changed, 8)->text,
+             QStringLiteral("Limit ARMCK 4.5: saved as 4 in plan hard"));
+    QCOMPARE(findingAt(n, FindingKind::NotKept, 10)->text,
+             QStringLiteral("Limit CORCA 1: a second Limit line for this unit in plan hard (the "
+                            "first is line 9)"));
+    QCOMPARE(findingAt(n, FindingKind::NotKept, 11)->text,
+             QStringLiteral("Limit NOSUCH 1: no unit of this name in the catalogue"));
+    QCOMPARE(digest(n), QStringLiteral("misread:1 changed:2 changed:3 not-kept:5 not-kept:6 "
+                                       "changed:8 not-kept:10 not-kept:11"));
+    // Only in the hard plan: the save writes it for the others too.
+    const std::vector<ProfileFinding> h =
+        findingsOf(defs, "plan easy\nplan hard\nWeight ARMCK\t2\nWeight CORCA 1\n"
+                         "Weight ARMCOM 1\nplan medium\nWeight ARMCOM 1\n");
+    QCOMPARE(findingAt(h, FindingKind::Changed, 3)->text,
+             QStringLiteral("Weight ARMCK\t2: the save keeps one Weight for every plan, so 2 "
+                            "also for plan easy (none given) and plan medium (none given)"));
+    QCOMPARE(findingAt(h, FindingKind::Changed, 5)->text,
+             QStringLiteral("Weight ARMCOM 1: the save keeps one Weight for every plan, so 1 "
+                            "also for plan easy (none given)"));
+    // Without a plan line a Limit anywhere is the hard plan's, and kept.
+    const std::vector<ProfileFinding> p =
+        findingsOf(defs, "Weight ARMCK 2\r\nLimit ARMCK\t 30\r\nWeight CORCA 1\r\nLimit CORCA 0\r\n"
+                         "Weight ARMCOM 1\r\nLimit ARMCOM 1\r\nLimit ARMCOM 2\r\n");
+    QCOMPARE(digest(p), QStringLiteral("not-kept:7"));
+    QCOMPARE(p[0].text, QStringLiteral("Limit ARMCOM 2: a second Limit line for this unit before "
+                                       "any plan (the first is line 6)"));
 
     Definitions twice;
     addUnits(twice, {{"ARMCK", "CNSTR"}, {"armck", "KBOT"}});
@@ -361,14 +433,20 @@ void ProfilesFindingsTest::predictsTheSave()
                 continue;
             const QString key =
                 plan + QLatin1Char(' ') + QString::fromLatin1(words[0] + ' ' + words[1]);
-            // A Weight line stands in the saved weights, before any plan.
+            // A Weight line stands in the saved weights, before any plan; a
+            // Limit before any plan, when kept, is the hard plan's.
             const QString savedKey =
                 words[0] == "WEIGHT"
                     ? QStringLiteral("none ") + QString::fromLatin1(words[0] + ' ' + words[1])
+                : plan == QLatin1String("none")
+                    ? QStringLiteral("HARD ") + QString::fromLatin1(words[0] + ' ' + words[1])
                     : key;
             const bool notKept = findingAt(findings, FindingKind::NotKept, n);
             const ProfileFinding *changed = findingAt(findings, FindingKind::Changed, n);
             const bool clamped = findingAt(findings, FindingKind::Clamped, n);
+            // Read for another unit or by its digits: the oracle below covers it.
+            if (findingAt(findings, FindingKind::Misread, n))
+                continue;
             if (notKept) {
                 QVERIFY2(!changed, qPrintable(key));
                 // A unit the save does not write has no line at all.
@@ -379,11 +457,7 @@ void ProfilesFindingsTest::predictsTheSave()
             }
             QVERIFY2(saved.contains(savedKey), qPrintable(text + key));
             if (changed) {
-                QVERIFY2(changed->text.endsWith(fromCp1252(saved.value(savedKey)) +
-                                                (words[0] == "LIMIT"
-                                                     ? QStringLiteral(" in plan ") + plan.toLower()
-                                                     : QString())),
-                         qPrintable(text + changed->text));
+                QVERIFY2(changed->saved == saved.value(savedKey), qPrintable(text + changed->text));
             } else if (!clamped) {
                 QVERIFY2(saved.value(savedKey) == numberText(lineNumber(words[2])),
                          qPrintable(text + key));
@@ -434,12 +508,12 @@ void ProfilesFindingsTest::summaryAndMessage()
     std::vector<ProfileFinding> findings;
     QCOMPARE(findingsSummary(findings),
              QStringLiteral("0 findings: 0 not-kept, 0 changed, 0 misread, 0 absent, 0 clamped, "
-                            "0 duplicate"));
+                            "0 duplicate, 0 not-a-profile"));
     QCOMPARE(openFindingsMessage(findings, QStringLiteral("a.txt")), QString());
     findings.push_back({FindingKind::Absent, 0, QStringLiteral("A: not in the profile")});
     QCOMPARE(findingsSummary(findings),
              QStringLiteral("1 finding: 0 not-kept, 0 changed, 0 misread, 1 absent, 0 clamped, "
-                            "0 duplicate"));
+                            "0 duplicate, 0 not-a-profile"));
     QCOMPARE(openFindingsMessage(findings, QStringLiteral("a.txt")), QString());
     findings.push_back({FindingKind::Changed, 4, QStringLiteral("Weight A 3: saved as Weight 2")});
     findings.push_back({FindingKind::NotKept, 7, QStringLiteral("Weight ARM 1: no unit")});
@@ -464,15 +538,23 @@ void ProfilesFindingsTest::corpusDefault()
         return f && f->text.startsWith(text);
     };
     // Category weights in each plan are not kept.
-    QVERIFY(has(FindingKind::NotKept, 7, QStringLiteral("Weight ARM 0.2: no unit")));
-    QVERIFY(has(FindingKind::NotKept, 16, QStringLiteral("Weight PLANT 2: no unit")));
-    QVERIFY(has(FindingKind::NotKept, 331, QStringLiteral("Weight ARM 0.2: no unit")));
-    QVERIFY(has(FindingKind::NotKept, 39, QStringLiteral("Weight CORCAN 2: no unit")));
-    // ARMACK's later weights give way to its first; ARMMEX's easy and medium
-    // counts are derived anew from the hard plan's 14.
-    QVERIFY(!findingAt(findings, FindingKind::Changed, 21));
-    QVERIFY(has(FindingKind::Changed, 346, QStringLiteral("Weight ARMACK 3: saved as Weight 2")));
-    QVERIFY(has(FindingKind::Changed, 687, QStringLiteral("Weight ARMACK 4: saved as Weight 2")));
+    QVERIFY(has(FindingKind::NotKept, 7,
+                QStringLiteral("Weight ARM 0.2: a category weight, which the save does not keep")));
+    QVERIFY(has(FindingKind::NotKept, 16, QStringLiteral("Weight PLANT 2: a category weight")));
+    QVERIFY(has(FindingKind::NotKept, 331, QStringLiteral("Weight ARM 0.2: a category weight")));
+    // CORCA reads CORCAN's line, so the save keeps it.
+    QVERIFY(!findingAt(findings, FindingKind::NotKept, 39));
+    // ARMACK's later weights give way to its first, which the save keeps
+    // for every plan; ARMMEX's easy and medium counts are derived anew from
+    // the hard plan's 14.
+    QVERIFY(has(FindingKind::Changed, 21,
+                QStringLiteral("Weight ARMACK 2: the save keeps one Weight for every plan, so 2 "
+                               "also for plan medium (line 346 gives 3) and plan hard (line 687 "
+                               "gives 4)")));
+    QVERIFY(has(FindingKind::NotKept, 346,
+                QStringLiteral("Weight ARMACK 3: the save keeps one Weight for every plan, from "
+                               "line 21")));
+    QVERIFY(has(FindingKind::NotKept, 687, QStringLiteral("Weight ARMACK 4: the save keeps one")));
     QVERIFY(
         has(FindingKind::Changed, 88, QStringLiteral("Limit ARMMEX 8: saved as 7 in plan easy")));
     QVERIFY(has(FindingKind::Changed, 423,

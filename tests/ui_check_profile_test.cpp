@@ -77,8 +77,8 @@ void UiCheckProfileTest::noteAfterOpen()
     QCOMPARE(note.text,
              QStringLiteral("Saving 'p.txt' would drop 3 lines and change 1 line of it. 1 value "
                             "was read from a line for another unit or from inside a line.\n\n"
-                            "The first, line 1: Weight ARM 0.2: no unit of this name in the "
-                            "catalogue\n\nFile > Check Profile... lists them all."));
+                            "The first, line 1: Weight ARM 0.2: a category weight, which the "
+                            "save does not keep\n\nFile > Check Profile... lists them all."));
     QVERIFY(win.checkItem()->isEnabled());
     // The window was enabled again before the note.
     QVERIFY(win.w->isEnabled());
@@ -137,15 +137,15 @@ void UiCheckProfileTest::checkWindow()
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(dialog->objectName(), QStringLiteral("frmCheck"));
     QCOMPARE(win.rows(),
-             (QStringList{"not-kept:1", "changed:4", "not-kept:5", "misread:5", "not-kept:8"}));
+             (QStringList{"not-kept:1", "changed:2", "not-kept:4", "misread:5", "not-kept:8"}));
     QVERIFY(dialog->lblSummary->text().contains(
         QLatin1String("5 findings: 3 not-kept, 1 changed, 1 misread, 0 absent, 0 clamped, 0 "
-                      "duplicate")));
+                      "duplicate, 0 not-a-profile")));
 
     // By kind, each kind in line order; back by line.
     dialog->lstFindings->sortByColumn(1, Qt::AscendingOrder);
     QCOMPARE(win.rows(),
-             (QStringList{"changed:4", "misread:5", "not-kept:1", "not-kept:5", "not-kept:8"}));
+             (QStringList{"changed:2", "misread:5", "not-kept:1", "not-kept:4", "not-kept:8"}));
     dialog->lstFindings->sortByColumn(0, Qt::DescendingOrder);
     QCOMPARE(win.rows().first(), QStringLiteral("not-kept:8"));
 
@@ -155,10 +155,11 @@ void UiCheckProfileTest::checkWindow()
     dialog->cmdCopy->click();
     const QString copied = QApplication::clipboard()->text();
     QVERIFY2(copied.startsWith(QLatin1String(
-                 "not-kept\t1\tWeight ARM 0.2: no unit of this name in the catalogue\n"
-                 "changed\t4\tWeight ARMCK 3: saved as Weight 2\n")),
+                 "not-kept\t1\tWeight ARM 0.2: a category weight, which the save does not keep\n"
+                 "changed\t2\tWeight ARMCK 2: the save keeps one Weight for every plan, so 2 "
+                 "also for plan easy (line 4 gives 3)\n")),
              qPrintable(copied));
-    QVERIFY(copied.endsWith(QLatin1String("0 clamped, 0 duplicate\n")));
+    QVERIFY(copied.endsWith(QLatin1String("0 clamped, 0 duplicate, 0 not-a-profile\n")));
     QCOMPARE(copied.count(QLatin1Char('\n')), 6);
 
     // The main window still takes input while it is open.

@@ -9,6 +9,7 @@
 #include "profiles/BuildSet.h"
 #include "profiles/NameTable.h"
 #include "profiles/ProfileFormat.h"
+#include "profiles/ProfileShape.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -41,9 +42,10 @@ QString quoted(const QByteArray &text)
     return fromCp1252(text.left(kQuoteLength)) + QStringLiteral("...");
 }
 
+// A value as the file gets it: "." as the decimal mark.
 QString number(float value)
 {
-    return fromCp1252(numberText(value));
+    return fromCp1252(fileNumberText(value));
 }
 
 enum Plan { noPlan, planEasy, planMedium, planHard };
@@ -116,9 +118,9 @@ struct UnitGroups {
 
 class FindingList {
 public:
-    void add(FindingKind kind, int line, const QString &text)
+    void add(FindingKind kind, int line, const QString &text, const QByteArray &saved = {})
     {
-        m_items.push_back({kind, line, text});
+        m_items.push_back({kind, line, text, saved});
     }
     std::vector<ProfileFinding> take() { return std::move(m_items); }
 
@@ -175,174 +177,365 @@ void clampedValue(const UnitRecord &u, bool weight, float raw, float max, int li
                      weight ? QStringLiteral("WeightMax") : QStringLiteral("LimitMax")));
 }
 
-// Lines whose value the reader cut to a maximum: reported as clamped only.
-struct ClampedLines {
-    QSet<int> weight, limit;
+// Names the game's units carry in their Category key: a Weight or Limit
+// line of one of them, or of a side, weighs a whole category.
+bool isCategoryWord(const QByteArray &upper)
+{
+    static const QSet<QByteArray> words = {
+        "CONSTR",   "PLANT",  "SPECIAL", "LEVEL1",  "LEVEL2",  "LEVEL3",    "LEVEL4",
+        "LEVEL5",   "LEVEL6", "LEVEL7",  "LEVEL8",  "LEVEL9",  "LEVEL10",   "COMMANDER",
+        "ENERGY",   "METAL",  "KBOT",    "TANK",    "VTOL",    "SHIP",      "WEAPON",
+        "NOWEAPON", "NOTAIR", "NOTSUB",  "NOTSHIP", "NOTLAND", "EXTRACTOR", "STRATEGIC",
+        "CTRL_B",   "CTRL_C", "CTRL_F",  "CTRL_P",  "CTRL_V",  "CTRL_W",    "TORP"};
+    return words.contains(upper);
+}
+
+// A Weight or Limit line as the game writes it: the key word at the line's
+// start (blanks and tabs before it), blanks or tabs, the name, the value.
+struct KeyLine {
+    int line = 0;
+    bool limit = false;
+    int plan = noPlan;
+    QByteArray name;  // upper case
+    QByteArray value; // the rest after the name, without blanks and tabs at its ends
+    qsizetype keyAt = 0;
 };
 
-// The Weight and Limit lines: what the save drops and what it writes with
-// another value. Returns the groups that some line names.
-std::vector<char> lineFindings(const Definitions &read, const UnitGroups &groups,
-                               const QByteArray &text, const Lines &lines,
-                               const ClampedLines &clamped, FindingList &out)
+QByteArray trimmedBlanks(const char *d, qsizetype b, qsizetype e)
 {
-    std::vector<char> named(groups.names.size(), 0);
-    // Per plan and keyword: the first line of each name.
-    std::array<std::array<QHash<QByteArray, int>, 2>, 4> firstLine;
-    int plan = noPlan;
-    const char *d = text.constData();
-    for (int n = 1; n <= lines.count(); ++n) {
-        const qsizetype b = lines.begin(n), e = lines.end(n);
-        const QByteArray trimmed = upperCase(text.mid(b, e - b).trimmed());
-        if (trimmed == "PLAN EASY" || trimmed == "PLAN MEDIUM" || trimmed == "PLAN HARD") {
-            plan = trimmed == "PLAN EASY"     ? planEasy
-                   : trimmed == "PLAN MEDIUM" ? planMedium
-                                              : planHard;
-            continue;
-        }
-        qsizetype at = b;
-        while (at < e && isBlank(d[at]))
-            ++at;
-        qsizetype wordEnd = at;
-        while (wordEnd < e && !isBlank(d[wordEnd]))
-            ++wordEnd;
-        const QByteArray keyword = upperCase(text.mid(at, wordEnd - at));
-        const bool limit = keyword == "LIMIT";
-        if (!limit && keyword != "WEIGHT")
-            continue;
-        qsizetype nameAt = wordEnd;
-        while (nameAt < e && isBlank(d[nameAt]))
-            ++nameAt;
-        qsizetype nameEnd = nameAt;
-        while (nameEnd < e && !isBlank(d[nameEnd]))
-            ++nameEnd;
-        const QByteArray name = upperCase(text.mid(nameAt, nameEnd - nameAt));
-        const float value = lineNumber(d + nameEnd, e - nameEnd);
-        const QString quote = quoted(text.mid(at, e - at));
-        auto notKept = [&](const QString &why) {
-            out.add(FindingKind::NotKept, n, quote + QStringLiteral(": ") + why);
-        };
+    while (b < e && isBlank(d[b]))
+        ++b;
+    while (e > b && isBlank(d[e - 1]))
+        --e;
+    return QByteArray(d + b, e - b);
+}
 
-        const int g = name.isEmpty() ? -1 : groups.find(name);
-        if (g < 0) {
-            notKept(name.isEmpty() ? QStringLiteral("no unit named")
-                                   : QStringLiteral("no unit of this name in the catalogue"));
-            continue;
+struct KeyLines {
+    std::vector<KeyLine> keys;
+    std::vector<int> planOf; // per line (from 1)
+    std::vector<int> keyOf;  // per line: its index in keys, -1
+    bool hasPlans = false;
+
+    KeyLines(const QByteArray &text, const Lines &lines)
+        : planOf(size_t(lines.count()) + 1, noPlan), keyOf(size_t(lines.count()) + 1, -1)
+    {
+        int plan = noPlan;
+        const char *d = text.constData();
+        for (int n = 1; n <= lines.count(); ++n) {
+            const qsizetype b = lines.begin(n), e = lines.end(n);
+            const QByteArray trimmed = upperCase(trimmedBlanks(d, b, e));
+            if (trimmed == "PLAN EASY" || trimmed == "PLAN MEDIUM" || trimmed == "PLAN HARD") {
+                plan = trimmed == "PLAN EASY"     ? planEasy
+                       : trimmed == "PLAN MEDIUM" ? planMedium
+                                                  : planHard;
+                hasPlans = true;
+                planOf[size_t(n)] = plan;
+                continue;
+            }
+            planOf[size_t(n)] = plan;
+            qsizetype at = b;
+            while (at < e && isBlank(d[at]))
+                ++at;
+            qsizetype wordEnd = at;
+            while (wordEnd < e && !isBlank(d[wordEnd]))
+                ++wordEnd;
+            const QByteArray keyword = upperCase(text.mid(at, wordEnd - at));
+            if (keyword != "LIMIT" && keyword != "WEIGHT")
+                continue;
+            qsizetype nameAt = wordEnd;
+            while (nameAt < e && isBlank(d[nameAt]))
+                ++nameAt;
+            qsizetype nameEnd = nameAt;
+            while (nameEnd < e && !isBlank(d[nameEnd]))
+                ++nameEnd;
+            keyOf[size_t(n)] = int(keys.size());
+            keys.push_back({n, keyword == "LIMIT", plan,
+                            upperCase(text.mid(nameAt, nameEnd - nameAt)),
+                            trimmedBlanks(d, nameEnd, e), at});
         }
-        named[size_t(g)] = 1;
-        const int unit = writtenUnit(read, groups.units[size_t(g)]);
+    }
+};
+
+// Whether the value text of a line is what the save writes: a number with
+// "." as its mark (or none) of the same value.
+bool sameValue(const QByteArray &value, const QByteArray &saved)
+{
+    double v = 0;
+    return !value.contains(',') && fileNumber(value.constData(), value.size(), &v) &&
+           v == saved.toDouble();
+}
+
+QString planText(int plan)
+{
+    return QStringLiteral("plan ") + QString::fromLatin1(planName(plan));
+}
+
+QString joined(const QStringList &items)
+{
+    if (items.size() <= 1)
+        return items.join(QString());
+    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) +
+           QStringLiteral(" and ") + items.last();
+}
+
+// Findings of a profile in the game's AI text: per unit the lines the
+// reader took its values from, against what the save writes; then every
+// other Weight and Limit line.
+class AiTextCheck {
+public:
+    AiTextCheck(const Definitions &read, const QByteArray &text)
+        : m_read(read), m_text(text), m_lines(text), m_shape(text, m_lines), m_groups(read),
+          m_used(size_t(m_lines.count()) + 1, 0)
+    {
+        std::vector<QByteArray> names;
+        for (int i = 1; i <= read.unitCount(); ++i)
+            names.push_back(read.Units[size_t(i)].UnitName);
+        m_where = ProfileLookup(text).lines(UnitNames(names, upperCaseTable()));
+        // Per group, plan and key word: its first own line.
+        std::array<std::array<int, 2>, 4> none;
+        for (auto &plan : none)
+            plan.fill(-1);
+        m_first.assign(m_groups.names.size(), none);
+        for (int i = 1; i <= read.unitCount(); ++i)
+            m_sides.insert(upperCase(read.Units[size_t(i)].Side));
+        m_named.assign(m_groups.names.size(), 0);
+        for (size_t k = 0; k < m_shape.keys.size(); ++k) {
+            const KeyLine &key = m_shape.keys[k];
+            const int g = key.name.isEmpty() ? -1 : m_groups.find(key.name);
+            if (g < 0)
+                continue;
+            m_named[size_t(g)] = 1;
+            int &first = m_first[size_t(g)][size_t(key.plan)][key.limit ? 1 : 0];
+            if (first < 0)
+                first = int(k);
+        }
+    }
+
+    std::vector<ProfileFinding> run()
+    {
+        duplicateUnits(m_read, m_groups, m_out);
+        for (size_t g = 0; g < m_groups.units.size(); ++g) {
+            const int unit = writtenUnit(m_read, m_groups.units[g]);
+            if (unit == 0)
+                continue;
+            for (const bool weight : {true, false}) {
+                const qsizetype at = whereOf(unit, weight);
+                if (at >= 0)
+                    use(int(g), unit, weight, at);
+            }
+            if (!m_named[g] && whereOf(unit, true) < 0 && whereOf(unit, false) < 0)
+                absentUnit(m_read.Units[size_t(unit)], m_out);
+        }
+        for (size_t k = 0; k < m_shape.keys.size(); ++k)
+            if (!m_used[size_t(m_shape.keys[k].line)])
+                unusedLine(m_shape.keys[k]);
+        return m_out.take();
+    }
+
+private:
+    qsizetype whereOf(int unit, bool weight) const
+    {
+        return (weight ? m_where.weightAt : m_where.limitAt)[size_t(unit - 1)];
+    }
+    int lineOfKey(int unit, bool weight) const
+    {
+        const qsizetype at = whereOf(unit, weight);
+        return at < 0 ? 0 : m_lines.lineOf(at);
+    }
+    QString quote(int line) const
+    {
+        return quoted(trimmedBlanks(m_text.constData(), m_lines.begin(line), m_lines.end(line)));
+    }
+    // What the save writes for a unit where a line of plan stands: its
+    // Weight, or its count in that plan (the hard plan's before any plan).
+    QByteArray savedValue(const UnitRecord &u, bool weight, int plan) const
+    {
+        if (weight)
+            return fileNumberText(u.Weight);
+        const int p = plan == noPlan ? planHard : plan;
+        return planCountText(
+            planCount(m_read.OptionValues[size_t(optEasyLimit + p - planEasy)], u.Limit));
+    }
+    QString savedAs(bool weight, int plan, const QByteArray &saved) const
+    {
+        if (weight)
+            return QStringLiteral("saved as Weight ") + fromCp1252(saved);
+        return QStringLiteral("saved as %1 in %2")
+            .arg(fromCp1252(saved), planText(plan == noPlan ? planHard : plan));
+    }
+    void add(FindingKind kind, int line, const QString &text, const QByteArray &saved)
+    {
+        m_out.add(kind, line, text, saved);
+    }
+
+    // The line at at that the reader took a value of the written unit from.
+    void use(int g, int unit, bool weight, qsizetype at)
+    {
+        const UnitRecord &u = m_read.Units[size_t(unit)];
+        const int line = m_lines.lineOf(at);
+        m_used[size_t(line)] = 1;
+        const char *d = m_text.constData();
+        const qsizetype lineBegin = m_lines.begin(line), lineEnd = m_lines.end(line);
+        const qsizetype nameEnd =
+            at + (weight ? kWeightKey : kLimitKey).size() + m_groups.names[size_t(g)].size();
+        const int plan = m_shape.planOf[size_t(line)];
+        const QByteArray saved = savedValue(u, weight, plan);
+        const QString what = weight ? QStringLiteral("Weight") : QStringLiteral("Limit");
+        qsizetype lead = lineBegin;
+        while (lead < at && isBlank(d[lead]))
+            ++lead;
+        const QString lineQuote = quote(line);
+        if (lead != at || (nameEnd < lineEnd && !endsName(d[nameEnd]))) {
+            QString where = QStringLiteral("not at a line's start");
+            if (lead == at) {
+                qsizetype otherEnd = nameEnd;
+                while (otherEnd < lineEnd && !endsName(d[otherEnd]))
+                    ++otherEnd;
+                const qsizetype keyLength = (weight ? kWeightKey : kLimitKey).size();
+                where = QStringLiteral("a line for ") +
+                        quoted(m_text.mid(at + keyLength, otherEnd - at - keyLength));
+            }
+            add(FindingKind::Misread, line,
+                QStringLiteral("%1: %2 %3 read from \"%4\", %5")
+                    .arg(quoted(u.UnitName), what,
+                         fromCp1252(fileNumberText(weight ? u.Weight : u.Limit)), lineQuote, where),
+                saved);
+            return;
+        }
+        const QByteArray value = trimmedBlanks(d, std::min(nameEnd, lineEnd), lineEnd);
+        const float raw = lineNumber(value.constData(), value.size());
+        const float max = float(m_read.OptionValues[weight ? optWeightMax : optLimitMax]);
+        const QString maxName = weight ? QStringLiteral("WeightMax") : QStringLiteral("LimitMax");
+        double parsed = 0;
+        if (!fileNumber(value.constData(), value.size(), &parsed)) {
+            QString text = QStringLiteral("%1: '%2' is no number; read as %3")
+                               .arg(lineQuote, quoted(value), fromCp1252(fileNumberText(raw)));
+            if (raw > max)
+                text += QStringLiteral(", %1 (%2)").arg(savedAs(weight, plan, saved), maxName);
+            else if (fileNumberText(raw) != saved)
+                text += QStringLiteral(", ") + savedAs(weight, plan, saved);
+            add(FindingKind::Misread, line, text, saved);
+        } else if (raw > max) {
+            add(FindingKind::Clamped, line,
+                QStringLiteral("%1: more than %2; %3")
+                    .arg(lineQuote, maxName, savedAs(weight, plan, saved)),
+                saved);
+        } else if (value.contains(',')) {
+            add(FindingKind::Changed, line,
+                QStringLiteral("%1: %2, with \".\" as the decimal mark")
+                    .arg(lineQuote, savedAs(weight, plan, saved)),
+                saved);
+        } else if (!sameValue(value, saved)) {
+            add(FindingKind::Changed, line,
+                QStringLiteral("%1: %2").arg(lineQuote, savedAs(weight, plan, saved)), saved);
+        }
+        if (weight && m_shape.hasPlans)
+            oneWeight(g, line, saved);
+    }
+
+    // The save writes one Weight, before the plans, for every plan: say so
+    // where a plan of the file gives this unit none or another.
+    void oneWeight(int g, int line, const QByteArray &saved)
+    {
+        const auto &first = m_first[size_t(g)];
+        const int before = first[noPlan][0];
+        QStringList plans;
+        for (int p = planEasy; p <= planHard; ++p) {
+            const int k = first[size_t(p)][0] >= 0 ? first[size_t(p)][0] : before;
+            if (k < 0) {
+                plans << planText(p) + QStringLiteral(" (none given)");
+                continue;
+            }
+            const KeyLine &key = m_shape.keys[size_t(k)];
+            // The reader's own line has its own finding.
+            if (key.line != line && !sameValue(key.value, saved))
+                plans << QStringLiteral("%1 (line %2 gives %3)")
+                             .arg(planText(p))
+                             .arg(key.line)
+                             .arg(quoted(key.value));
+        }
+        if (plans.isEmpty())
+            return;
+        add(FindingKind::Changed, line,
+            QStringLiteral("%1: the save keeps one Weight for every plan, so %2 also for %3")
+                .arg(quote(line), fromCp1252(saved), joined(plans)),
+            saved);
+    }
+
+    // A Weight or Limit line the reader took nothing from for a unit the
+    // save writes.
+    void unusedLine(const KeyLine &key)
+    {
+        auto notKept = [&](const QString &why) {
+            add(FindingKind::NotKept, key.line, quote(key.line) + QStringLiteral(": ") + why, {});
+        };
+        const QString what = key.limit ? QStringLiteral("Limit") : QStringLiteral("Weight");
+        const int g = key.name.isEmpty() ? -1 : m_groups.find(key.name);
+        if (g < 0) {
+            if (key.name.isEmpty())
+                notKept(QStringLiteral("no unit named"));
+            else if (isCategoryWord(key.name) || m_sides.contains(key.name))
+                notKept(QStringLiteral("a category %1, which the save does not keep")
+                            .arg(what.toLower()));
+            else
+                notKept(QStringLiteral("no unit of this name in the catalogue"));
+            return;
+        }
+        const int unit = writtenUnit(m_read, m_groups.units[size_t(g)]);
         if (unit == 0) {
-            const UnitRecord &first = read.Units[size_t(groups.units[size_t(g)].front())];
+            const UnitRecord &first = m_read.Units[size_t(m_groups.units[size_t(g)].front())];
             notKept(!first.Include
                         ? QStringLiteral("the unit is left out of the build set")
                         : QStringLiteral("its TEDClass '%1' is in no section of the profile")
                               .arg(quoted(first.TEDClass)));
-            continue;
+            return;
         }
-        if (limit && plan == noPlan) {
-            notKept(QStringLiteral("a Limit before any plan line"));
-            continue;
+        const int from = lineOfKey(unit, !key.limit);
+        if (!key.limit) {
+            notKept(from > 0 ? QStringLiteral("the save keeps one Weight for every plan, from "
+                                              "line %1")
+                                   .arg(from)
+                             : QStringLiteral("the reader takes a Weight only from \"Weight\", "
+                                              "one blank and the name"));
+            return;
         }
-        QHash<QByteArray, int> &first = firstLine[size_t(plan)][limit ? 1 : 0];
-        const auto seen = first.constFind(name);
-        if (seen != first.constEnd()) {
-            notKept(QStringLiteral("a second %1 line for this unit %2 (the first is line %3)")
-                        .arg(limit ? QStringLiteral("Limit") : QStringLiteral("Weight"),
-                             plan == noPlan
-                                 ? QStringLiteral("before any plan")
-                                 : QStringLiteral("in plan ") + QString::fromLatin1(planName(plan)),
-                             QString::number(*seen)));
-            continue;
+        const int firstKey = m_first[size_t(g)][size_t(key.plan)][1];
+        const KeyLine &first = m_shape.keys[size_t(firstKey)];
+        if (first.line != key.line) {
+            notKept(QStringLiteral("a second Limit line for this unit %1 (the first is line %2)")
+                        .arg(key.plan == noPlan ? QStringLiteral("before any plan")
+                                                : QStringLiteral("in ") + planText(key.plan))
+                        .arg(first.line));
+            return;
         }
-        first.insert(name, n);
-
-        const UnitRecord &u = read.Units[size_t(unit)];
-        if ((limit ? clamped.limit : clamped.weight).contains(n))
-            continue;
-        if (!limit) {
-            if (numberText(value) != numberText(u.Weight))
-                out.add(FindingKind::Changed, n,
-                        quote + QStringLiteral(": saved as Weight %1").arg(number(u.Weight)));
-            continue;
+        if (key.plan == noPlan) {
+            notKept(from > 0 ? QStringLiteral("a Limit before any plan line; the save writes "
+                                              "this unit's Limits from line %1")
+                                   .arg(from)
+                             : QStringLiteral("a Limit before any plan line, which the reader "
+                                              "does not take"));
+            return;
         }
-        const int percent = read.OptionValues[size_t(optEasyLimit + plan - planEasy)];
-        const QByteArray count = planCountText(planCount(percent, u.Limit));
-        if (numberText(value) != count)
-            out.add(FindingKind::Changed, n,
-                    quote + QStringLiteral(": saved as %1 in plan %2")
-                                .arg(fromCp1252(count), QString::fromLatin1(planName(plan))));
+        // The first line of the unit in a plan: the save writes that plan's
+        // count in its place.
+        const QByteArray saved = savedValue(m_read.Units[size_t(unit)], false, key.plan);
+        if (!sameValue(key.value, saved))
+            add(FindingKind::Changed, key.line,
+                quote(key.line) + QStringLiteral(": ") + savedAs(false, key.plan, saved), saved);
     }
-    return named;
-}
 
-// Where the reader took each unit's values from: another unit's line, text
-// inside a line, a value above the maximum. *found tells per unit whether
-// the reader found anything for it.
-ClampedLines sourceFindings(const Definitions &read, const UnitGroups &groups,
-                            const QByteArray &text, const Lines &lines, std::vector<char> *found,
-                            FindingList &out)
-{
-    ClampedLines clamped;
-    found->assign(size_t(read.unitCount()) + 1, 0);
-    // The reader's own look-up: the lines it took each unit's values from.
-    std::vector<QByteArray> names;
-    for (int i = 1; i <= read.unitCount(); ++i)
-        names.push_back(read.Units[size_t(i)].UnitName);
-    const ProfileLines where = ProfileLookup(text).lines(UnitNames(names, upperCaseTable()));
-    const float weightMax = float(read.OptionValues[optWeightMax]);
-    const float limitMax = float(read.OptionValues[optLimitMax]);
-
-    const char *d = text.constData();
-    for (size_t g = 0; g < groups.names.size(); ++g) {
-        for (int i : groups.units[g]) {
-            const UnitRecord &u = read.Units[size_t(i)];
-            const qsizetype weightAt = where.weightAt[size_t(i - 1)];
-            const qsizetype limitAt = where.limitAt[size_t(i - 1)];
-            const qsizetype nameLength = groups.names[g].size();
-            for (const bool weight : {true, false}) {
-                const qsizetype at = weight ? weightAt : limitAt;
-                if (at < 0)
-                    continue;
-                const qsizetype keyLength = (weight ? kWeightKey : kLimitKey).size();
-                const int line = lines.lineOf(at);
-                const qsizetype lineBegin = lines.begin(line), lineEnd = lines.end(line);
-                const QString what = weight ? QStringLiteral("Weight") : QStringLiteral("Limit");
-                const float readValue = weight ? u.Weight : u.Limit;
-                const QString quote = quoted(text.mid(lineBegin, lineEnd - lineBegin).trimmed());
-                qsizetype lead = lineBegin;
-                while (lead < at && isBlank(d[lead]))
-                    ++lead;
-                const qsizetype nameEnd = at + keyLength + nameLength;
-                bool ownLine = false;
-                if (lead != at) {
-                    out.add(FindingKind::Misread, line,
-                            QStringLiteral("%1: %2 %3 read from \"%4\", not at a line's start")
-                                .arg(quoted(u.UnitName), what, number(readValue), quote));
-                } else if (nameEnd < lineEnd && !endsName(d[nameEnd])) {
-                    qsizetype otherEnd = nameEnd;
-                    while (otherEnd < lineEnd && !endsName(d[otherEnd]))
-                        ++otherEnd;
-                    out.add(FindingKind::Misread, line,
-                            QStringLiteral("%1: %2 %3 read from \"%4\", a line for %5")
-                                .arg(quoted(u.UnitName), what, number(readValue), quote,
-                                     quoted(text.mid(at + keyLength, otherEnd - at - keyLength))));
-                } else {
-                    ownLine = true;
-                }
-                const qsizetype restAt = std::min(nameEnd, lineEnd);
-                const float raw = lineNumber(d + restAt, lineEnd - restAt);
-                const float max = weight ? weightMax : limitMax;
-                if (raw > max) {
-                    clampedValue(u, weight, raw, max, line, out);
-                    if (ownLine)
-                        (weight ? clamped.weight : clamped.limit).insert(line);
-                }
-            }
-            (*found)[size_t(i)] = weightAt >= 0 || limitAt >= 0;
-        }
-    }
-    return clamped;
-}
+    const Definitions &m_read;
+    const QByteArray &m_text;
+    const Lines m_lines;
+    const KeyLines m_shape;
+    const UnitGroups m_groups;
+    ProfileLines m_where;
+    std::vector<char> m_used;  // per line: the reader took a written unit's value from it
+    std::vector<char> m_named; // per group: a key line names it
+    std::vector<std::array<std::array<int, 2>, 4>> m_first;
+    QSet<QByteArray> m_sides;
+    FindingList m_out;
+};
 
 // The other tool's profile: one section per unit, matched by whole name.
 void sectionFindings(const Definitions &read, const QByteArray &text, FindingList &out)
@@ -392,24 +585,15 @@ QString findingKindName(FindingKind kind)
         return QStringLiteral("clamped");
     case FindingKind::Duplicate:
         return QStringLiteral("duplicate");
+    case FindingKind::NotAProfile:
+        return QStringLiteral("not-a-profile");
     }
     return QString();
 }
 
 std::vector<ProfileFinding> aiTextFindings(const Definitions &read, const QByteArray &text)
 {
-    const UnitGroups groups(read);
-    FindingList out;
-    duplicateUnits(read, groups, out);
-    const Lines lines(text);
-    std::vector<char> found;
-    const ClampedLines clamped = sourceFindings(read, groups, text, lines, &found, out);
-    const std::vector<char> named = lineFindings(read, groups, text, lines, clamped, out);
-    for (size_t g = 0; g < groups.units.size(); ++g)
-        for (int i : groups.units[g])
-            if (!named[g] && !found[size_t(i)] && isWritten(read.Units[size_t(i)]))
-                absentUnit(read.Units[size_t(i)], out);
-    return out.take();
+    return AiTextCheck(read, text).run();
 }
 
 std::vector<ProfileFinding> tessaryFindings(const Definitions &read, const QByteArray &text)
@@ -438,6 +622,8 @@ Result profileFindings(const Definitions &defs, const QString &path, ProfileForm
         return loaded;
 
     std::vector<ProfileFinding> found = row.findings(read, text);
+    if (holdsNoProfileLine(text))
+        found.push_back({FindingKind::NotAProfile, 0, notAProfileMessage(fileNameOf(path)), {}});
     std::stable_sort(found.begin(), found.end(),
                      [](const ProfileFinding &a, const ProfileFinding &b) {
                          return a.line != b.line ? a.line < b.line : a.kind < b.kind;

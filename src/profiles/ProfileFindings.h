@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <utility>
 #include <vector>
 
 struct Definitions;
@@ -13,22 +14,33 @@ enum class ProfileFormat;
 // What a save of a profile would drop or change. The profile is read again
 // into a copy of the catalogue, so nothing of the caller's state changes.
 enum class FindingKind {
-    NotKept,   // a Weight or Limit line the save does not write
-    Changed,   // a line the save writes with another value
-    Misread,   // a value the reader took from another unit's line, or mid-line
-    Absent,    // an included unit the profile does not name: saved as 0 and 0
-    Clamped,   // a value cut to WeightMax or LimitMax
-    Duplicate, // two catalogue units with the same UnitName
+    NotKept,     // a Weight or Limit line whose value the save does not use
+    Changed,     // a line the save writes with another value
+    Misread,     // a value taken from another unit's line, from mid-line, or no number
+    Absent,      // an included unit the profile does not name: saved as 0 and 0
+    Clamped,     // a value cut to WeightMax or LimitMax
+    Duplicate,   // two catalogue units with the same UnitName
+    NotAProfile, // a file with no Weight or Limit key and no header field
 };
-constexpr int findingKindCount = 6;
+constexpr int findingKindCount = 7;
 
-// "not-kept", "changed", "misread", "absent", "clamped", "duplicate".
+// "not-kept", "changed", "misread", "absent", "clamped", "duplicate",
+// "not-a-profile".
 QString findingKindName(FindingKind kind);
 
 struct ProfileFinding {
+    ProfileFinding() = default;
+    ProfileFinding(FindingKind kind, int line, QString text, QByteArray saved = {})
+        : kind(kind), line(line), text(std::move(text)), saved(std::move(saved))
+    {
+    }
+
     FindingKind kind = FindingKind::NotKept;
     int line = 0; // counted by LF from 1; 0 when the finding has no line
     QString text;
+    // The value the save writes for the line (changed, misread, clamped),
+    // as the file gets it; empty for the other kinds.
+    QByteArray saved;
 };
 
 // The findings of the profile at path, read in format, against the
@@ -45,7 +57,8 @@ std::vector<ProfileFinding> tessaryFindings(const Definitions &read, const QByte
 // How many findings of each kind (indexed by FindingKind).
 std::array<int, findingKindCount> countFindings(const std::vector<ProfileFinding> &findings);
 
-// "N findings: N not-kept, N changed, N misread, N absent, N clamped, N duplicate".
+// "N findings: N not-kept, N changed, N misread, N absent, N clamped, N duplicate,
+// N not-a-profile".
 QString findingsSummary(const std::vector<ProfileFinding> &findings);
 
 // The note after opening a profile when a save would drop, change or
