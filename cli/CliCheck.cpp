@@ -58,12 +58,13 @@ void declareCheck(CliCommandLine &line)
     line.description = QStringLiteral(
         "Read a profile as File > Open does and list what File > Save would drop or "
         "change, one finding a line: kind, line number (0 for none) and text, separated by "
-        "tabs, then a summary. Kinds: not-kept (a Weight or Limit line the save drops), "
-        "changed (a line saved with another value), misread (a value read from another "
-        "unit's line or from inside a line), absent (an included unit the profile does not "
-        "name), clamped (a value cut to the maximum), duplicate (two units with one "
-        "UnitName). \"-\" reads standard input. Exit code 0 when nothing is found, 3 when "
-        "something is, 1 when the profile cannot be read, 2 on a usage error.");
+        "tabs, then a summary. Kinds: not-kept (a Weight or Limit line whose value the save "
+        "does not use), changed (a line saved with another value), misread (a value read "
+        "from another unit's line, from inside a line or by its digits), absent (an "
+        "included unit the profile does not name), clamped (a value cut to the maximum), "
+        "duplicate (two units with one UnitName), not-a-profile (no Weight or Limit key and "
+        "no header field). \"-\" reads standard input. Exit code 0 when nothing is found, 3 "
+        "when something is, 1 when the profile cannot be read, 2 on a usage error.");
     addProfileOptions(line);
     line.addOption(QCommandLineOption(QStringLiteral("tessary"),
                                       QStringLiteral("Read PROFILE as a Tessary 1.x profile.")));
