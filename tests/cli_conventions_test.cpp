@@ -105,7 +105,8 @@ void CliConventionsTest::standardStreams()
     QVERIFY(toOut.out.contains("Weight Corak 4\r\n"));
     QVERIFY(!QFile::exists(in.p("-")) && !QFile::exists(in.p("-.set")));
     QVERIFY(!QFile::exists("-") && !QFile::exists("-.set"));
-    QVERIFY2(toOut.err.endsWith(QStringLiteral("\nquarnel-cli convert: '-': the profile goes to "
+    // The note is the last line (the check's counts may come before it).
+    QVERIFY2(toOut.err.endsWith(QStringLiteral("quarnel-cli convert: '-': the profile goes to "
                                                "standard output; no build-set file is written\n")),
              qPrintable(toOut.err));
 
