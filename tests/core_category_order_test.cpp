@@ -61,17 +61,21 @@ void CategoryOrderTest::order_data()
     // Compared after upper-casing: "AB" before "A_", though 'b' > '_' as bytes.
     QTest::newRow("ignoring case") << QStringList{"ARM/A_/KBOT", "ARM/ab/KBOT"} << "Kbots"
                                    << "ARM" << QStringList{"2", "1"};
-    // The proper-cased texts are ordered, not the raw ones.
+    // The proper-cased texts are ordered, not the raw ones; every spelling
+    // of the side is on it.
     QTest::newRow("proper case first")
         << QStringList{"arm/zulu/KBOT", "ARM/ALPHA/KBOT", "Arm/mike/KBOT"} << "Kbots"
-        << "ARM" << QStringList{"2", "(3)", "(1)"};
-    // The side is compared byte for byte; membership is case-sensitive and
-    // an empty class is in every category.
+        << "ARM" << QStringList{"2", "3", "1"};
+    // The side is compared without regard to case, whole; membership is
+    // case-sensitive and an empty class is in every category.
     QTest::newRow("membership and side")
-        << QStringList{"ARM/ONE/kbot", "ARM/TWO/", "ARM/THREE/VTOL", "Arm/FOUR/KBOT",
-                       "GOK/FIVE/KBOT"}
+        << QStringList{"ARM/ONE/kbot",  "ARM/TWO/",    "ARM/THREE/VTOL", "Arm/FOUR/KBOT",
+                       "GOK/FIVE/KBOT", "AR/SIX/KBOT", "ARMY/SEVEN/KBOT"}
         << "Kbots"
-        << "ARM" << QStringList{"(4)", "2", "(5)"};
+        << "ARM" << QStringList{"(6)", "4", "2", "(7)", "(5)"};
+    QTest::newRow("further side in any case")
+        << QStringList{"Icu/ONE/KBOT", "ICU/TWO/KBOT", "icu/THREE/KBOT", "ARM/FOUR/KBOT"} << "Kbots"
+        << "ICU" << QStringList{"(4)", "1", "3", "2"};
     QTest::newRow("all") << QStringList{"ARM/PLANE/VTOL", "CORE/KBOT/KBOT", "ARM/GUN/FORT",
                                         "ARM/ODD/SPACE"}
                          << "All"

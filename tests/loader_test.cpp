@@ -33,6 +33,8 @@ private Q_SLOTS:
     void fileNameOfPath_data();
     void fileNameOfPath();
     void catalogueOrderAndSides();
+    void sidesWithoutRegardToCase_data();
+    void sidesWithoutRegardToCase();
     void lowerCaseFilesLoadWithNames();
     void oddFilesNeverStopLoading();
     void randomInitialValues();
@@ -410,12 +412,49 @@ void LoaderTest::catalogueOrderAndSides()
         QCOMPARE(defs.Units[i].Weight, 0.0f);
         QCOMPARE(defs.Units[i].Limit, 0.0f);
     }
-    QCOMPARE(defs.sideCount(), 3);
+    // "arm" is ARM in another case: one side, named as first met.
+    QCOMPARE(defs.sideCount(), 2);
     QCOMPARE(defs.Races[1].Name, QByteArray("ARM"));
-    QCOMPARE(defs.Races[2].Name, QByteArray("arm"));
-    QCOMPARE(defs.Races[3].Name, QByteArray("CORE"));
+    QCOMPARE(defs.Races[2].Name, QByteArray("CORE"));
     QCOMPARE(defs.MergeUnits.size(), defs.Units.size());
     QVERIFY(defs.Units[0].UnitName.isEmpty());
+}
+
+void LoaderTest::sidesWithoutRegardToCase_data()
+{
+    QTest::addColumn<QByteArrayList>("sides"); // of the files, in the listing's order
+    QTest::addColumn<QByteArrayList>("races");
+    QTest::newRow("mod writes Arm")
+        << QByteArrayList{"ARM", "Arm", "CORE", "arm"} << QByteArrayList{"ARM", "CORE"};
+    QTest::newRow("first spelling names it")
+        << QByteArrayList{"icu", "ARM", "ICU", "Icu"} << QByteArrayList{"icu", "ARM"};
+    QTest::newRow("code page letters")
+        << QByteArrayList{"\xc9T\xc9", "\xe9t\xe9", "\xe9T\xc9"} << QByteArrayList{"\xc9T\xc9"};
+    QTest::newRow("a longer name is another side")
+        << QByteArrayList{"ARM", "ARMY", "army", "Arm"} << QByteArrayList{"ARM", "ARMY"};
+    QTest::newRow("empty side once")
+        << QByteArrayList{"", "core", ""} << QByteArrayList{"", "core"};
+}
+
+void LoaderTest::sidesWithoutRegardToCase()
+{
+    QFETCH(QByteArrayList, sides);
+    QFETCH(QByteArrayList, races);
+    TempProgramDir dir;
+    for (int i = 0; i < sides.size(); ++i)
+        dir.writeFile(QStringLiteral("Units/u%1.fbi").arg(i),
+                      "UnitName=U" + QByteArray::number(i) + ";Side=" + sides[i] + ";");
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    SilentProgress progress;
+    QCOMPARE(loadCatalogue(defs, progress).loaded, int(sides.size()));
+    QByteArrayList names;
+    for (int r = 1; r <= defs.sideCount(); ++r)
+        names << defs.Races[std::size_t(r)].Name;
+    QCOMPARE(names, races);
+    // Every record keeps its own spelling.
+    for (int i = 0; i < sides.size(); ++i)
+        QCOMPARE(defs.Units[std::size_t(i) + 1].Side, sides[i]);
 }
 
 void LoaderTest::lowerCaseFilesLoadWithNames()

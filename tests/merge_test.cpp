@@ -48,6 +48,7 @@ class MergeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void traitList();
+    void traitListSidesWithoutRegardToCase();
     void mergeTraits_data();
     void mergeTraits();
     void parentNames();
@@ -67,6 +68,22 @@ void MergeTest::traitList()
     QCOMPARE(t[20], QByteArray("New Side Commanders"));
     QCOMPARE(t[30], QByteArray("Gok Commanders"));
     QCOMPARE(t[39], QByteArray("Gok Workers"));
+}
+
+void MergeTest::traitListSidesWithoutRegardToCase()
+{
+    // A side spelt in two cases offers its traits once, named as first met;
+    // the exclusion of ARM, CORE and their parts ignores case too.
+    Definitions d = catalogue();
+    d.Races = {SideRecord{},      SideRecord{"ARM"}, SideRecord{"Gok"},
+               SideRecord{"arm"}, SideRecord{"GOK"}, SideRecord{"cor"},
+               SideRecord{"gok"}, SideRecord{"New"}, SideRecord{"NEW"}};
+    const QList<QByteArray> t = ::mergeTraits(d);
+    QCOMPARE(t.size(), 40); // 20 fixed, Gok and New
+    QCOMPARE(t[20], QByteArray("Gok Commanders"));
+    QCOMPARE(t[29], QByteArray("Gok Workers"));
+    QCOMPARE(t[30], QByteArray("New Commanders"));
+    QCOMPARE(t[39], QByteArray("New Workers"));
 }
 
 void MergeTest::mergeTraits_data()

@@ -127,6 +127,7 @@ private Q_SLOTS:
     // Build Set
     void buildRowsPerCategory_data();
     void buildRowsPerCategory();
+    void buildRowsSideInAnyCase();
     void buildIncludeChangedAtOnce();
     void buildFromMenu();
 
@@ -540,6 +541,26 @@ void DialogsTest::buildRowsPerCategory()
                  win.defs.Units[std::size_t(index)].Include);
     }
     QCOMPARE(int(d.rowUnits().size()), expected.size() + 1);
+}
+
+void DialogsTest::buildRowsSideInAnyCase()
+{
+    // One side however a mod spells it: each row names it alike.
+    Window win;
+    win.defs.Units.push_back(unit("ARM", "PEEWEE", "KBOT"));
+    win.defs.Units.push_back(unit("arm", "FLASH", "KBOT"));
+    win.defs.Units.push_back(unit("Arm", "ZIPPER", "KBOT"));
+    win.defs.Units.push_back(unit("icu", "ONE", "KBOT"));
+    win.defs.Units.push_back(unit("ICU", "TWO", "KBOT"));
+    BuildSetDialog d(win.defs, win.w.get());
+    d.show();
+    d.cboType->setCurrentIndex(4);
+    QCOMPARE(d.cboType->currentText(), QStringLiteral("Kbots"));
+    QCOMPARE(rows(d.lstMain),
+             (QStringList{"Arm Peewee", "Arm Flash", "Arm Zipper", "Icu One", "Icu Two"}));
+    d.lstMain->item(1)->setCheckState(Qt::Unchecked);
+    QVERIFY(!win.defs.Units[2].Include);
+    QVERIFY(win.defs.Units[1].Include && win.defs.Units[3].Include);
 }
 
 void DialogsTest::buildIncludeChangedAtOnce()

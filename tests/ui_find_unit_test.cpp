@@ -57,7 +57,7 @@ struct Window : WindowFixture {
         defs.Units.push_back(u);
         bool known = false;
         for (std::size_t r = 1; r < defs.Races.size(); ++r)
-            known = known || defs.Races[r].Name == side;
+            known = known || sameSide(defs.Races[r].Name, side);
         if (!known)
             defs.Races.push_back(SideRecord{side});
         return defs.unitCount();
@@ -139,6 +139,8 @@ private Q_SLOTS:
     void currentColumnNotRebuilt();
     void emptyClassFirstCategory();
     void excludedUnitReached();
+    void sideInAnyCase_data();
+    void sideInAnyCase();
     void unreachable_data();
     void unreachable();
     void keyboard();
@@ -343,6 +345,51 @@ void FindUnitTest::excludedUnitReached()
     QVERIFY(win.column()[std::size_t(win.column().activePanel())].excludedLook);
 }
 
+void FindUnitTest::sideInAnyCase_data()
+{
+    QTest::addColumn<QByteArray>("side");
+    QTest::addColumn<QByteArray>("shownAs"); // CurrentSide after Enter
+    QTest::addColumn<bool>("mainSide");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("sideCell");
+    QTest::newRow("Arm") << QByteArray("Arm") << QByteArray("ARM") << true << 1 << "ARM";
+    QTest::newRow("core") << QByteArray("core") << QByteArray("CORE") << true << 2 << "CORE";
+    QTest::newRow("gOK") << QByteArray("gOK") << QByteArray("GOK") << false << 1 << "GOK";
+    QTest::newRow("icu, first met as Icu")
+        << QByteArray("icu") << QByteArray("ICU") << false << 2 << "Icu";
+}
+
+void FindUnitTest::sideInAnyCase()
+{
+    // A side in another case is the same side: its unit is shown in the
+    // side's column and listed under the side's name as first met.
+    QFETCH(QByteArray, side);
+    QFETCH(QByteArray, shownAs);
+    QFETCH(bool, mainSide);
+    QFETCH(int, item);
+    QFETCH(QString, sideCell);
+    Window win;
+    win.add("Peewee", "ARM", "KBOT");
+    win.add("AK", "CORE", "KBOT");
+    win.add("Gok kbot", "GOK", "KBOT");
+    win.add("Icu kbot", "Icu", "KBOT");
+    const int target = win.add("Target", side, "KBOT", "Z last");
+    QCOMPARE(win.defs.sideCount(), 4);
+    win.show();
+    FindUnitDialog *box = win.find();
+    QVERIFY(box);
+    type(box->txtFind, QStringLiteral("target"));
+    QCOMPARE(box->lstFound->model()->index(0, 2).data().toString(), sideCell);
+    QTest::keyClick(box->txtFind, Qt::Key_Return);
+    QCOMPARE(win.builds(), 1);
+    QVERIFY(box->lblMessage->isHidden());
+    QCOMPARE(win.defs.CurrentSide, shownAs);
+    QCOMPARE(int(win.defs.CurrentSideIndex), item);
+    QVERIFY((mainSide ? sideItemA(*win.w, item) : sideItem(*win.w, item))->isChecked());
+    QCOMPARE(win.activeUnit(), target);
+    QVERIFY(win.activeInView());
+}
+
 void FindUnitTest::unreachable_data()
 {
     QTest::addColumn<QByteArray>("side");
@@ -351,16 +398,14 @@ void FindUnitTest::unreachable_data()
     QTest::addColumn<bool>("allDeclined");
     QTest::addColumn<int>("builds");
     QTest::addColumn<QString>("why");
-    QTest::newRow("side spelt otherwise")
-        << QByteArray("Arm") << QByteArray("KBOT") << -1 << false << 0
-        << QStringLiteral("Target (TARGET) cannot be shown: its side is written \"Arm\", and the "
-                          "Side menu shows only units whose side is written exactly ARM, CORE, "
-                          "GOK.");
     QTest::newRow("side without an item")
         << QByteArray("AR") << QByteArray("KBOT") << -1 << false << 0
-        << QStringLiteral("Target (TARGET) cannot be shown: its side is written \"AR\", and the "
-                          "Side menu shows only units whose side is written exactly ARM, CORE, "
-                          "GOK.");
+        << QStringLiteral("Target (TARGET) cannot be shown: its side \"AR\" has no item in the "
+                          "Side menu, which holds the sides ARM, CORE, GOK.");
+    QTest::newRow("part of a side in another case")
+        << QByteArray("cOr") << QByteArray("KBOT") << -1 << false << 0
+        << QStringLiteral("Target (TARGET) cannot be shown: its side \"cOr\" has no item in the "
+                          "Side menu, which holds the sides ARM, CORE, GOK.");
     QTest::newRow("class in no category")
         << QByteArray("CORE") << QByteArray("kbot") << -1 << false << 0
         << QStringLiteral("Target (TARGET) cannot be shown: its class \"kbot\" belongs to no "

@@ -33,11 +33,9 @@ UnitRecord makeUnit(const QByteArray &name, float weight, float limit, bool incl
 void setUp(UnitPanel &panel, std::int16_t index)
 {
     panel.Form_Load();
-    panel.setUnitIndex(index);
     UnitPanelState &s = panel.state();
+    s.buildFor(index);
     const UnitRecord &u = s.unit();
-    s.setPriorityPosition(int(std::nearbyint(u.Weight * 100.0f)));
-    s.setNumbersPosition(int(std::nearbyint(u.Limit)));
     s.imgUnitToolTip = u.Name + " - " + u.Description;
     s.unitNameText = u.Name;
     s.boldValues = s.boldCaptions = false;
@@ -86,7 +84,7 @@ private Q_SLOTS:
         delete host;
         host = nullptr;
     }
-    void loadAndBuildWriteBack();
+    void loadAndBuildKeepRecord();
     void largeCatalogue();
     void sliderMapping_data();
     void sliderMapping();
@@ -108,9 +106,9 @@ private Q_SLOTS:
     void resizeLayout();
 };
 
-void PanelTest::loadAndBuildWriteBack()
+void PanelTest::loadAndBuildKeepRecord()
 {
-    reset({makeUnit("ALPHA", 2.555f, 3.0f), makeUnit("ZERO", 0.004f, 0.0f)});
+    reset({makeUnit("ALPHA", 2.555f, 3.0f), makeUnit("ZERO", 0.004f, 0.0f)}, 5, 20);
     auto *p = new UnitPanel(defs, questions, host);
     p->Form_Load();
     QCOMPARE(p->lblWeight->text(), QStringLiteral("0"));
@@ -119,19 +117,35 @@ void PanelTest::loadAndBuildWriteBack()
     QCOMPARE(p->sldPriority->maximum(), 1000);
     QCOMPARE(p->sldNumbers->maximum(), 50);
     QVERIFY(!defs.Modified);
-    // Building writes the record through the change handling: 0.01 steps.
+    // Building shows the record as stored, on the options' scale, and
+    // writes nothing: the slider at the nearest position.
     setUp(*p, 1);
-    QCOMPARE(defs.Units[1].Weight, 2.56f);
-    QCOMPARE(p->lblWeight->text(), QStringLiteral("2.56"));
+    QCOMPARE(defs.Units[1].Weight, 2.555f);
+    QCOMPARE(p->lblWeight->text(), QStringLiteral("2.555"));
     QCOMPARE(p->lblLimit->text(), QStringLiteral("3"));
-    QVERIFY(defs.Modified);
-    // A position equal to the current one runs nothing: the record keeps it.
-    defs.Modified = false;
+    QCOMPARE(p->sldPriority->maximum(), 500);
+    QCOMPARE(p->sldNumbers->maximum(), 20);
+    QCOMPARE(p->sldPriority->tickInterval(), 50);
+    QCOMPARE(p->sldPriority->value(), 256);
+    QCOMPARE(p->sldNumbers->value(), 3);
+    QVERIFY(!defs.Modified);
     auto *q = new UnitPanel(defs, questions, host);
     setUp(*q, 2);
     QCOMPARE(defs.Units[2].Weight, 0.004f);
-    QCOMPARE(q->lblWeight->text(), QStringLiteral("0"));
+    QCOMPARE(q->lblWeight->text(), QStringLiteral("0.004"));
+    QCOMPARE(q->sldPriority->value(), 0);
+    // Activation shows the same and writes nothing either.
+    p->show();
+    p->focusPanel();
+    QVERIFY(p->state().active);
+    QCOMPARE(p->txtWeight->text(), QStringLiteral("2.555"));
+    QCOMPARE(p->sldPriority->value(), 256);
+    QCOMPARE(defs.Units[1].Weight, 2.555f);
     QVERIFY(!defs.Modified);
+    // Only the user's own move writes.
+    QTest::keyClick(p->sldPriority, Qt::Key_Left);
+    QCOMPARE(defs.Units[1].Weight, 2.55f);
+    QVERIFY(defs.Modified);
 }
 
 void PanelTest::largeCatalogue()
@@ -167,9 +181,10 @@ void PanelTest::sliderMapping_data()
     QTest::newRow("dragged to 333")
         << 10 << 50 << 2.5f << 7.0f << 333 << 333 << 7 << 3.33f << 7.0f << "3.33"
         << "7";
+    // The nearest position, a half to even; the record keeps its value.
     QTest::newRow("halves to even")
-        << 10 << 50 << 0.125f << 2.5f << -1 << 12 << 2 << 0.12f << 2.0f << "0.12"
-        << "2";
+        << 10 << 50 << 0.125f << 2.5f << -1 << 12 << 2 << 0.125f << 2.5f << "0.125"
+        << "2.5";
     QTest::newRow("zero") << 10 << 50 << 0.0f << 0.0f << -1 << 0 << 0 << 0.0f << 0.0f << "0"
                           << "0";
     // Above the options' maxima: the slider at its end, the record kept.
@@ -456,9 +471,10 @@ void PanelTest::excludedLook()
     reset({makeUnit("ALPHA", 2.5f, 5.0f, false), makeUnit("BETA", 1.0f, 1.0f)});
     UnitPanel *p = panel(1);
     panel(2, 100);
-    // Until it is first activated the excluded panel looks like any other.
-    QVERIFY(p->sldPriority->isVisible());
-    QVERIFY(!p->lblExclude->isVisible());
+    // Excluded from the moment it is built, before any activation.
+    QVERIFY(!p->state().active);
+    QVERIFY(p->lblExclude->isVisible());
+    QVERIFY(!p->sldPriority->isVisible() && !p->lblWeight->isVisible());
     p->focusPanel();
     QVERIFY(p->state().active);
     QVERIFY(p->lblExclude->isVisible());

@@ -99,7 +99,7 @@ struct Window : WindowFixture {
         defs.MergeUnits.resize(defs.Units.size());
         bool known = false;
         for (std::size_t r = 1; r < defs.Races.size(); ++r)
-            known = known || defs.Races[r].Name == side;
+            known = known || sameSide(defs.Races[r].Name, side);
         if (!known)
             defs.Races.push_back(SideRecord{side});
     }
@@ -434,10 +434,10 @@ void UndoTest::unitNotShownUpdatesRecordOnly()
 void UndoTest::nothingButUserInputRecords()
 {
     Window win;
-    win.defs.Units[1].Weight = 2.555f; // the build stores 2.56
-    win.defs.Units[2].Limit = 70;      // above the maximum: kept until activation
+    win.defs.Units[1].Weight = 2.555f; // between the slider's steps: kept
+    win.defs.Units[2].Limit = 70;      // above the maximum: kept
     win.show();
-    QCOMPARE_EXACT(win.defs.Units[1].Weight, 2.56f);
+    QCOMPARE_EXACT(win.defs.Units[1].Weight, 2.555f);
     UnitPanel *second = win.panel(1);
     second->focusPanel(); // activation
     QVERIFY(win.column()[1].active);
@@ -457,6 +457,8 @@ void UndoTest::nothingButUserInputRecords()
     QCOMPARE(win.stack().count(), 0);
     win.w->refreshView();
     QCOMPARE(win.stack().count(), 0);
+    QCOMPARE_EXACT(win.defs.Units[1].Weight, 2.555f);
+    QCOMPARE_EXACT(win.defs.Units[2].Limit, 70.0f);
 
     // One step, undone and redone: still one.
     QTest::keyClick(win.panel(0)->sldPriority, Qt::Key_Left);

@@ -6,6 +6,7 @@
 #include "core/FreeResources.h"
 #include "core/SettingsStore.h"
 #include "core/ViewSelection.h"
+#include "profiles/AiProfileWriter.h"
 #include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingsDialog.h"
@@ -24,6 +25,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -64,7 +66,7 @@ struct Window : WindowFixture {
         defs.Units.push_back(u);
         bool known = false;
         for (std::size_t r = 1; r < defs.Races.size(); ++r)
-            known = known || defs.Races[r].Name == side;
+            known = known || sameSide(defs.Races[r].Name, side);
         if (!known)
             defs.Races.push_back(SideRecord{side});
     }
@@ -123,10 +125,11 @@ private Q_SLOTS:
     void resourceGuardYesShowsWhatIsBuilt();
     void resourceGuardNoHalvesThreshold();
     void outOfMemoryStops();
-    void buildWritesEveryRecordBack();
+    void viewingWritesNothing();
     void picturesAndTips();
     void missingPalettesInColumnOrder();
     void sideMenu();
+    void sideInAnyCase();
     void sideWithoutCategory();
     void refreshRebuilds();
     void selectionDrawsMarksAndBuilds_data();
@@ -205,15 +208,15 @@ void ViewColumnTest::orderAndMembership()
         win.add("FILL" + QByteArray::number(i), "CORE", "KBOT");
     win.add("TWIN", "ARM", "KBOT");  // 9
     win.add("TWIN", "ARM", "KBOT");  // 10
-    win.add("LOWER", "Arm", "KBOT"); // 11: side not in upper case
+    win.add("LOWER", "Arm", "KBOT"); // 11: side not in upper case, still ARM
     win.add("ANY", "ARM", "");       // 12: empty class is in every category
     win.add("PLANE", "ARM", "VTOL"); // 13
     win.show();
     typeItem(*win.w, kKbots)->trigger();
-    QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "ANY", "TWIN", "TWIN", "ZETA"}));
+    QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "ANY", "LOWER", "TWIN", "TWIN", "ZETA"}));
     // Same side and name: by index as text, so 10 before 9.
-    QCOMPARE(int(win.column()[2].UnitIndex()), 10);
-    QCOMPARE(int(win.column()[3].UnitIndex()), 9);
+    QCOMPARE(int(win.column()[3].UnitIndex()), 10);
+    QCOMPARE(int(win.column()[4].UnitIndex()), 9);
     typeItem(*win.w, kAircraft)->trigger();
     QCOMPARE(win.names(), (QList<QByteArray>{"ANY", "PLANE"}));
 }
@@ -388,30 +391,91 @@ void ViewColumnTest::outOfMemoryStops()
     QVERIFY(typeItem(*win.w, kKbots)->isChecked());
 }
 
-void ViewColumnTest::buildWritesEveryRecordBack()
+void ViewColumnTest::viewingWritesNothing()
 {
+    // Values the sliders cannot show: between their steps, above and below
+    // the options' maxima (5 and 20 here), and an excluded unit.
     Window win;
+    win.defs.OptionValues[optWeightMax] = 5;
+    win.defs.OptionValues[optLimitMax] = 20;
     for (int i = 0; i < 40; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 0.125f + float(i), 3.5f);
-    win.add("HIGH", "ARM", "KBOT", 12.0f, 60.0f);
-    win.add("ZERO", "ARM", "KBOT", 0.004f, 0.0f);
+        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 0.125f + float(i) / 10, 3.5f);
+    win.add("ODD", "ARM", "KBOT", 0.555f, 2.5f);      // 41
+    win.add("HIGH", "ARM", "KBOT", 12.0f, 60.0f);     // 42
+    win.add("LOW", "ARM", "KBOT", -1.0f, -3.0f);      // 43
+    win.add("OUT", "ARM", "KBOT", 2.0f, 4.0f, false); // 44
     win.show(6000);
+    const std::vector<UnitRecord> before = win.defs.Units;
+    const QDate date(2024, 5, 6);
+    const QByteArray saved = aiProfileText(win.defs, date);
     win.defs.Modified = false;
     typeItem(*win.w, kKbots)->trigger();
-    QVERIFY(win.defs.Modified);
-    // Every unit of the column, widget or not, holds 0.01 steps.
-    // x.125 x 100 is x12.5, rounded to the even x12.
-    for (int i = 1; i <= 10; ++i)
-        QCOMPARE(win.defs.Units[std::size_t(i)].Weight, float((12 + 100 * (i - 1)) / 100.0));
-    // Above the priority slider's design maximum 1000: kept.
-    QCOMPARE(win.defs.Units[11].Weight, 10.125f);
-    QCOMPARE(win.defs.Units[1].Limit, 4.0f);
-    QVERIFY(win.column().widgetCount() < 20);
-    QVERIFY(!win.column().boundWidget(35));
-    // Above the sliders' design maxima (1000, 50): kept by the build.
-    QCOMPARE(win.defs.Units[41].Weight, 12.0f);
-    QCOMPARE(win.defs.Units[41].Limit, 60.0f);
-    QCOMPARE(win.defs.Units[42].Weight, 0.004f);
+    QCOMPARE(win.names().mid(0, 4), (QList<QByteArray>{"HIGH", "LOW", "ODD", "OUT"}));
+    QVERIFY(!win.defs.Modified);
+
+    // Right after the build: every slider on the options' scale at the
+    // nearest position, every label the stored value, the excluded unit
+    // looking excluded though it was never active.
+    struct Shown {
+        int priority;
+        int numbers;
+        const char *weight;
+        const char *limit;
+    };
+    const Shown shown[] = {{500, 20, "12", "60"}, {0, 0, "-1", "-3"}, {56, 2, "0.555", "2.5"}};
+    for (int i = 0; i < 3; ++i) {
+        const UnitPanelState &s = win.column()[std::size_t(i)];
+        QCOMPARE(s.sldPriority.position, shown[i].priority);
+        QCOMPARE(s.sldNumbers.position, shown[i].numbers);
+        QCOMPARE(s.lblWeight, QByteArray(shown[i].weight));
+        QCOMPARE(s.lblLimit, QByteArray(shown[i].limit));
+    }
+    QVERIFY(win.column()[0].active);
+    for (std::size_t i = 1; i < win.column().size(); ++i) {
+        const UnitPanelState &s = win.column()[i];
+        QVERIFY(!s.active);
+        QCOMPARE(s.sldPriority.maximum, 500);
+        QCOMPARE(s.sldNumbers.maximum, 20);
+        QCOMPARE(s.sldPriority.tickSpacing, 50);
+        if (UnitPanel *w = win.column().boundWidget(int(i))) {
+            QCOMPARE(w->sldPriority->maximum(), 500);
+            QCOMPARE(w->sldNumbers->maximum(), 20);
+        }
+    }
+    QCOMPARE(win.column()[4].sldPriority.position, 12); // 0.125 x 100, a half to even
+    QCOMPARE(win.column()[4].lblWeight, QByteArray("0.125"));
+    UnitPanel *out = win.column().boundWidget(3);
+    QVERIFY(out);
+    QVERIFY(win.column()[3].excludedLook);
+    QVERIFY(out->lblExclude->isVisible());
+    for (QWidget *w : std::initializer_list<QWidget *>{out->lblWeight, out->lblLimit,
+                                                       out->sldPriority, out->sldNumbers})
+        QVERIFY(!w->isVisible());
+    QVERIFY(win.column().boundWidget(4)->sldPriority->isVisible());
+
+    // Activating every panel in turn and refreshing the view write nothing
+    // either.
+    for (int i = 0; i < win.w->categoryView().panelCount(); ++i) {
+        win.column().focusPanel(i);
+        QVERIFY2(!win.defs.Modified, qPrintable(QString::number(i)));
+    }
+    QVERIFY(win.column()[3].excludedLook);
+    win.w->refreshView();
+    QCOMPARE(win.w->categoryView().panelCount(), 44);
+    QVERIFY(!win.defs.Modified);
+    QCOMPARE(win.defs.Units.size(), before.size());
+    // Bit for bit as they were read.
+    auto bits = [](float f) {
+        quint32 b = 0;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    for (std::size_t i = 1; i < before.size(); ++i) {
+        QCOMPARE(bits(win.defs.Units[i].Weight), bits(before[i].Weight));
+        QCOMPARE(bits(win.defs.Units[i].Limit), bits(before[i].Limit));
+        QCOMPARE(win.defs.Units[i].Include, before[i].Include);
+    }
+    QCOMPARE(aiProfileText(win.defs, date), saved);
 }
 
 void ViewColumnTest::picturesAndTips()
@@ -460,7 +524,7 @@ void ViewColumnTest::missingPalettesInColumnOrder()
     for (int i = 1; i <= units; ++i) {
         const int key = (i * 37) % units;
         const QByteArray name = "U" + QByteArray::number(key).rightJustified(3, '0');
-        // "Arm" sorts with "ARM" but is not the side on show.
+        // "Arm" sorts with "ARM" and is the same side.
         const QByteArray side = i % 10 == 0 ? "Arm" : "ARM";
         win.add(name, side, "KBOT");
         const QString file =
@@ -471,7 +535,7 @@ void ViewColumnTest::missingPalettesInColumnOrder()
             win.dir.writeFile(QStringLiteral("Units/") + file, fourBit); // no picture, no message
         else if (key % 13 != 0)
             win.dir.writeFile(QStringLiteral("Units/") + file, missing ? noPalette : good);
-        asks << (side == "ARM" && missing && key % 11 != 0 && key % 13 != 0);
+        asks << (missing && key % 11 != 0 && key % 13 != 0);
     }
     win.show();
     // Plenty for 250 entries, then Yes shows what was built.
@@ -502,11 +566,9 @@ void ViewColumnTest::missingPalettesInColumnOrder()
             QCOMPARE(win.questions.asked[messagesBefore[p]].text,
                      QStringLiteral("The PCX that was passed didn't have a 256 colour palette! "
                                     "Can't read it!"));
-        if (win.defs.Units[std::size_t(unit)].Side == "ARM") {
-            const bool shows = !asks[unit] && p % 11 != 0 && p % 13 != 0;
-            QCOMPARE(!win.column()[std::size_t(panels)].pictureImage().isNull(), shows);
-            ++panels;
-        }
+        const bool shows = !asks[unit] && p % 11 != 0 && p % 13 != 0;
+        QCOMPARE(!win.column()[std::size_t(panels)].pictureImage().isNull(), shows);
+        ++panels;
     }
     QCOMPARE(win.w->categoryView().panelCount(), panels);
 }
@@ -544,12 +606,40 @@ void ViewColumnTest::sideMenu()
     QCOMPARE(win.names(), QList<QByteArray>{"GOKK"});
     sideItem(w, 2)->trigger();
     QCOMPARE(win.defs.CurrentSide, QByteArray("VANU SIDE"));
-    QCOMPARE(win.names(), QList<QByteArray>{}); // "vanu side" is not "VANU SIDE"
+    QCOMPARE(win.names(), QList<QByteArray>{"VANU"}); // "vanu side" is "VANU SIDE"
     sideItemA(w, 2)->trigger();
     QCOMPARE(win.defs.CurrentSide, QByteArray("CORE"));
     QCOMPARE(int(win.defs.CurrentSideIndex), 2);
     QCOMPARE(win.names(), QList<QByteArray>{"CORK"});
     QVERIFY(!sideItem(w, 1)->isChecked());
+}
+
+void ViewColumnTest::sideInAnyCase()
+{
+    // Sides as mods write them: one item per side, and every item shows
+    // the units of its side whatever their case.
+    Window win;
+    win.add("ICU ONE", "icu", "KBOT");
+    win.add("ARMK", "ARM", "KBOT");
+    win.add("ICU TWO", "ICU", "KBOT");
+    win.add("ARM LOW", "Arm", "KBOT");
+    win.add("CORE LOW", "core", "KBOT");
+    QCOMPARE(win.defs.sideCount(), 3); // icu, ARM, core
+    win.show();
+    MainWindow &w = *win.w;
+    QStringList captions;
+    for (QAction *a : ::sideMenu(w)->actions())
+        if (a->isVisible())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(captions, (QStringList{"Arm", "Core", "-", "Icu"}));
+
+    typeItem(w, kKbots)->trigger();
+    QCOMPARE(win.names(), (QList<QByteArray>{"ARM LOW", "ARMK"}));
+    sideItem(w, 1)->trigger();
+    QCOMPARE(win.defs.CurrentSide, QByteArray("ICU"));
+    QCOMPARE(win.names(), (QList<QByteArray>{"ICU ONE", "ICU TWO"}));
+    sideItemA(w, 2)->trigger();
+    QCOMPARE(win.names(), QList<QByteArray>{"CORE LOW"});
 }
 
 void ViewColumnTest::sideWithoutCategory()

@@ -73,7 +73,7 @@ std::vector<CategoryEntry> categoryOrder(const Definitions &defs, const Category
         char *key = text + size;
         for (std::size_t k = 0; k < size; ++k)
             key[k] = upper[uchar(text[k])];
-        keyed.push_back(Keyed{at, size, CategoryEntry{i, u.Side == side}});
+        keyed.push_back(Keyed{at, size, CategoryEntry{i, sameSide(u.Side, side)}});
     }
     // Sorted by the key, ties by the text; texts never tie, as each ends in
     // its own index.

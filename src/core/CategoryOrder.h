@@ -9,7 +9,7 @@ struct Definitions;
 // One entry of the category view's ordering.
 struct CategoryEntry {
     int unit = 0;        // index into Units
-    bool onSide = false; // the unit's Side is the side on show, byte for byte
+    bool onSide = false; // the unit's Side is the side on show, whatever its case
 };
 
 // The units of a category, of every side, in the order the category view

@@ -27,3 +27,22 @@ bool isMainSide(const QByteArray &side)
 {
     return QByteArray("ARM;CORE").contains(upperCase(side));
 }
+
+bool sameSide(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    const std::array<char, 256> &upper = upperCaseTable();
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (upper[uchar(a[i])] != upper[uchar(b[i])])
+            return false;
+    return true;
+}
+
+QByteArray sideName(const Definitions &defs, const QByteArray &side)
+{
+    for (std::size_t r = 1; r < defs.Races.size(); ++r)
+        if (sameSide(defs.Races[r].Name, side))
+            return defs.Races[r].Name;
+    return side;
+}

@@ -68,3 +68,11 @@ struct Definitions {
 
 // The sides ARM and CORE; another side gets a menu item of its own.
 bool isMainSide(const QByteArray &side);
+
+// Mods write one side as "ARM", "Arm" or "arm": the case never makes
+// another side.
+bool sameSide(const QByteArray &a, const QByteArray &b);
+
+// The name a side goes by: its spelling as first met (its entry of Races),
+// or the text itself for a side Races does not hold.
+QByteArray sideName(const Definitions &defs, const QByteArray &side);

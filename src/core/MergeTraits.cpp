@@ -6,6 +6,7 @@
 #include "core/TextRules.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -95,10 +96,14 @@ QList<QByteArray> mergeTraits(const Definitions &defs)
     for (const char *side : {"Arm", "Core"})
         for (CategoryId id : kTraitCategories)
             out.append(QByteArray(side) + ' ' + traitWord(id));
+    // A side spelt twice in other cases is one side: its traits come once.
+    QSet<QByteArray> offered;
     for (int r = 1; r <= defs.sideCount(); ++r) {
         const QByteArray &name = defs.Races[r].Name;
-        if (QByteArray("ARM;CORE;COR;M").contains(upperCase(name)))
+        const QByteArray key = upperCase(name);
+        if (QByteArray("ARM;CORE;COR;M").contains(key) || offered.contains(key))
             continue;
+        offered.insert(key);
         for (CategoryId id : kTraitCategories)
             out.append(properCase(name) + ' ' + traitWord(id));
     }

@@ -10,7 +10,7 @@ class Progress;
 
 // The traits a second parent offers: "Arm Commanders" ... "Core Workers",
 // then ten for every further side whose upper-cased name does not occur in
-// "ARM;CORE;COR;M".
+// "ARM;CORE;COR;M", once for each side whatever the case of its spellings.
 QList<QByteArray> mergeTraits(const Definitions &defs);
 
 // Records the second parent's name among the parents unless it occurs there

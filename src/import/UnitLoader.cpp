@@ -309,7 +309,8 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     // Every record is made in place by the worker that reads its file.
     defs.Units.assign(wanted + 1, UnitRecord());
     defs.Races.assign(1, SideRecord());
-    // Sides in the order they first occur, found without a scan of the list.
+    // Sides in the order they first occur, found without a scan of the list;
+    // keyed upper-cased, so "Arm" after "ARM" is no new side.
     QSet<QByteArray> sides;
 
     // Files are read on the pool a batch at a time; the random values, the
@@ -353,8 +354,9 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
                 progress.setValue(progress.value() + 2);
             progress.repaint();
 
-            if (!sides.contains(unit.Side)) {
-                sides.insert(unit.Side);
+            QByteArray sideKey = upperCase(unit.Side);
+            if (!sides.contains(sideKey)) {
+                sides.insert(std::move(sideKey));
                 defs.Races.push_back(SideRecord{unit.Side});
             }
             ++report.loaded;

@@ -345,11 +345,8 @@ void CategoryView::addPanel(int unit, double panelWidth, const QByteArray &toolT
     UnitPanelState &panel = m_column.append();
     m_column.place(std::size_t(m_panelCount), 0, nextPanelTop, panelWidth, kBuildPanelHeight);
     nextPanelTop += kBuildPanelHeight;
-    panel.setUnitIndex(std::int16_t(unit));
-    // Within the sliders' design maxima only: a value above them stays in
-    // the record until the panel's activation.
-    panel.setPriorityPosition(UnitPanelState::toPosition(double(u.Weight * 100.0f)));
-    panel.setNumbersPosition(UnitPanelState::toPosition(double(u.Limit)));
+    // Shown as stored: building a column changes no record.
+    panel.buildFor(std::int16_t(unit));
     // Made by the worker that probed the picture, unless it ran short.
     panel.imgUnitToolTip = toolTip.isNull() ? u.Name + " - " + u.Description : toolTip;
     panel.unitNameText = u.Name;

@@ -71,7 +71,7 @@ public:
         case columnUnitName:
             return fromCp1252(u.UnitName);
         case columnSide:
-            return fromCp1252(u.Side);
+            return fromCp1252(sideName(m_defs, u.Side));
         case columnCategory:
             return categoryCaption(u.TEDClass);
         case columnDescription:

@@ -126,9 +126,10 @@ Result MainWindow::showUnit(int unit)
     if (panel >= 0)
         return shown(panel);
 
-    // The side item whose caption makes the selected side the unit's Side,
-    // byte for byte, as the column's test wants it.
+    // The side item whose caption names the unit's Side, whatever the case,
+    // as the column's test wants it.
     int sideIndex = -1;
+    QByteArray itemSide;
     QStringList sides;
     for (std::vector<QAction *> *array : {&mnuSideOptionA, &mnuSideOption}) {
         for (std::size_t i = 1; i < array->size(); ++i) {
@@ -137,13 +138,15 @@ Result MainWindow::showUnit(int unit)
                 continue;
             const QByteArray side = upperCase(toCp1252(item->text()));
             sides << fromCp1252(side);
-            if (sideIndex < 0 && side == u.Side)
+            if (sideIndex < 0 && sameSide(side, u.Side)) {
                 sideIndex = int(i);
+                itemSide = side;
+            }
         }
     }
     if (sideIndex < 0)
-        return Result::failure(tr("%1 cannot be shown: its side is written \"%2\", and the Side "
-                                  "menu shows only units whose side is written exactly %3.")
+        return Result::failure(tr("%1 cannot be shown: its side \"%2\" has no item in the Side "
+                                  "menu, which holds the sides %3.")
                                    .arg(who, fromCp1252(u.Side), sides.join(tr(", "))));
     const int typeIndex = typeMenuIndexOf(u.TEDClass);
     if (!itemAt(mnuTypes, typeIndex))
@@ -153,7 +156,7 @@ Result MainWindow::showUnit(int unit)
 
     // One build of the unit's side and category, as a refresh runs it.
     ViewSelection next;
-    next.side = u.Side;
+    next.side = itemSide;
     next.sideItem = sideIndex;
     next.category = typeIndex;
     setViewSelection(next);

@@ -160,19 +160,37 @@ void UnitPanelState::setMaximaFromOptions()
     sldNumbers.position = std::min(sldNumbers.position, sldNumbers.maximum);
 }
 
-void UnitPanelState::placeFromRecord(SliderState &slider, double wanted, bool priority)
+namespace {
+
+// The position nearest a stored value that the slider can show: a value
+// between its steps or beyond its ends stays in the record as it is.
+int nearestPosition(const SliderState &slider, double wanted)
 {
-    const int position = toPosition(wanted);
-    if (position >= 0 && position <= slider.maximum) {
-        if (priority)
-            setPriorityPosition(position);
-        else
-            setNumbersPosition(position);
-        return;
-    }
-    // The slider cannot show the value: it goes to the nearer end without
-    // the change handling, so the record keeps what it holds.
-    slider.position = position < 0 ? 0 : slider.maximum;
+    return std::clamp(toPosition(wanted), 0, std::max(0, slider.maximum));
+}
+
+} // namespace
+
+void UnitPanelState::showRecord()
+{
+    const UnitRecord &u = unit();
+    setMaximaFromOptions();
+    sldPriority.position = nearestPosition(sldPriority, double(u.Weight * 100.0f));
+    sldNumbers.position = nearestPosition(sldNumbers, double(u.Limit));
+    lblLimit = numberText(u.Limit);
+    lblWeight = numberText(u.Weight);
+    txtWeight = lblWeight;
+    txtLimit = lblLimit;
+    valuesVisible = u.Include;
+    excludedLook = !u.Include;
+    if (!u.Include)
+        textBoxesVisible = false;
+}
+
+void UnitPanelState::buildFor(std::int16_t index)
+{
+    m_unitIndex = index;
+    showRecord();
 }
 
 void UnitPanelState::Form_Activate()
@@ -182,22 +200,10 @@ void UnitPanelState::Form_Activate()
         return;
     }
     active = true;
-    if (!unit().Include) {
-        textBoxesVisible = false;
-        valuesVisible = false;
-        excludedLook = true;
+    showRecord();
+    if (!unit().Include)
         return;
-    }
-    valuesVisible = true;
-    excludedLook = false;
-    setMaximaFromOptions();
-    placeFromRecord(sldPriority, double(unit().Weight * 100.0f), true);
-    placeFromRecord(sldNumbers, double(unit().Limit), false);
     textBoxesVisible = true;
-    lblLimit = numberText(unit().Limit);
-    lblWeight = numberText(unit().Weight);
-    txtWeight = lblWeight;
-    txtLimit = lblLimit;
     imgUnitToolTip = unit().Name + " - " + unit().Description;
     boldValues = true;
     boldCaptions = true;
@@ -215,14 +221,12 @@ void UnitPanelState::showStored(bool weight)
 {
     const UnitRecord &u = unit();
     if (weight) {
-        sldPriority.position =
-            std::clamp(toPosition(double(u.Weight * 100.0f)), 0, std::max(0, sldPriority.maximum));
+        sldPriority.position = nearestPosition(sldPriority, double(u.Weight * 100.0f));
         lblWeight = numberText(u.Weight);
         txtWeight = lblWeight;
         txtWeightEdited = false;
     } else {
-        sldNumbers.position =
-            std::clamp(toPosition(double(u.Limit)), 0, std::max(0, sldNumbers.maximum));
+        sldNumbers.position = nearestPosition(sldNumbers, double(u.Limit));
         lblLimit = numberText(u.Limit);
         txtLimit = lblLimit;
         txtLimitEdited = false;
@@ -291,13 +295,15 @@ bool UnitPanelState::commitPosition(bool priority, int position, bool typed)
     SliderState &slider = priority ? sldPriority : sldNumbers;
     if (position < 0 || position > slider.maximum)
         return false;
+    // Merely passing through the box changes nothing: the stored value it
+    // shows may round to another position than the slider's (1.225 as text
+    // is 123, as a float 122).
+    if (!typed)
+        return false;
     if (position != slider.position)
         return priority ? setPriorityPosition(position) : setNumbersPosition(position);
     // Same position, but the record holds a value the slider could not show
-    // (above its maximum, or between its steps): a value the user typed wins;
-    // merely passing through the box changes nothing.
-    if (!typed)
-        return false;
+    // (above its maximum, or between its steps): the value typed wins.
     const UnitRecord &u = unit();
     const bool inStep =
         priority ? u.Weight == float(double(position) / 100.0) : u.Limit == float(position);

@@ -45,6 +45,12 @@ public:
 
     std::int16_t UnitIndex() const { return m_unitIndex; }
     void setUnitIndex(std::int16_t index) { m_unitIndex = index; }
+
+    // The category view's set-up for a unit: the sliders take the options'
+    // scale and the positions nearest the stored values, the labels and text
+    // boxes the stored values, an excluded unit its look. Looking at a unit
+    // writes nothing: the record and Modified stay as they were.
+    void buildFor(std::int16_t index);
     // The record shown; index 0 (or one past the table) reads an empty one.
     const UnitRecord &unit() const;
 
@@ -118,16 +124,17 @@ public:
     int height = 1365;
     int width = 0;
 
-    // Design maxima of the sliders, which hold until the first activation.
+    // Design maxima of the sliders, which hold until the panel is built for
+    // a unit.
     static constexpr int initialPriorityMaximum = 1000;
     static constexpr int initialNumbersMaximum = 50;
 
 private:
     void setMaximaFromOptions();
-    // A position from the record: within range it is set (and written back
-    // when it differs); outside, the slider goes to the nearest end and the
-    // record keeps its value.
-    void placeFromRecord(SliderState &slider, double wanted, bool priority);
+    // The stored values on show: sliders at the nearest position within
+    // their range, without the change handling; labels, text boxes and the
+    // excluded look from the record.
+    void showRecord();
     UnitRecord *mutableUnit();
     bool commitPosition(bool priority, int position, bool typed);
 
