@@ -5,6 +5,7 @@
 #include "core/SystemFiles.h"
 #include "profiles/AiProfileWriter.h"
 #include "profiles/BuildSet.h"
+#include "profiles/ProfileShape.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,8 +200,12 @@ int cliConvert(const CliContext &ctx, const QCommandLineParser &parser)
         return *code;
     CliProfileInput input(args[0]);
     const ProfileFormat format = formatOption(parser, QStringLiteral("tessary"));
-    if ((code = input.prepare(ctx)) || (code = openProfile(ctx, defs, input, format, false)) ||
-        (code = printSaveLosses(ctx, defs, input, format)))
+    if ((code = input.prepare(ctx)) || (code = openProfile(ctx, defs, input, format, false)))
+        return *code;
+    if (fileHoldsNoProfileLine(input.path()))
+        ctx.err << "quarnel-cli " << ctx.command() << ": " << notAProfileMessage(input.given())
+                << "\n";
+    if ((code = printSaveLosses(ctx, defs, input, format)))
         return *code;
     return saveProfile(ctx, defs, args[1], date).value_or(cliOk);
 }

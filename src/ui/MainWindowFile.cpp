@@ -7,6 +7,7 @@
 #include "core/TextRules.h"
 #include "profiles/AiProfileReader.h"
 #include "profiles/AiProfileWriter.h"
+#include "profiles/NotAProfile.h"
 #include "profiles/ProfileFormat.h"
 #include "ui/FileDialogs.h"
 #include "ui/SettingsDialog.h"
@@ -130,6 +131,10 @@ void MainWindow::openProfile(const QString &path, ProfileFormat format)
     storeLastDir(m_settings, path);
     if (read)
         profileOpened(path, format);
+    // Read as any file is, but a file without a single line a profile holds
+    // was most likely opened by mistake.
+    if (const QString note = read ? notAProfileNote(path) : QString(); !note.isEmpty())
+        m_questions.message(note, Questions::Buttons::Ok, Questions::Icon::Exclamation);
 }
 
 void MainWindow::mnuFileSave_Click()
