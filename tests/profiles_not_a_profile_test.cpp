@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 
 #include "Cli.h"
-#include "profiles/NotAProfile.h"
 #include "profiles/ProfileFiles.h"
+#include "profiles/ProfileShape.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +53,7 @@ void NotAProfileTest::looks_data()
 void NotAProfileTest::looks()
 {
     QFETCH(QByteArray, text);
-    QTEST(looksLikeProfile(text), "profile");
+    QTEST(!holdsNoProfileLine(text), "profile");
 }
 
 void NotAProfileTest::corpusFiles()
@@ -66,7 +66,7 @@ void NotAProfileTest::corpusFiles()
     for (const QFileInfo &f : QDir(corpus + "/ai").entryInfoList(QDir::Files)) {
         QByteArray text;
         QVERIFY(readWholeFile(f.filePath(), &text));
-        QVERIFY2(looksLikeProfile(text), qPrintable(f.fileName()));
+        QVERIFY2(!holdsNoProfileLine(text), qPrintable(f.fileName()));
         QVERIFY(notAProfileNote(f.filePath()).isEmpty());
         ++profiles;
     }
@@ -76,7 +76,7 @@ void NotAProfileTest::corpusFiles()
              QDir(corpus + folder).entryInfoList({"*.fbi", "*.FBI"}, QDir::Files)) {
             QByteArray text;
             QVERIFY(readWholeFile(f.filePath(), &text));
-            QVERIFY2(!looksLikeProfile(text), qPrintable(f.fileName()));
+            QVERIFY2(holdsNoProfileLine(text), qPrintable(f.fileName()));
         }
     }
 }
@@ -86,10 +86,10 @@ void NotAProfileTest::message()
     TempProgramDir dir;
     QVERIFY(dir.writeFile("notes.txt", "Nothing here.\r\n"));
     const QString path = dir.path("notes.txt");
-    QCOMPARE(notAProfileMessage(path),
+    QCOMPARE(notAProfileMessage(displayPath(path)),
              QStringLiteral("'%1' holds no Weight or Limit line; is it an AI profile?")
                  .arg(QDir::toNativeSeparators(path)));
-    QCOMPARE(notAProfileNote(path), notAProfileMessage(path));
+    QCOMPARE(notAProfileNote(path), notAProfileMessage(displayPath(path)));
     QVERIFY(dir.writeFile("ai.txt", "Weight ARMCOM 1\r\n"));
     QVERIFY(notAProfileNote(dir.path("ai.txt")).isEmpty());
     // A file that cannot be read again gets no note: its read said so.

@@ -1,21 +1,31 @@
 #include "profiles/ProfileShape.h"
 
 #include "core/TextRules.h"
+#include "profiles/ProfileFiles.h"
+
+#include <array>
 
 namespace {
 
-bool holdsKey(const QByteArray &upper, const char *key)
+bool isWordByte(unsigned char c)
 {
-    const qsizetype length = qsizetype(qstrlen(key));
-    for (qsizetype at = upper.indexOf(key); at >= 0; at = upper.indexOf(key, at + 1)) {
-        const qsizetype after = at + length;
-        if (after < upper.size()) {
-            const char c = upper.at(after);
-            if (c == ' ' || c == '\t' || c == '=')
-                return true;
-        }
-    }
-    return false;
+    return (c >= '0' && c <= '9') || c == '_' || isUpperLetter(c) || isLowerLetter(c);
+}
+
+// The upper-cased key at i, not inside a longer word, and followed by what
+// ends a key in either format.
+bool keyAt(const QByteArray &text, qsizetype i, const char *key, qsizetype length)
+{
+    if (i + length >= text.size())
+        return false;
+    if (i > 0 && isWordByte(uchar(text[i - 1])))
+        return false;
+    const std::array<char, 256> &upper = upperCaseTable();
+    for (qsizetype k = 0; k < length; ++k)
+        if (upper[uchar(text[i + k])] != key[k])
+            return false;
+    const char after = text[i + length];
+    return after == ' ' || after == '\t' || after == '=';
 }
 
 } // namespace
@@ -24,8 +34,24 @@ bool holdsNoProfileLine(const QByteArray &text)
 {
     if (text.contains("Auth:") || text.contains("Name:"))
         return false;
-    const QByteArray upper = upperCase(text);
-    return !holdsKey(upper, "WEIGHT") && !holdsKey(upper, "LIMIT");
+    const std::array<char, 256> &upper = upperCaseTable();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = upper[uchar(text[i])];
+        if ((c == 'W' && keyAt(text, i, "WEIGHT", 6)) || (c == 'L' && keyAt(text, i, "LIMIT", 5)))
+            return false;
+    }
+    return true;
+}
+
+bool fileHoldsNoProfileLine(const QString &path)
+{
+    QByteArray content;
+    return readWholeFile(path, &content) && holdsNoProfileLine(content);
+}
+
+QString notAProfileNote(const QString &path)
+{
+    return fileHoldsNoProfileLine(path) ? notAProfileMessage(displayPath(path)) : QString();
 }
 
 QString notAProfileMessage(const QString &fileName)

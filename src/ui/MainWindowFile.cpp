@@ -7,8 +7,8 @@
 #include "core/TextRules.h"
 #include "profiles/AiProfileReader.h"
 #include "profiles/AiProfileWriter.h"
-#include "profiles/NotAProfile.h"
 #include "profiles/ProfileFormat.h"
+#include "profiles/ProfileShape.h"
 #include "ui/FileDialogs.h"
 #include "ui/SettingsDialog.h"
 
