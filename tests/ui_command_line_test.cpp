@@ -319,8 +319,8 @@ void CommandLineTest::profileOpensAfterLoad()
     QCOMPARE(win.defs.Units[1].Weight, weight);
     QCOMPARE(win.defs.Units[1].Limit, limit);
     QCOMPARE(win.defs.Units[2].Weight, 0.0f);
-    // As File > Open leaves things.
-    QVERIFY(win.defs.Modified);
+    // As File > Open leaves things: nothing to save yet.
+    QVERIFY(!win.defs.Modified);
     const QString folder =
         QDir::toNativeSeparators(win.dir.path(QStringLiteral("in"))) + QDir::separator();
     QCOMPARE(win.settings.read(QStringLiteral("LastDir"), QString()), folder);

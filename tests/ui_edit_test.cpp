@@ -200,7 +200,7 @@ void EditCommandsTest::mergeCancelled()
         outcome = m->result();
     });
     trigger(w, "mnuFileMerge");
-    QVERIFY(defs.Modified);
+    QVERIFY(!defs.Modified); // nothing merged: nothing to save
     QCOMPARE(outcome, int(QDialog::Rejected));
     QCOMPARE(defs.Units[1].Weight, 1.0f);
     QVERIFY(defs.ParentAIs.isEmpty());
@@ -216,7 +216,7 @@ void EditCommandsTest::mergeUnreadableFile()
     questions.fileAnswers = {m_files.filePath("missing.txt")};
     MainWindow &w = win.make();
     trigger(w, "mnuFileMerge");
-    QVERIFY(defs.Modified);
+    QVERIFY(!defs.Modified);
     QVERIFY(defs.ParentAIs.isEmpty());
     QCOMPARE(defs.Units[1].Weight, 1.0f);
     QCOMPARE(questions.count("message"), 1);

@@ -74,7 +74,7 @@ private Q_SLOTS:
     void saveRefusalsName();
     void closeQuestion_data();
     void closeQuestion();
-    void closeAsksAgainAfterSave();
+    void closeAsksNothingAfterSave();
     void exitRunsTheCloseQuestion();
     void newAsksAndNames_data();
     void newAsksAndNames();
@@ -110,7 +110,7 @@ void UiFileMenuTest::openByFilter()
     QCOMPARE(win.defs.identity.caption, QByteArray("Both AI"));
     QCOMPARE(aiNameLabel(*win.w)->text(), QStringLiteral("Both AI"));
     QCOMPARE(win.defs.identity.author, QByteArray("N/A"));
-    QVERIFY(win.defs.Modified);
+    QVERIFY(!win.defs.Modified); // nothing to save yet
     QVERIFY(win.w->isEnabled());
     QCOMPARE(win.progress.calls.first(), QStringLiteral("show"));
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
@@ -178,16 +178,16 @@ void UiFileMenuTest::dialogFolders()
     Window win;
     QVERIFY(win.dir.writeFile("a/p.txt", "Weight ARMCK 1\r\n"));
     QVERIFY(QDir().mkpath(win.dir.path("b")));
-    // Open from a/, then Save into b/, then Open again.
+    // Open from a/, then Save As into b/, then Open again.
     win.questions.fileAnswers << win.dir.path("a/p.txt") << win.dir.path("b/s.txt") << QString();
     trigger(*win.w, "mnuFileOpen");
-    trigger(*win.w, "mnuFileSave");
+    trigger(*win.w, "mnuFileSaveAs");
     QCOMPARE(win.lastDir(), win.folder("b"));
     trigger(*win.w, "mnuFileOpen");
     const auto &asked = win.questions.asked;
     QCOMPARE(asked.size(), 3);
     QCOMPARE(QDir::cleanPath(asked[0].text), QDir::cleanPath(win.dir.programDir()));
-    QCOMPARE(asked[1].text, win.dir.path("a")); // where the Open ended
+    QCOMPARE(asked[1].text, win.dir.path("a")); // the opened file's folder
     QCOMPARE(asked[2].text, win.dir.path("a")); // a Save does not move it
     QCOMPARE(win.lastDir(), win.folder("b"));   // a cancelled Open stores nothing
 }
@@ -236,7 +236,7 @@ void UiFileMenuTest::saveAddsTxt()
     written.sort(Qt::CaseInsensitive);
     QCOMPARE(QDir(win.dir.programDir()).entryList({"*.txt", "*.set", "*.Bot"}, QDir::Files),
              written);
-    QVERIFY(win.defs.Modified); // True right after a save
+    QVERIFY(!win.defs.Modified); // nothing left to save
     QVERIFY(win.w->isEnabled());
     QCOMPARE(win.lastDir(), QDir::toNativeSeparators(win.dir.programDir()));
 }
@@ -305,7 +305,7 @@ void UiFileMenuTest::closeQuestion_data()
     QTest::newRow("Cancel keeps open and changed")
         << true << int(Questions::Answer::Cancel) << "" << false << true << 1;
     QTest::newRow("Yes and saved closes")
-        << true << int(Questions::Answer::Yes) << "ok.txt" << true << true << 2;
+        << true << int(Questions::Answer::Yes) << "ok.txt" << true << false << 2;
     QTest::newRow("Yes, save dialog cancelled: stays")
         << true << int(Questions::Answer::Yes) << "" << false << true << 2;
     QTest::newRow("Yes, save failed: stays")
@@ -340,15 +340,14 @@ void UiFileMenuTest::closeQuestion()
         QVERIFY(QFile::exists(win.dir.path("ok.txt")));
 }
 
-void UiFileMenuTest::closeAsksAgainAfterSave()
+void UiFileMenuTest::closeAsksNothingAfterSave()
 {
     Window win;
+    win.defs.Modified = true;
     win.questions.fileAnswers << win.dir.path("s.txt");
     trigger(*win.w, "mnuFileSave");
-    win.questions.messageAnswers << Questions::Answer::Cancel << Questions::Answer::No;
-    QVERIFY(!win.w->close());
-    QVERIFY(win.w->close()); // asked again after Cancel
-    QCOMPARE(win.questions.count("message"), 2);
+    QVERIFY(win.w->close()); // nothing left unsaved
+    QCOMPARE(win.questions.count("message"), 0);
 }
 
 void UiFileMenuTest::exitRunsTheCloseQuestion()

@@ -103,7 +103,10 @@ void MainLayoutTest::designSizes()
 {
     Window win;
     MainWindow &w = *win.w;
-    QCOMPARE(w.windowTitle(), QStringLiteral("Quarnel"));
+    // The AI's name until a file is opened or saved; the platform adds the
+    // program's name.
+    QCOMPARE(w.windowTitle(), QStringLiteral("New AI[*]"));
+    QVERIFY(!w.isWindowModified());
     QCOMPARE(twips(headerStrip(w)).height(), 255);
     QCOMPARE(twips(columnScroll(w)).width(), 255);
     QCOMPARE(columnScroll(w)->singleStep(), 136);

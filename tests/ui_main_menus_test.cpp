@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -68,7 +69,7 @@ private Q_SLOTS:
     void menuTree_data();
     void menuTree();
     void itemArrays();
-    void everyItemConnectedShortcutsOnlyInEdit();
+    void everyItemConnectedStandardKeys();
     void loadOrder();
 };
 
@@ -78,7 +79,8 @@ void MainMenusTest::menuTree_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("items");
     QTest::newRow("File") << 0 << "&File"
-                          << "&New|&Open...|&Save...|&Check Profile...|-|&Merge...|-|&Exit";
+                          << "&New|&Open...|Open &Recent|&Save|Save &As...|&Check Profile...|-|"
+                             "&Merge...|-|&Quit";
     QTest::newRow("Edit") << 1 << "&Edit"
                           << "&Undo|&Redo|-|&Find Unit...";
     QTest::newRow("View") << 2 << "&View"
@@ -150,20 +152,42 @@ void MainMenusTest::itemArrays()
     }
 }
 
-void MainMenusTest::everyItemConnectedShortcutsOnlyInEdit()
+// The File and Help items take the platform's standard keys; the View,
+// Side and Type items have none.
+void MainMenusTest::everyItemConnectedStandardKeys()
 {
     WindowFixture win(QStringLiteral("ui_main_menus_test"));
     MainWindow &w = win.make();
 
+    const std::map<QString, QKeySequence::StandardKey> standard{
+        {"mnuFileNew", QKeySequence::New},   {"mnuFileOpen", QKeySequence::Open},
+        {"mnuFileSave", QKeySequence::Save}, {"mnuFileSaveAs", QKeySequence::SaveAs},
+        {"mnuFileExit", QKeySequence::Quit}, {"mnuHelpContents", QKeySequence::HelpContents},
+    };
     for (QMenu *m : {childNamed<QMenu>(w, "mnuFile"), childNamed<QMenu>(w, "mnuView"), sideMenu(w),
                      childNamed<QMenu>(w, "mnuType"), childNamed<QMenu>(w, "mnuHelp")}) {
         for (QAction *a : m->actions()) {
-            QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
-            if (a->isSeparator())
+            const auto key = standard.find(a->objectName());
+            if (key == standard.end()) {
+                QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
+            } else {
+                QVERIFY2(!a->shortcuts().isEmpty(), qPrintable(a->text()));
+                // Save As and Quit fall back to the usual keys where the
+                // platform binds none.
+                QList<QKeySequence> expected = QKeySequence::keyBindings(key->second);
+                if (expected.isEmpty() && key->second == QKeySequence::SaveAs)
+                    expected << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
+                if (expected.isEmpty() && key->second == QKeySequence::Quit)
+                    expected << QKeySequence(QStringLiteral("Ctrl+Q"));
+                QCOMPARE(a->shortcuts(), expected);
+            }
+            if (a->isSeparator() || a->menu())
                 continue;
             QVERIFY2(triggeredReceivers(a) >= 1, qPrintable(a->text()));
         }
     }
+    QCOMPARE(childNamed<QAction>(w, "mnuFileSaveAs")->text(), QStringLiteral("Save &As..."));
+    QCOMPARE(childNamed<QAction>(w, "mnuFileExit")->text(), QStringLiteral("&Quit"));
 
     using Keys = QList<QKeySequence>;
     QCOMPARE(childNamed<QAction>(w, "mnuEditUndo")->shortcuts(), Keys{QKeySequence("Ctrl+Z")});

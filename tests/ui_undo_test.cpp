@@ -238,7 +238,7 @@ void UndoTest::panelSteps_data()
 
 // Each kind of step on the first panel (PIKEMAN): one step, named for the
 // unit; undo gives back the stored number exactly and shows it, redo the new
-// one; both set Modified.
+// one. Undoing back to the start leaves nothing to save; redo sets Modified.
 void UndoTest::panelSteps()
 {
     QFETCH(QString, kind);
@@ -280,10 +280,10 @@ void UndoTest::panelSteps()
     QVERIFY(win.undo()->isEnabled());
     QVERIFY(!win.redo()->isEnabled());
 
-    win.defs.Modified = false;
+    QVERIFY(win.defs.Modified);
     win.undo()->trigger();
     QCOMPARE_EXACT(win.value(1, weight), before);
-    QVERIFY(win.defs.Modified);
+    QVERIFY(!win.defs.Modified);
     win.checkPanelShows(0, weight);
     QCOMPARE(win.redo()->text(), QStringLiteral("&Redo ") + step);
     QCOMPARE(win.stack().count(), 1); // undo itself records nothing
@@ -567,13 +567,14 @@ void UndoTest::buildSetStep()
     QCOMPARE(win.stack().count(), 1);
     QCOMPARE(win.undo()->text(), QStringLiteral("&Undo Build Set"));
 
-    win.defs.Modified = false;
+    QVERIFY(win.defs.Modified);
     win.column()[0].sldPriority.position = 999; // a rebuild starts afresh
     win.undo()->trigger();
     QVERIFY(win.defs.Units[1].Include);
-    QVERIFY(win.defs.Modified);
+    QVERIFY(!win.defs.Modified); // back where it started
     QCOMPARE(win.column()[0].sldPriority.position, 250);
     win.redo()->trigger();
+    QVERIFY(win.defs.Modified);
     QVERIFY(!win.defs.Units[1].Include);
     QVERIFY(win.defs.Units[2].Include);
     win.panel(0)->focusPanel();
@@ -698,6 +699,8 @@ void UndoTest::newAndOpenClearTheStack()
 
     drag(win.panel(0)->sldPriority, 100);
     QCOMPARE(win.stack().count(), 1);
+    win.questions.messageAnswers = {Questions::Answer::No, Questions::Answer::Ok,
+                                    Questions::Answer::No}; // do not save, twice
     win.openThroughMenu(m_files.filePath(QStringLiteral("missing.txt")));
     QCOMPARE(win.stack().count(), 1);
     win.openThroughMenu(profile);

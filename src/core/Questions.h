@@ -8,7 +8,8 @@
 // tests answer without a person and never start another program.
 class Questions {
 public:
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    // SaveSaveAsCancel: "Save" answers Yes, "Save As..." No.
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, SaveSaveAsCancel };
     enum class Icon { None, Critical, Question, Exclamation, Information };
     enum class Answer { Ok, Cancel, Yes, No };
 

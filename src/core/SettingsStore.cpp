@@ -96,6 +96,18 @@ int SettingsStore::readOption(const QString &key) const
     return value;
 }
 
+QStringList SettingsStore::readList(const QString &key) const
+{
+    return m_settings->value(key).toStringList();
+}
+
+bool SettingsStore::writeList(const QString &key, const QStringList &values)
+{
+    m_settings->setValue(key, values);
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
 QString SettingsStore::fileName() const
 {
     return m_fileName;

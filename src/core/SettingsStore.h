@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QSettings;
@@ -23,6 +24,11 @@ public:
     // A numeric option by its key (optionSpecs): its stored text as a whole
     // number in the 16-bit range, else the option's default.
     int readOption(const QString &key) const;
+
+    // A list kept beside the options, outside "Options": key names its own
+    // section ("Recent/Files"). Writes and flushes as write() does.
+    QStringList readList(const QString &key) const;
+    bool writeList(const QString &key, const QStringList &values);
 
     QString fileName() const;
 

@@ -1,5 +1,6 @@
 #include "ui/DialogQuestions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -42,6 +43,12 @@ Questions::Answer DialogQuestions::message(const QString &text, Buttons buttons,
         break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case Buttons::SaveSaveAsCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.button(QMessageBox::Yes)->setText(QObject::tr("&Save"));
+        box.button(QMessageBox::No)->setText(QObject::tr("Save &As..."));
+        box.setDefaultButton(QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {

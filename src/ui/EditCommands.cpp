@@ -61,7 +61,6 @@ void UnitValueCommand::apply(float value)
         return;
     UnitRecord &u = m_defs.Units[std::size_t(m_edit.unit)];
     (m_edit.weight ? u.Weight : u.Limit) = value;
-    m_defs.Modified = true;
     // Only the panels in the column exist; a unit not shown has its record.
     for (std::size_t i = 0; i < m_column.size(); ++i) {
         UnitPanelState &panel = m_column[i];
@@ -118,7 +117,6 @@ void CatalogueCommand::apply(bool after)
         u.Include = v.include;
     }
     m_defs.ParentAIs = after ? m_parentsAfter : m_parentsBefore;
-    m_defs.Modified = true;
     if (m_refresh)
         m_refresh();
 }

@@ -14,7 +14,8 @@ class UnitColumn;
 // The steps of Edit > Undo and Redo. Each keeps the unit's index and the
 // stored numbers before and after, so undo and redo give back exactly what
 // was there. A command is pushed once its change has been made: its first
-// redo does nothing.
+// redo does nothing. Whether the profile then differs from its saved state
+// is the undo stack's clean state, not the steps' business.
 
 // One unit's Weight or Limit, changed in its panel. Undo and redo write the
 // record and show it in the unit's panel if one is in the column.

@@ -10,22 +10,28 @@
 #include "ui/BuildSetDialog.h"
 #include "ui/CategoryView.h"
 #include "ui/CheckProfileDialog.h"
+#include "ui/CurrentFile.h"
 #include "ui/EditCommands.h"
 #include "ui/FindUnitDialog.h"
 #include "ui/OptionsDialog.h"
+#include "ui/ProfileDrop.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Twips.h"
 #include "ui/UnitPanel.h"
+#include "ui/UnsavedChanges.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -160,7 +166,8 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
       m_questions(questions), m_dialogs(std::make_unique<DialogState>())
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Quarnel"));
+    // A profile file dropped on the window opens as File > Open does.
+    setAcceptDrops(true);
     QIcon icon;
     for (int size : {16, 32, 48, 64})
         icon.addPixmap(AboutDialog::logo(size));
@@ -171,13 +178,19 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
     m_selection.sideItem = m_defs.CurrentSideIndex;
 
     m_undo = new QUndoStack(this);
+    m_file = std::make_unique<CurrentFile>();
+    m_changes = new UnsavedChanges(m_defs, *m_undo, this);
+    connect(m_changes, &UnsavedChanges::modifiedChanged, this, &QWidget::setWindowModified);
     createMenus();
     createWorkArea();
     m_dialogs->settings = new SettingsDialog(m_defs, *this);
 
-    m_view =
-        std::make_unique<CategoryView>(m_defs, m_progress, m_questions, m_columnArea,
-                                       m_columnScroll, centralWidget(), [this] { relayout(); });
+    // A build may store values in the sliders' steps: a change of its own.
+    m_view = std::make_unique<CategoryView>(m_defs, m_progress, m_questions, m_columnArea,
+                                            m_columnScroll, centralWidget(), [this] {
+                                                relayout();
+                                                m_changes->takeInFlag();
+                                            });
     recordEdits();
 
     // No narrower than a panel whose captions clear its values, with the
@@ -212,6 +225,16 @@ QAction *addItem(MainWindow *main, QMenu *menu, const char *name, const QString 
     return a;
 }
 
+// The platform's keys for a standard command; fallback where it has none
+// (not every desktop binds Save As and Quit).
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QKeySequence &fallback = {})
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty() && !fallback.isEmpty())
+        keys << fallback;
+    return keys;
+}
+
 // Side and Type items carry check marks drawn from the view selection; a
 // click leaves the mark to the handler, which decides.
 QAction *addArrayItem(MainWindow *main, QMenu *menu, const QString &name, const QString &caption,
@@ -229,7 +252,8 @@ QAction *addArrayItem(MainWindow *main, QMenu *menu, const QString &name, const 
 
 } // namespace
 
-// "&" marks the access letter; only the Edit items have shortcut keys.
+// "&" marks the access letter. The shortcut keys are the platform's own
+// standard keys where there is one.
 void MainWindow::createMenus()
 {
     createFileMenu();
@@ -243,9 +267,20 @@ void MainWindow::createMenus()
 void MainWindow::createFileMenu()
 {
     QMenu *file = addMenu(menuBar(), "mnuFile", tr("&File"));
-    addItem(this, file, "mnuFileNew", tr("&New"), &MainWindow::mnuFileNew_Click);
-    addItem(this, file, "mnuFileOpen", tr("&Open..."), &MainWindow::mnuFileOpen_Click);
-    addItem(this, file, "mnuFileSave", tr("&Save..."), &MainWindow::mnuFileSave_Click);
+    addItem(this, file, "mnuFileNew", tr("&New"), &MainWindow::mnuFileNew_Click)
+        ->setShortcuts(QKeySequence::New);
+    addItem(this, file, "mnuFileOpen", tr("&Open..."), &MainWindow::mnuFileOpen_Click)
+        ->setShortcuts(QKeySequence::Open);
+    mnuFileRecent = file->addMenu(tr("Open &Recent"));
+    mnuFileRecent->setObjectName(QStringLiteral("mnuFileRecent"));
+    // Another window of the program may have changed the list meanwhile.
+    connect(mnuFileRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    fillRecentMenu();
+    addItem(this, file, "mnuFileSave", tr("&Save"), &MainWindow::mnuFileSave_Click)
+        ->setShortcuts(QKeySequence::Save);
+    addItem(this, file, "mnuFileSaveAs", tr("Save &As..."), &MainWindow::mnuFileSaveAs_Click)
+        ->setShortcuts(
+            standardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
     QAction *check = addItem(this, file, "mnuFileCheck", tr("&Check Profile..."),
                              &MainWindow::mnuFileCheck_Click);
     // Until a profile has been opened there is nothing to check.
@@ -253,7 +288,8 @@ void MainWindow::createFileMenu()
     file->addSeparator();
     addItem(this, file, "mnuFileMerge", tr("&Merge..."), &MainWindow::mnuFileMerge_Click);
     file->addSeparator();
-    addItem(this, file, "mnuFileExit", tr("&Exit"), &MainWindow::mnuFileExit_Click);
+    addItem(this, file, "mnuFileExit", tr("&Quit"), &MainWindow::mnuFileExit_Click)
+        ->setShortcuts(standardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
 }
 
 void MainWindow::createEditMenu()
@@ -324,7 +360,8 @@ void MainWindow::createTypeMenu()
 void MainWindow::createHelpMenu()
 {
     QMenu *help = addMenu(menuBar(), "mnuHelp", tr("&Help"));
-    addItem(this, help, "mnuHelpContents", tr("&Contents..."), &MainWindow::mnuHelpContents_Click);
+    addItem(this, help, "mnuHelpContents", tr("&Contents..."), &MainWindow::mnuHelpContents_Click)
+        ->setShortcuts(QKeySequence::HelpContents);
     addItem(this, help, "mnuHelpAbout", tr("&About..."), &MainWindow::mnuHelpAbout_Click);
 }
 
@@ -427,6 +464,8 @@ void MainWindow::showEvent(QShowEvent *event)
         if (!isVisible())
             return;
         mnuViewSettings_Click();
+        // Naming the AI at start is where the profile begins, no change.
+        m_changes->markUnchanged();
         const QString profile = std::exchange(m_dialogs->profileToOpen, QString());
         if (!profile.isEmpty() && isVisible())
             openProfile(profile, formatForPath(profile));
@@ -462,6 +501,7 @@ void MainWindow::setAiName(const QByteArray &caption)
     lblAIName->setText(fromCp1252(caption));
     lblAIName->adjustSize();
     centreHeader(m_header, lblAIName);
+    updateTitle();
 }
 
 void MainWindow::Vscroll1_Change(int value)
@@ -495,7 +535,11 @@ void MainWindow::openAfterLoad(const QString &path)
 
 void MainWindow::mnuViewSettings_Click()
 {
+    const ProfileIdentity before = m_defs.identity;
     m_dialogs->settings->exec();
+    // The name and author are saved, but they are no undo step.
+    if (m_defs.identity.caption != before.caption || m_defs.identity.author != before.author)
+        m_changes->changedOutsideSteps();
 }
 
 void MainWindow::mnuHelpContents_Click()
@@ -572,6 +616,9 @@ void MainWindow::profileOpened(const QString &path, ProfileFormat format)
         return; // gone since it was read: Check Profile says so when asked
     if (d.check && d.check->isVisible())
         d.check->showFindings(d.checkedPath, findings);
+    const std::array<int, findingKindCount> counts = countFindings(findings);
+    m_file->dropped = counts[std::size_t(FindingKind::NotKept)];
+    m_file->changed = counts[std::size_t(FindingKind::Changed)];
     const QString note = openFindingsMessage(findings, QFileInfo(path).fileName());
     if (!note.isEmpty())
         m_questions.message(note, Questions::Buttons::Ok, Questions::Icon::Exclamation);
@@ -596,6 +643,33 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_find->close();
     m_dialogs->settings->hide();
     event->accept();
+}
+
+// Every drop is taken, so that one that is no single profile file is told
+// why it opens nothing.
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    QString path;
+    const Result dropped = droppedProfile(*event->mimeData(), &path);
+    event->acceptProposedAction();
+    // Asked once the drop has ended, so the program it came from is free.
+    QTimer::singleShot(0, this, [this, dropped, path] {
+        if (!dropped)
+            m_questions.message(dropped.error, Questions::Buttons::Ok,
+                                Questions::Icon::Exclamation);
+        else
+            openAfterQuestion(path, formatForPath(path));
+    });
 }
 
 void MainWindow::changeEvent(QEvent *event)

@@ -16,7 +16,9 @@ class SettingsDialog;
 class CategoryView;
 class CheckProfileDialog;
 class FindUnitDialog;
+class UnsavedChanges;
 struct CatalogueSnapshot;
+struct CurrentFile;
 class QAction;
 class QLabel;
 class QMenu;
@@ -26,7 +28,8 @@ class QWidget;
 
 // The main window. Its handlers are spread over files by concern:
 //   MainWindow.cpp      menus, layout, header, View/Help dialogs, close event
-//   MainWindowFile.cpp  File menu: New, Open, Save, Exit, View External, close question
+//   MainWindowFile.cpp  File menu: New, Open, Open Recent, Save, Save As, Quit, View
+//                       External, the close question, a dropped file, the title
 //   MainWindowEdit.cpp  Edit menu, Randomize and Merge
 //   MainWindowView.cpp  Type and Side menus, refresh (the column is CategoryView's)
 class MainWindow : public QMainWindow {
@@ -77,6 +80,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // The menus and their items carry the design's names as object names
@@ -123,9 +129,24 @@ private:
     // MainWindowFile.cpp
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
+    // Open, Open Recent and a dropped file: the close question first.
+    void openAfterQuestion(const QString &path, ProfileFormat format);
     // File > Open once the file and its format are chosen.
     void openProfile(const QString &path, ProfileFormat format);
     void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    // Save in place when the current file takes it, else Save As; true
+    // when the profile was written.
+    bool saveCurrent();
+    // The save dialog, titled after the command; true when written.
+    bool saveAs(const QString &title);
+    // Writes the profile to path as the game's AI text; true when written.
+    bool writeProfile(const QString &path);
+    // File > Open Recent: its items from the settings, and one chosen.
+    void fillRecentMenu();
+    void openRecent(const QString &path, ProfileFormat format);
+    // The file's name (or before any, the AI name), [*] for unsaved changes.
+    void updateTitle();
     // The findings of the profile last opened, read again now (MainWindow.cpp,
     // with the other windows the menus open).
     void mnuFileCheck_Click();
@@ -133,6 +154,9 @@ private:
     void mnuViewExternal_Click();
     // The close question; false keeps the window open.
     bool Form_QueryUnload();
+    // The close question when there are unsaved changes: Yes saves, No goes
+    // on; false stops (Cancel, or a save that did not happen).
+    bool offerToSave();
 
     // MainWindowEdit.cpp
     void mnuViewRandomize_Click();
@@ -174,6 +198,9 @@ private:
     std::unique_ptr<CategoryView> m_view;
     FindUnitDialog *m_find = nullptr; // made on first use, only hidden
     QUndoStack *m_undo = nullptr;
+    UnsavedChanges *m_changes = nullptr;
+    std::unique_ptr<CurrentFile> m_file;
+    QMenu *mnuFileRecent = nullptr;
 
     // State of the dialogs (MainWindow.cpp).
     struct DialogState;

@@ -12,6 +12,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/FindUnitDialog.h"
 #include "ui/MergeDialog.h"
+#include "ui/UnsavedChanges.h"
 
 #include <QFileInfo>
 #include <QUndoStack>
@@ -19,6 +20,7 @@
 void MainWindow::recordEdits()
 {
     m_view->column().edited = [this](const UnitValueEdit &edit) {
+        m_changes->stepFollows();
         m_undo->push(new UnitValueCommand(m_defs, m_view->column(), edit));
     };
 }
@@ -28,6 +30,8 @@ void MainWindow::pushCatalogueStep(const QString &text, const CatalogueSnapshot 
     auto step = std::make_unique<CatalogueCommand>(text, m_defs, before, [this] { refreshView(); });
     if (step->changesUnits())
         m_undo->push(step.release());
+    else if (before.parentAIs != m_defs.ParentAIs)
+        m_changes->changedOutsideSteps(); // saved too, though no step
 }
 
 void MainWindow::mnuViewRandomize_Click()
@@ -57,7 +61,6 @@ void MainWindow::mnuFileMerge_Click()
     if (path.isEmpty())
         return;
     cdlMainInitDir = QFileInfo(path).absolutePath();
-    m_defs.Modified = true;
 
     setEnabled(false);
     m_progress.show();

@@ -9,17 +9,20 @@
 #include "profiles/AiProfileWriter.h"
 #include "profiles/ProfileFormat.h"
 #include "profiles/ProfileShape.h"
+#include "ui/CurrentFile.h"
 #include "ui/FileDialogs.h"
+#include "ui/RecentFiles.h"
 #include "ui/SettingsDialog.h"
+#include "ui/UnsavedChanges.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QUndoStack>
 #include <QUrl>
 
 namespace {
-
-enum class SaveOutcome { Saved, Cancelled, Failed };
 
 // saveAiProfile with the main window disabled; the writer shows and closes the
 // progress window.
@@ -32,68 +35,58 @@ Result saveDisabled(MainWindow &main, const QString &path)
     return saved;
 }
 
-// File > Save: the dialog, the writer, LastDir. The close question and New
-// need to know whether the profile really was saved.
-SaveOutcome saveCommand(MainWindow &main)
+QString withTxt(QString name)
 {
-    Definitions &defs = main.defs();
-    // The one filter: the game, Open and Merge see only "*.txt" files.
-    int chosen = 0;
-    QString proposed = fromCp1252(defs.identity.name);
-    if (!proposed.isEmpty() && !proposed.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
-        proposed += QStringLiteral(".txt");
-    const QString path = main.questions().saveFileName(
-        QStringLiteral("Save"), main.cdlMainInitDir, proposed,
-        {QStringLiteral("AI Text Files (*.txt)")}, QStringLiteral("txt"), &chosen);
-    if (path.isEmpty())
-        return SaveOutcome::Cancelled;
-    defs.Modified = true;
-    const Result saved = saveDisabled(main, path);
-    storeLastDir(main.settings(), path);
-    if (!saved) {
-        main.questions().message(saved.error, Questions::Buttons::Ok, Questions::Icon::Critical);
-        return SaveOutcome::Failed;
-    }
-    return SaveOutcome::Saved;
+    if (!name.isEmpty() && !name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        name += QStringLiteral(".txt");
+    return name;
 }
 
-// The close question, for the close request and New. False: stop (Cancel,
-// or a save that was cancelled or failed); Modified then stays set.
-bool offerToSave(MainWindow &main)
+QString lines(int n)
 {
-    Definitions &defs = main.defs();
-    if (!defs.Modified)
-        return true;
-    defs.Modified = false;
-    const Questions::Answer answer = main.questions().message(
-        QStringLiteral("Save Changes to ") + fromCp1252(defs.identity.caption) +
-            QStringLiteral(" now?"),
-        Questions::Buttons::YesNoCancel, Questions::Icon::Question, QStringLiteral("Save"));
-    if (answer == Questions::Answer::Cancel) {
-        defs.Modified = true;
-        return false;
-    }
-    if (answer == Questions::Answer::Yes && saveCommand(main) != SaveOutcome::Saved) {
-        defs.Modified = true;
-        return false;
-    }
-    return true;
+    return n == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(n);
+}
+
+// A file name as a menu item's text: an ampersand shows as one.
+QString menuText(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace
 
+bool MainWindow::offerToSave()
+{
+    if (!m_changes->modified())
+        return true;
+    const Questions::Answer answer = m_questions.message(
+        QStringLiteral("Save Changes to ") + fromCp1252(m_defs.identity.caption) +
+            QStringLiteral(" now?"),
+        Questions::Buttons::YesNoCancel, Questions::Icon::Question, QStringLiteral("Save"));
+    if (answer == Questions::Answer::Cancel)
+        return false;
+    return answer != Questions::Answer::Yes || saveCurrent();
+}
+
 void MainWindow::mnuFileNew_Click()
 {
-    if (!offerToSave(*this))
+    if (!offerToSave())
         return;
-    m_defs.ParentAIs.clear();
+    const QByteArray parents = std::exchange(m_defs.ParentAIs, QByteArray());
     m_defs.identity.name = "New";
     settingsDialog().setNewMode(true);
     mnuViewSettings_Click();
-    // OK has reset every unit: nothing before it can be undone.
-    if (settingsDialog().result() == QDialog::Accepted)
-        m_undo->clear();
     refreshView();
+    if (settingsDialog().result() == QDialog::Accepted) {
+        // OK has reset every unit: nothing before it can be undone, and the
+        // fresh profile belongs to no file yet.
+        m_undo->clear();
+        *m_file = CurrentFile();
+        m_changes->markUnchanged();
+        updateTitle();
+    } else if (parents != m_defs.ParentAIs) {
+        m_changes->changedOutsideSteps();
+    }
 }
 
 void MainWindow::mnuFileOpen_Click()
@@ -105,6 +98,12 @@ void MainWindow::mnuFileOpen_Click()
         return;
     }
     if (!path.isEmpty())
+        openAfterQuestion(path, format);
+}
+
+void MainWindow::openAfterQuestion(const QString &path, ProfileFormat format)
+{
+    if (offerToSave())
         openProfile(path, format);
 }
 
@@ -112,7 +111,6 @@ void MainWindow::openProfile(const QString &path, ProfileFormat format)
 {
     // The next Open or Save starts where this one ended.
     cdlMainInitDir = QFileInfo(path).absolutePath();
-    m_defs.Modified = true;
 
     setEnabled(false);
     m_progress.show();
@@ -122,6 +120,11 @@ void MainWindow::openProfile(const QString &path, ProfileFormat format)
         m_undo->clear();
         setAiName(m_defs.identity.caption);
         refreshView();
+        *m_file = CurrentFile{QFileInfo(path).absoluteFilePath(), format};
+        m_changes->markUnchanged();
+        addRecentFile(m_settings, RecentFile{m_file->path, format});
+        fillRecentMenu();
+        updateTitle();
     }
     m_progress.close();
     setEnabled(true);
@@ -139,7 +142,127 @@ void MainWindow::openProfile(const QString &path, ProfileFormat format)
 
 void MainWindow::mnuFileSave_Click()
 {
-    saveCommand(*this);
+    saveCurrent();
+}
+
+void MainWindow::mnuFileSaveAs_Click()
+{
+    saveAs(QStringLiteral("Save As"));
+}
+
+bool MainWindow::saveCurrent()
+{
+    CurrentFile &file = *m_file;
+    if (!file.savesInPlace())
+        return saveAs(QStringLiteral("Save"));
+    if (!file.lossAccepted && file.dropped + file.changed > 0) {
+        const Questions::Answer answer = m_questions.message(
+            QStringLiteral("Saving '%1' in place would drop %2 and change %3 of it; "
+                           "File > Check Profile... lists them.\n\n"
+                           "Save over it, or save it under another name?")
+                .arg(QFileInfo(file.path).fileName(), lines(file.dropped), lines(file.changed)),
+            Questions::Buttons::SaveSaveAsCancel, Questions::Icon::Exclamation,
+            QStringLiteral("Save"));
+        if (answer == Questions::Answer::No)
+            return saveAs(QStringLiteral("Save As"));
+        if (answer != Questions::Answer::Yes)
+            return false;
+        file.lossAccepted = true;
+    }
+    return writeProfile(file.path);
+}
+
+bool MainWindow::saveAs(const QString &title)
+{
+    // The one filter: the game, Open and Merge see only "*.txt" files.
+    QString folder = cdlMainInitDir;
+    QString proposed = withTxt(fromCp1252(m_defs.identity.name));
+    if (!m_file->isNone()) {
+        const QFileInfo current(m_file->path);
+        folder = current.absolutePath();
+        proposed = m_file->savesInPlace() ? current.fileName()
+                                          : current.completeBaseName() + QStringLiteral(".txt");
+    }
+    int chosen = 0;
+    const QString path =
+        m_questions.saveFileName(title, folder, proposed, {QStringLiteral("AI Text Files (*.txt)")},
+                                 QStringLiteral("txt"), &chosen);
+    if (path.isEmpty())
+        return false;
+    return writeProfile(path);
+}
+
+bool MainWindow::writeProfile(const QString &path)
+{
+    const Result saved = saveDisabled(*this, path);
+    storeLastDir(m_settings, path);
+    if (!saved) {
+        m_questions.message(saved.error, Questions::Buttons::Ok, Questions::Icon::Critical);
+        return false;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (absolute != m_file->path || !m_file->savesInPlace())
+        *m_file = CurrentFile{absolute, ProfileFormat::AiText};
+    m_changes->markUnchanged();
+    addRecentFile(m_settings, RecentFile{absolute, ProfileFormat::AiText});
+    fillRecentMenu();
+    updateTitle();
+    return true;
+}
+
+void MainWindow::fillRecentMenu()
+{
+    mnuFileRecent->clear();
+    const std::vector<RecentFile> files = readRecentFiles(m_settings);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const RecentFile file = files[i];
+        QAction *a = mnuFileRecent->addAction(
+            QStringLiteral("&%1 %2 (%3)")
+                .arg(i + 1)
+                .arg(menuText(QDir::toNativeSeparators(file.path)), formatLabel(file.format)));
+        a->setObjectName(QStringLiteral("mnuFileRecent%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, file] { openRecent(file.path, file.format); });
+    }
+    if (files.empty()) {
+        QAction *none = mnuFileRecent->addAction(tr("No recent files"));
+        none->setObjectName(QStringLiteral("mnuFileRecentNone"));
+        none->setEnabled(false);
+    }
+    mnuFileRecent->addSeparator();
+    QAction *clear = mnuFileRecent->addAction(tr("&Clear List"));
+    clear->setObjectName(QStringLiteral("mnuFileRecentClear"));
+    clear->setEnabled(!files.empty());
+    connect(clear, &QAction::triggered, this, [this] {
+        writeRecentFiles(m_settings, {});
+        fillRecentMenu();
+    });
+}
+
+void MainWindow::openRecent(const QString &path, ProfileFormat format)
+{
+    if (!QFileInfo(path).isFile()) {
+        removeRecentFile(m_settings, path);
+        fillRecentMenu();
+        m_questions.message(QStringLiteral("'%1' is no longer there; it is taken off the recent "
+                                           "files.")
+                                .arg(QDir::toNativeSeparators(path)),
+                            Questions::Buttons::Ok, Questions::Icon::Exclamation);
+        return;
+    }
+    openAfterQuestion(path, format);
+}
+
+void MainWindow::updateTitle()
+{
+    // The platform adds the program's name after the title.
+    if (m_file->isNone()) {
+        setWindowFilePath(QString());
+        setWindowTitle(fromCp1252(m_defs.identity.caption) + QStringLiteral("[*]"));
+    } else {
+        setWindowTitle(QString());
+        setWindowFilePath(m_file->path);
+    }
+    setWindowModified(m_defs.Modified);
 }
 
 void MainWindow::mnuFileExit_Click()
@@ -161,5 +284,9 @@ void MainWindow::mnuViewExternal_Click()
 
 bool MainWindow::Form_QueryUnload()
 {
-    return offerToSave(*this);
+    if (!offerToSave())
+        return false;
+    // Saved, or given up with No: nothing is left to ask about.
+    m_changes->markUnchanged();
+    return true;
 }

@@ -106,22 +106,30 @@ void UnitPanelState::Form_Load()
     lblWeight = numberText(unit().Weight);
 }
 
+// Modified only when the record's value really changed: showing a unit's
+// stored value changes nothing a save would write.
 void UnitPanelState::sldPriority_Change()
 {
-    if (UnitRecord *u = mutableUnit())
-        u->Weight = float(double(sldPriority.position) / 100.0);
+    if (UnitRecord *u = mutableUnit()) {
+        const float weight = float(double(sldPriority.position) / 100.0);
+        if (weight != u->Weight)
+            m_defs->Modified = true;
+        u->Weight = weight;
+    }
     lblWeight = numberText(unit().Weight);
     txtWeight = lblWeight;
-    m_defs->Modified = true;
 }
 
 void UnitPanelState::sldNumbers_Change()
 {
-    if (UnitRecord *u = mutableUnit())
-        u->Limit = float(sldNumbers.position);
+    if (UnitRecord *u = mutableUnit()) {
+        const float limit = float(sldNumbers.position);
+        if (limit != u->Limit)
+            m_defs->Modified = true;
+        u->Limit = limit;
+    }
     lblLimit = numberText(unit().Limit);
     txtLimit = lblLimit;
-    m_defs->Modified = true;
 }
 
 bool UnitPanelState::setPriorityPosition(int position)

@@ -127,8 +127,10 @@ Questions::Answer ScriptedQuestions::message(const QString &text, Buttons button
     asked.append({QStringLiteral("message"), text, title, buttons, icon, {}});
     if (!messageAnswers.isEmpty())
         return messageAnswers.takeFirst();
-    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes
-                                                                          : Answer::Ok;
+    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ||
+            buttons == Buttons::SaveSaveAsCancel)
+               ? Answer::Yes
+               : Answer::Ok;
 }
 
 bool ScriptedQuestions::inputText(const QString &prompt, const QString &title,
