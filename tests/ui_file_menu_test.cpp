@@ -9,14 +9,19 @@
 #include "profiles/BuildSet.h"
 #include "ui/CategoryView.h"
 #include "ui/MainWindow.h"
+#include "ui/RecentFiles.h"
 #include "ui/SettingsDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTimer>
+#include <QUndoStack>
 #include <QtTest>
 #include <optional>
 #include <sys/stat.h>
@@ -37,6 +42,7 @@ struct Window : WindowFixture {
         defs.CurrentSideIndex = 1;
         exampleCatalogue(defs);
         settings.write(QStringLiteral("LastDir"), QStringLiteral("unchanged"));
+        writeRecentFiles(settings, {});
         make();
         w->cdlMainInitDir = defs.LastDir;
         w->setAiName(defs.identity.caption);
@@ -45,6 +51,28 @@ struct Window : WindowFixture {
     QString folder(const QString &relative) const
     {
         return QDir::toNativeSeparators(dir.path(relative)) + QDir::separator();
+    }
+    // View > Randomize, answered Yes: one undo step over every unit.
+    void randomize()
+    {
+        questions.messageAnswers << Questions::Answer::Yes;
+        trigger(*w, "mnuViewRandomize");
+    }
+    // A key pressed in the main window, once it is the active window.
+    bool press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        w->activateWindow();
+        if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == w.get(); }))
+            return false;
+        QTest::keyClick(w.get(), key, modifiers);
+        return true;
+    }
+    std::vector<float> weights() const
+    {
+        std::vector<float> all;
+        for (int i = 1; i <= defs.unitCount(); ++i)
+            all.push_back(defs.Units[std::size_t(i)].Weight);
+        return all;
     }
     // The last question's kind and text.
     QString last(const QString &kind) const
@@ -55,6 +83,16 @@ struct Window : WindowFixture {
         return QStringLiteral("<none>");
     }
 };
+// Drags data over the window and drops it, as the desktop does: the drop
+// goes to the widget that took the drag.
+void dropOn(QWidget &target, const QMimeData &data)
+{
+    const QPoint at(20, 20);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+}
 } // namespace
 
 class UiFileMenuTest : public QObject {
@@ -80,6 +118,18 @@ private Q_SLOTS:
     void newAsksAndNames();
     void viewExternal();
     void viewExternalFailureOpensNothing();
+    void openWithChangesAsks_data();
+    void openWithChangesAsks();
+    void saveInPlaceAsSaveAsWould();
+    void modifiedMeansUnsaved_data();
+    void modifiedMeansUnsaved();
+    void undoBackToSavedIsClean();
+    void inPlaceSaveAsksAboutLosses_data();
+    void inPlaceSaveAsksAboutLosses();
+    void saveAsProposes_data();
+    void saveAsProposes();
+    void standardKeys_data();
+    void standardKeys();
 };
 
 void UiFileMenuTest::openByFilter_data()
@@ -456,6 +506,303 @@ void UiFileMenuTest::viewExternalFailureOpensNothing()
     QVERIFY(win.last("message").contains(QStringLiteral("AI.txt")));
     QVERIFY(win.w->isEnabled());
     QCOMPARE(win.progress.calls.last(), QStringLiteral("close"));
+}
+
+void UiFileMenuTest::openWithChangesAsks_data()
+{
+    QTest::addColumn<QString>("route"); // "menu", "recent" or "drop"
+    QTest::addColumn<int>("answer");    // Questions::Answer
+    QTest::newRow("Open, Cancel") << "menu" << int(Questions::Answer::Cancel);
+    QTest::newRow("Open, No") << "menu" << int(Questions::Answer::No);
+    QTest::newRow("Open, Yes") << "menu" << int(Questions::Answer::Yes);
+    QTest::newRow("Open Recent, Cancel") << "recent" << int(Questions::Answer::Cancel);
+    QTest::newRow("Open Recent, No") << "recent" << int(Questions::Answer::No);
+    QTest::newRow("drop, Cancel") << "drop" << int(Questions::Answer::Cancel);
+    QTest::newRow("drop, No") << "drop" << int(Questions::Answer::No);
+}
+
+// Edits, then another file is opened: the close question first. Cancel
+// keeps every value and the undo history; No opens; Yes saves, then opens.
+void UiFileMenuTest::openWithChangesAsks()
+{
+    QFETCH(QString, route);
+    QFETCH(int, answer);
+    Window win;
+    QVERIFY(win.dir.writeFile("q.txt", "// Name: Other AI //\r\nWeight ARMCK 7\r\n"));
+    QVERIFY(win.dir.writeFile("p.txt", "// Name: Mine AI //\r\nWeight ARMCK 4\r\n"));
+    win.openThroughMenu(win.dir.path("q.txt"));
+    win.openThroughMenu(win.dir.path("p.txt"));
+    QCOMPARE(win.questions.count("message"), 0);
+    win.randomize();
+    const std::vector<float> edited = win.weights();
+    QCOMPARE(win.w->undoStack().count(), 1);
+    QVERIFY(win.defs.Modified);
+    QVERIFY(win.w->isWindowModified());
+    const QByteArray before = fileBytes(win.dir.path("p.txt"));
+    win.questions.asked.clear();
+
+    win.questions.messageAnswers << Questions::Answer(answer);
+    if (route == "menu") {
+        win.openThroughMenu(win.dir.path("q.txt"));
+    } else if (route == "recent") {
+        trigger(*win.w, "mnuFileRecent2");
+    } else {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(win.dir.path("q.txt"))});
+        dropOn(*win.w, mime);
+        QTRY_VERIFY(win.questions.count("message") > 0);
+    }
+    const ScriptedQuestions::Asked &q = win.questions.asked.last().kind == "message"
+                                            ? win.questions.asked.last()
+                                            : win.questions.asked[win.questions.count("open")];
+    QCOMPARE(q.text, QStringLiteral("Save Changes to Mine AI now?"));
+    QCOMPARE(q.buttons, Questions::Buttons::YesNoCancel);
+
+    if (Questions::Answer(answer) == Questions::Answer::Cancel) {
+        QCOMPARE(win.weights(), edited);
+        QCOMPARE(win.w->undoStack().count(), 1);
+        QCOMPARE(win.w->undoStack().undoText(), QStringLiteral("Randomize"));
+        QVERIFY(win.defs.Modified);
+        QCOMPARE(win.defs.identity.caption, QByteArray("Mine AI"));
+        QCOMPARE(QFileInfo(win.w->windowFilePath()).fileName(), QStringLiteral("p.txt"));
+        QCOMPARE(fileBytes(win.dir.path("p.txt")), before);
+        return;
+    }
+    QCOMPARE(win.defs.Units[1].Weight, 7.0f);
+    QCOMPARE(win.defs.identity.caption, QByteArray("Other AI"));
+    QCOMPARE(win.w->undoStack().count(), 0);
+    QVERIFY(!win.defs.Modified);
+    QCOMPARE(QFileInfo(win.w->windowFilePath()).fileName(), QStringLiteral("q.txt"));
+    // Yes saved the edits to the file on show, in place, with no dialog.
+    const bool saved = Questions::Answer(answer) == Questions::Answer::Yes;
+    QCOMPARE(fileBytes(win.dir.path("p.txt")) != before, saved);
+    QCOMPARE(win.questions.count("save"), 0);
+}
+
+// Ctrl+S writes the opened file in place with no dialog, byte for byte as
+// Save As under the same name does; quitting then asks nothing.
+void UiFileMenuTest::saveInPlaceAsSaveAsWould()
+{
+    Window win;
+    win.showPastLoad();
+    win.questions.fileAnswers << win.dir.path("p.txt");
+    trigger(*win.w, "mnuFileSaveAs");
+    win.openThroughMenu(win.dir.path("p.txt"));
+    win.randomize();
+    QVERIFY(win.defs.Modified);
+    const int dialogs = win.questions.count("save");
+    const int messages = win.questions.count("message");
+
+    QVERIFY(win.press(Qt::Key_S, Qt::ControlModifier));
+    QCOMPARE(win.questions.count("save"), dialogs);
+    QCOMPARE(win.questions.count("message"), messages);
+    QVERIFY(!win.defs.Modified);
+    QVERIFY(!win.w->isWindowModified());
+    const QByteArray inPlace = fileBytes(win.dir.path("p.txt"));
+    const QByteArray inPlaceSet = fileBytes(win.dir.path("p.set"));
+    QVERIFY(inPlace.contains(QByteArray::number(double(win.defs.Units[1].Weight))));
+
+    win.questions.fileAnswers << win.dir.path("p.txt");
+    trigger(*win.w, "mnuFileSaveAs");
+    QCOMPARE(win.questions.count("save"), dialogs + 1);
+    QCOMPARE(fileBytes(win.dir.path("p.txt")), inPlace);
+    QCOMPARE(fileBytes(win.dir.path("p.set")), inPlaceSet);
+
+    QVERIFY(win.w->close());
+    QCOMPARE(win.questions.count("message"), messages);
+}
+
+void UiFileMenuTest::modifiedMeansUnsaved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("renamed") << "Renamed"
+                             << "Tester" << true;
+    QTest::newRow("new author") << "Example"
+                                << "Someone" << true;
+    QTest::newRow("OK with nothing changed") << "Example"
+                                             << "Tester" << false;
+}
+
+// Clean after a save and after an open; the AI name and author, though no
+// undo step, are saved and so are changes. The title shows it.
+void UiFileMenuTest::modifiedMeansUnsaved()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, author);
+    QFETCH(bool, modified);
+    Window win;
+    win.defs.identity.caption = "Example AI";
+    QCOMPARE(win.w->windowTitle(), QStringLiteral("Example AI[*]"));
+    QVERIFY(win.w->windowFilePath().isEmpty());
+    win.questions.fileAnswers << win.dir.path("p.txt");
+    trigger(*win.w, "mnuFileSave");
+    QVERIFY(!win.defs.Modified);
+    QCOMPARE(win.w->windowFilePath(), QFileInfo(win.dir.path("p.txt")).absoluteFilePath());
+    QCOMPARE(win.w->windowTitle(), QStringLiteral("p.txt[*]"));
+    win.openThroughMenu(win.dir.path("p.txt"));
+    QVERIFY(!win.defs.Modified);
+
+    QTimer::singleShot(0, win.w.get(), [&] {
+        SettingsDialog &s = win.w->settingsDialog();
+        s.txtAIname->setText(name);
+        s.txtAuthor->setText(author);
+        s.cmdOK_Click();
+    });
+    trigger(*win.w, "mnuViewSettings");
+    QCOMPARE(win.defs.identity.caption, (name + " AI").toLatin1());
+    QCOMPARE(win.defs.Modified, modified);
+    QCOMPARE(win.w->isWindowModified(), modified);
+    win.questions.messageAnswers << Questions::Answer::Cancel;
+    QCOMPARE(win.w->close(), !modified); // asked only when there are changes
+    QCOMPARE(win.questions.count("message"), modified ? 1 : 0);
+}
+
+// Undoing back to the saved state leaves nothing to save; undoing past it
+// does.
+void UiFileMenuTest::undoBackToSavedIsClean()
+{
+    Window win;
+    win.randomize();
+    win.questions.fileAnswers << win.dir.path("p.txt");
+    trigger(*win.w, "mnuFileSave");
+    QVERIFY(!win.defs.Modified);
+    win.randomize();
+    QVERIFY(win.defs.Modified);
+    QVERIFY(win.w->isWindowModified());
+    win.w->undoStack().undo();
+    QVERIFY(!win.defs.Modified);
+    QVERIFY(!win.w->isWindowModified());
+    win.w->undoStack().undo();
+    QVERIFY(win.defs.Modified);
+    win.w->undoStack().redo();
+    QVERIFY(!win.defs.Modified);
+}
+
+void UiFileMenuTest::inPlaceSaveAsksAboutLosses_data()
+{
+    QTest::addColumn<int>("answer"); // Save = Yes, Save As... = No
+    QTest::newRow("Cancel") << int(Questions::Answer::Cancel);
+    QTest::newRow("Save") << int(Questions::Answer::Yes);
+    QTest::newRow("Save As...") << int(Questions::Answer::No);
+}
+
+// A category weight is a line a save drops: the first Save in place asks,
+// naming the counts and Check Profile.
+void UiFileMenuTest::inPlaceSaveAsksAboutLosses()
+{
+    QFETCH(int, answer);
+    Window win;
+    const QByteArray text = "// Name: Lossy AI //\r\nWeight ARM 0.2\r\nWeight ARMCK 7\r\n";
+    QVERIFY(win.dir.writeFile("p.txt", text));
+    win.openThroughMenu(win.dir.path("p.txt"));
+    QCOMPARE(win.questions.count("message"), 1); // the note after Open
+    win.questions.messageAnswers << Questions::Answer(answer);
+    win.questions.fileAnswers << win.dir.path("other.txt");
+    trigger(*win.w, "mnuFileSave");
+    QCOMPARE(win.questions.count("message"), 2);
+    const ScriptedQuestions::Asked &q = win.questions.asked.at(2);
+    QCOMPARE(q.kind, QStringLiteral("message"));
+    QCOMPARE(q.buttons, Questions::Buttons::SaveSaveAsCancel);
+    QVERIFY2(q.text.contains("would drop 1 line and change 0 lines"), qPrintable(q.text));
+    QVERIFY2(q.text.contains("File > Check Profile..."), qPrintable(q.text));
+
+    switch (Questions::Answer(answer)) {
+    case Questions::Answer::Cancel:
+        QCOMPARE(fileBytes(win.dir.path("p.txt")), text);
+        QCOMPARE(win.questions.count("save"), 0);
+        break;
+    case Questions::Answer::Yes:
+        QVERIFY(fileBytes(win.dir.path("p.txt")).startsWith("/ ---"));
+        QCOMPARE(win.questions.count("save"), 0);
+        // Asked once: the next Save just saves.
+        trigger(*win.w, "mnuFileSave");
+        QCOMPARE(win.questions.count("message"), 2);
+        break;
+    default:
+        QCOMPARE(win.questions.asked.last().kind, QStringLiteral("save"));
+        QCOMPARE(win.questions.asked.last().extra.first(), QStringLiteral("p.txt"));
+        QCOMPARE(fileBytes(win.dir.path("p.txt")), text);
+        QVERIFY(fileBytes(win.dir.path("other.txt")).startsWith("/ ---"));
+        QCOMPARE(QFileInfo(win.w->windowFilePath()).fileName(), QStringLiteral("other.txt"));
+        break;
+    }
+}
+
+void UiFileMenuTest::saveAsProposes_data()
+{
+    QTest::addColumn<QString>("opened"); // "" opens nothing
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("no file: the AI name") << "" << 0 << "mnuFileSaveAs"
+                                          << "Example.txt"
+                                          << "";
+    QTest::newRow("AI text: its name") << "sub/p.txt" << 0 << "mnuFileSaveAs"
+                                       << "p.txt"
+                                       << "sub";
+    QTest::newRow("Tessary: base name + .txt") << "sub/t.tsy" << 1 << "mnuFileSaveAs"
+                                               << "t.txt"
+                                               << "sub";
+    QTest::newRow("Tessary: Save asks too") << "sub/t.tsy" << 1 << "mnuFileSave"
+                                            << "t.txt"
+                                            << "sub";
+}
+
+void UiFileMenuTest::saveAsProposes()
+{
+    QFETCH(QString, opened);
+    QFETCH(int, filter);
+    QFETCH(QString, item);
+    QFETCH(QString, proposed);
+    QFETCH(QString, folder);
+    Window win;
+    QVERIFY(win.dir.writeFile("sub/p.txt", "// Name: Text AI //\r\nWeight ARMCK 7\r\n"));
+    QVERIFY(win.dir.writeFile("sub/t.tsy", "[ARMCK;]\r\nWeight=3\r\n"));
+    if (!opened.isEmpty())
+        win.openThroughMenu(win.dir.path(opened), filter);
+    win.questions.asked.clear();
+    win.w->findChild<QAction *>(item)->trigger();
+    QCOMPARE(win.questions.count("save"), 1);
+    const ScriptedQuestions::Asked &save = win.questions.asked.first();
+    QCOMPARE(save.extra.first(), proposed);
+    QCOMPARE(QDir::cleanPath(save.text),
+             QDir::cleanPath(folder.isEmpty() ? win.dir.programDir() : win.dir.path(folder)));
+    // The other tool's file is never written over.
+    QCOMPARE(fileBytes(win.dir.path("sub/t.tsy")), QByteArray("[ARMCK;]\r\nWeight=3\r\n"));
+}
+
+void UiFileMenuTest::standardKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("asked"); // the dialog it opens, or "closed"
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << "open";
+    QTest::newRow("Ctrl+S, no file yet") << int(Qt::Key_S) << int(Qt::ControlModifier) << "save";
+    QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << "save";
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "closed";
+}
+
+void UiFileMenuTest::standardKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, asked);
+    Window win;
+    win.showPastLoad();
+    win.questions.asked.clear();
+    QVERIFY(win.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
+    if (asked == "closed") {
+        QTRY_VERIFY(!win.w->isVisible());
+        QCOMPARE(win.questions.count("message"), 0); // nothing unsaved
+        return;
+    }
+    QCOMPARE(win.questions.asked.size(), 1);
+    QCOMPARE(win.questions.asked.first().kind, asked);
+    QVERIFY(win.w->isVisible());
 }
 
 QTEST_MAIN(UiFileMenuTest)
