@@ -126,6 +126,7 @@ private Q_SLOTS:
     void undoBackToSavedIsClean();
     void inPlaceSaveAsksAboutLosses_data();
     void inPlaceSaveAsksAboutLosses();
+    void gameDefaultAsksBeforeSave();
     void saveAsProposes_data();
     void saveAsProposes();
     void standardKeys_data();
@@ -728,6 +729,28 @@ void UiFileMenuTest::inPlaceSaveAsksAboutLosses()
         QCOMPARE(QFileInfo(win.w->windowFilePath()).fileName(), QStringLiteral("other.txt"));
         break;
     }
+}
+
+// The game's own DEFAULT.TXT holds lines a save does not write again: the
+// first Save in place asks, and Cancel leaves the file as it was.
+void UiFileMenuTest::gameDefaultAsksBeforeSave()
+{
+    const QString source = corpusDir() + QStringLiteral("/ai/DEFAULT.TXT");
+    if (corpusDir().isEmpty() || !QFileInfo::exists(source))
+        QUARNEL_SKIP_WITHOUT_CORPUS("the corpus's ai/DEFAULT.TXT is absent");
+    Window win;
+    const QByteArray text = fileBytes(source);
+    QVERIFY(win.dir.writeFile("DEFAULT.TXT", text));
+    win.openThroughMenu(win.dir.path("DEFAULT.TXT"));
+    const int notes = win.questions.count("message");
+    win.questions.messageAnswers << Questions::Answer::Cancel;
+    trigger(*win.w, "mnuFileSave");
+    QCOMPARE(win.questions.count("message"), notes + 1);
+    const ScriptedQuestions::Asked &q = win.questions.asked.last();
+    QCOMPARE(q.buttons, Questions::Buttons::SaveSaveAsCancel);
+    QVERIFY2(q.text.startsWith("Saving 'DEFAULT.TXT' in place would drop "), qPrintable(q.text));
+    QCOMPARE(fileBytes(win.dir.path("DEFAULT.TXT")), text);
+    QCOMPARE(win.questions.count("save"), 0);
 }
 
 void UiFileMenuTest::saveAsProposes_data()

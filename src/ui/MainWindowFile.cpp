@@ -200,9 +200,9 @@ bool MainWindow::writeProfile(const QString &path)
         m_questions.message(saved.error, Questions::Buttons::Ok, Questions::Icon::Critical);
         return false;
     }
+    // The file now holds what Quarnel writes: a later save loses nothing.
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (absolute != m_file->path || !m_file->savesInPlace())
-        *m_file = CurrentFile{absolute, ProfileFormat::AiText};
+    *m_file = CurrentFile{absolute, ProfileFormat::AiText};
     m_changes->markUnchanged();
     addRecentFile(m_settings, RecentFile{absolute, ProfileFormat::AiText});
     fillRecentMenu();
