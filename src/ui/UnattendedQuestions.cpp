@@ -12,6 +12,7 @@ Questions::Answer UnattendedQuestions::message(const QString &text, Buttons butt
         return Answer::Ok;
     case Buttons::OkCancel:
     case Buttons::YesNoCancel:
+    case Buttons::SaveSaveAsCancel:
         return Answer::Cancel;
     case Buttons::YesNo:
         return Answer::No;
