@@ -463,13 +463,13 @@ void DialogsTest::optionsEmptyBoxRefusesOk()
              QStringLiteral("unset"));
     QCOMPARE(d.focusWidget(), d.txtHard);
 
-    // Numbers above 100 and a maximum of 0 are taken as they are.
+    // Numbers above 100 are taken as they are, a maximum of 1 too.
     QTest::keyClicks(d.txtHard, QStringLiteral("250"));
-    retype(d.txtWeightMax, QStringLiteral("0"));
+    retype(d.txtWeightMax, QStringLiteral("1"));
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     QVERIFY(!d.isVisible());
     QCOMPARE(win.defs.OptionValues[optHardLimit], 250);
-    QCOMPARE(win.defs.OptionValues[optWeightMax], 0);
+    QCOMPARE(win.defs.OptionValues[optWeightMax], 1);
 }
 
 void DialogsTest::optionsFromMenu()

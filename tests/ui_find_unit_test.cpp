@@ -459,7 +459,9 @@ void FindUnitTest::unreachable()
     if (allDeclined) {
         QVERIFY(win.questions.asked.last().text.startsWith(
             QStringLiteral("This process may take a few minutes")));
-        QVERIFY(typeItem(*win.w, kAll)->isChecked());
+        // The view stays as it was: no category yet.
+        QVERIFY(!typeItem(*win.w, kAll)->isChecked());
+        QCOMPARE(win.w->viewSelection().category, ViewSelection::kNoCategory);
     }
     // Typing again clears the message.
     QTest::keyClick(box->txtFind, Qt::Key_Backspace);

@@ -86,9 +86,9 @@ void MainMenusTest::menuTree_data()
     QTest::newRow("View") << 2 << "&View"
                           << "&Options...|-|&Build Set...|&Settings...|&External...|&Randomize...";
     QTest::newRow("Side") << 3 << "&Side"
-                          << "Arm|Core|-|&Units(hidden)";
+                          << "&Arm|&Core|-|&Units(hidden)";
     QTest::newRow("Type") << 4 << "&Type"
-                          << "&All|-|&Aircraft|&Commanders|&Defenses|&Kbots|&Navy|&Plants|"
+                          << "&All|-|A&ircraft|&Commanders|&Defenses|&Kbots|&Navy|&Plants|"
                              "&Resources|&Specials|&Vehicles|&Workers";
     QTest::newRow("Help") << 5 << "&Help"
                           << "&Contents...|&About...";
@@ -126,8 +126,8 @@ void MainMenusTest::itemArrays()
     QCOMPARE(childNamed<QAction>(w, "mnuHelpContents")->text(), QStringLiteral("&Contents..."));
 
     QCOMPARE(int(sideItemsA(w).size()), 4);
-    QCOMPARE(sideItemA(w, 1)->text(), QStringLiteral("Arm"));
-    QCOMPARE(sideItemA(w, 2)->text(), QStringLiteral("Core"));
+    QCOMPARE(sideItemA(w, 1)->text(), QStringLiteral("&Arm"));
+    QCOMPARE(sideItemA(w, 2)->text(), QStringLiteral("&Core"));
     QVERIFY(sideItemA(w, 3)->isSeparator());
     QCOMPARE(int(sideItems(w).size()), 1);
     QCOMPARE(sideItem(w, 0)->text(), QStringLiteral("&Units"));
@@ -203,6 +203,7 @@ void MainMenusTest::everyItemConnectedStandardKeys()
 void MainMenusTest::loadOrder()
 {
     WindowFixture win(QStringLiteral("ui_main_menus_test"));
+    win.firstView = true;
     Definitions &defs = win.defs;
     defs.LastDir = QStringLiteral("/some/folder/");
     MainWindow &w = win.make();
@@ -228,13 +229,16 @@ void MainMenusTest::loadOrder()
     QCOMPARE(defs.CurrentSideIndex, std::int16_t(1));
     QVERIFY(sideItemA(w, 1)->isChecked());
     QVERIFY(!sideItemA(w, 2)->isChecked());
-    for (QAction *a : typeItems(w))
-        QVERIFY(!a->isChecked());
+    // A first run shows Arm Kbots once the dialog is closed (no unit here).
+    for (std::size_t i = 0; i < typeItems(w).size(); ++i)
+        QCOMPARE(typeItem(w, int(i))->isChecked(), i == 5);
+    QCOMPARE(win.progress.statuses, QStringList{"Getting units..."});
     QCOMPARE(w.categoryView().panelCount(), 0);
     QCOMPARE(w.cdlMainInitDir, QStringLiteral("/some/folder/"));
     QCOMPARE(aiNameLabel(w)->text(), QStringLiteral("New AI"));
 
-    // Nothing built: the work area is empty and there is nothing to scroll.
+    // No unit of the column: the work area is empty and there is nothing
+    // to scroll.
     QVERIFY(columnArea(w)->findChildren<QWidget *>().isEmpty());
     QCOMPARE(columnScroll(w)->minimum(), 0);
     QCOMPARE(columnScroll(w)->maximum(), 0);

@@ -286,16 +286,20 @@ void ViewColumnTest::allQuestionDeclined()
     QCOMPARE(asked.buttons, Questions::Buttons::YesNo);
     QCOMPARE(asked.icon, Questions::Icon::Question);
     QVERIFY(asked.title.isEmpty());
-    QCOMPARE(win.w->categoryView().panelCount(), 0);
-    QCOMPARE(int(win.column().size()), 0);
-    QVERIFY(typeItem(*win.w, kAll)->isChecked());
-    QVERIFY(!typeItem(*win.w, kKbots)->isChecked());
+    // No leaves the column shown and its check mark.
+    QCOMPARE(win.names(), QList<QByteArray>{"ALPHA"});
+    QVERIFY(!typeItem(*win.w, kAll)->isChecked());
+    QVERIFY(typeItem(*win.w, kKbots)->isChecked());
+    QCOMPARE(win.w->viewSelection().category, kKbots);
     QVERIFY(!QGuiApplication::overrideCursor());
-    // Choosing it again does nothing; after another category it asks again.
-    typeItem(*win.w, kAll)->trigger();
-    QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
-    typeItem(*win.w, kKbots)->trigger();
+    // Choosing it again asks again; after a Yes it is never asked again.
     typeItem(*win.w, kAll)->trigger(); // answered Yes
+    QCOMPARE(win.questions.count(QStringLiteral("message")), 2);
+    QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "BETA"}));
+    QVERIFY(typeItem(*win.w, kAll)->isChecked());
+    typeItem(*win.w, kKbots)->trigger();
+    typeItem(*win.w, kAll)->trigger();
+    win.w->refreshView();
     QCOMPARE(win.questions.count(QStringLiteral("message")), 2);
     QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "BETA"}));
 }
@@ -590,7 +594,7 @@ void ViewColumnTest::sideMenu()
     for (QAction *a : ::sideMenu(w)->actions())
         if (a->isVisible())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(captions, (QStringList{"Arm", "Core", "-", "Gok", "Vanu Side"}));
+    QCOMPARE(captions, (QStringList{"&Arm", "&Core", "-", "&Gok", "&Vanu Side"}));
     QCOMPARE(int(sideItems(w).size()), 3);
     QVERIFY(!sideItem(w, 0)->isVisible());
 
@@ -676,10 +680,16 @@ void ViewColumnTest::refreshRebuilds()
     QCOMPARE(win.column().widget(0)->txtWeight->text(), QStringLiteral("7.5"));
     QVERIFY(sideItemA(*win.w, 2)->isChecked());
     QVERIFY(typeItem(*win.w, kKbots)->isChecked());
-    // With "&All" checked after its question was declined, a refresh asks again.
+    // A declined "&All" leaves the Kbots column, which a refresh builds
+    // again without asking; after a Yes, refreshes of "&All" ask nothing.
     win.questions.messageAnswers << Questions::Answer::No << Questions::Answer::Yes;
     typeItem(*win.w, kAll)->trigger();
-    QCOMPARE(win.w->categoryView().panelCount(), 0);
+    QCOMPARE(win.names(), QList<QByteArray>{"CORK"});
+    win.w->refreshView();
+    QCOMPARE(win.questionsAsked(allQuestion()), 1);
+    QVERIFY(typeItem(*win.w, kKbots)->isChecked());
+    typeItem(*win.w, kAll)->trigger();
+    QCOMPARE(win.names(), (QList<QByteArray>{"CORK", "CORP"}));
     win.w->refreshView();
     QCOMPARE(win.questionsAsked(allQuestion()), 2);
     QCOMPARE(win.names(), (QList<QByteArray>{"CORK", "CORP"}));

@@ -1,5 +1,6 @@
 #include "core/Categories.h"
 
+#include "core/AccessKeys.h"
 #include "core/TextRules.h"
 
 #include <algorithm>
@@ -30,13 +31,18 @@ bool isAllCategory(const Category *category)
 
 QString menuCaption(const Category &category)
 {
-    return QLatin1Char('&') + QLatin1String(category.caption);
+    const QLatin1String plain(category.caption);
+    for (const QString &caption : typeMenuCaptions())
+        if (!caption.isEmpty() && withoutAccessKey(caption) == plain)
+            return caption;
+    return QLatin1Char('&') + plain;
 }
 
 const Category *findCategory(const QString &caption)
 {
+    const QString plain = withoutAccessKey(caption);
     for (const Category &c : categoryTable()) {
-        if (caption == QLatin1String(c.caption) || caption == menuCaption(c))
+        if (plain == QLatin1String(c.caption))
             return &c;
     }
     return nullptr;
@@ -59,10 +65,14 @@ const std::vector<QString> &typeMenuCaptions()
         std::vector<QString> others;
         for (const Category &c : table)
             if (&c != &table[catAll])
-                others.push_back(menuCaption(c));
+                others.push_back(QLatin1String(c.caption));
         std::sort(others.begin(), others.end());
-        std::vector<QString> menu = {menuCaption(table[catAll]), QString()};
-        menu.insert(menu.end(), others.begin(), others.end());
+        // Each item its own access key, handed out in the menu's order.
+        QString taken;
+        std::vector<QString> menu = {withAccessKey(QLatin1String(table[catAll].caption), &taken),
+                                     QString()};
+        for (const QString &caption : others)
+            menu.push_back(withAccessKey(caption, &taken));
         return menu;
     }();
     return captions;

@@ -34,10 +34,11 @@ const std::vector<Category> &categoryTable();
 // The category that takes every unit class and asks before it is shown.
 bool isAllCategory(const Category *category);
 
-// The caption with its access key: "&Kbots".
+// The caption with its access key in the Type menu: "&Kbots", "A&ircraft".
 QString menuCaption(const Category &category);
 
-// Looks a category up by its caption, with or without the "&"; nullptr if none.
+// Looks a category up by its caption, its access key marker ignored
+// ("A&ircraft", "&Aircraft" and "Aircraft" alike); nullptr if none.
 const Category *findCategory(const QString &caption);
 
 // Case-sensitive membership (category view, build set dialog).
@@ -47,5 +48,6 @@ bool inCategory(const QByteArray &tedClass, const Category &category);
 bool inCategoryIgnoringCase(const QByteArray &tedClass, const Category &category);
 
 // Captions of the Type menu by menu index 0..11: "&All", the separator (""),
-// then the other categories in alphabetical order.
+// then the other categories in alphabetical order, no two with the same
+// access key ("A&ircraft", as "&All" has the A).
 const std::vector<QString> &typeMenuCaptions();

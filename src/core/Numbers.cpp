@@ -236,6 +236,16 @@ bool userNumber(const char *t, qsizetype n, char sep, double *value)
     return numberWithMark(t, n, sep, sep, value);
 }
 
+bool typedNumber(const QByteArray &text, double *value)
+{
+    double v = 0;
+    if (!numberWithMark(text.constData(), text.size(), '.', ',', &v))
+        return false;
+    if (value)
+        *value = v;
+    return true;
+}
+
 bool fileNumber(const char *t, qsizetype n, double *value)
 {
     return numberWithMark(t, n, '.', ',', value);

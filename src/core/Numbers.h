@@ -30,6 +30,10 @@ QChar userDecimalSeparator();
 bool parseUserNumber(const QByteArray &text, double *value);
 bool parseUserNumber(const QByteArray &text, double *value, QChar decimalSeparator);
 
+// A number as the user types it: "." or "," as the decimal mark (at most
+// one), whatever the locale, in the grammar of parseUserNumber().
+bool typedNumber(const QByteArray &text, double *value);
+
 // A double as a single-precision number; values beyond its range saturate.
 float toSingle(double value);
 

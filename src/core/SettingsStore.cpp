@@ -98,14 +98,47 @@ int SettingsStore::readOption(const QString &key) const
 
 QStringList SettingsStore::readList(const QString &key) const
 {
-    return m_settings->value(key).toStringList();
+    return m_settings ? m_settings->value(key).toStringList() : QStringList();
 }
 
 bool SettingsStore::writeList(const QString &key, const QStringList &values)
 {
+    if (!m_settings)
+        return false;
     m_settings->setValue(key, values);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+namespace {
+const char kWindowSection[] = "Window";
+
+QString windowKey(const QString &key)
+{
+    return QLatin1String(kWindowSection) + QLatin1Char('/') + key;
+}
+} // namespace
+
+QVariant SettingsStore::readWindowValue(const QString &key) const
+{
+    return m_settings ? m_settings->value(windowKey(key)) : QVariant();
+}
+
+bool SettingsStore::writeWindowValue(const QString &key, const QVariant &value)
+{
+    if (!m_settings)
+        return false;
+    m_settings->setValue(windowKey(key), value);
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+void SettingsStore::forgetWindowValues()
+{
+    if (!m_settings)
+        return;
+    m_settings->remove(QLatin1String(kWindowSection));
+    m_settings->sync();
 }
 
 QString SettingsStore::fileName() const

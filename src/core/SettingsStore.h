@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
 class QSettings;
@@ -29,6 +30,13 @@ public:
     // section ("Recent/Files"). Writes and flushes as write() does.
     QStringList readList(const QString &key) const;
     bool writeList(const QString &key, const QStringList &values);
+    // What the main window remembers between runs (its geometry, the side
+    // and category on show), beside the options in a section of its own.
+    // A missing key reads as an invalid value.
+    QVariant readWindowValue(const QString &key) const;
+    bool writeWindowValue(const QString &key, const QVariant &value);
+    // All of them: the next window starts as on a first run.
+    void forgetWindowValues();
 
     QString fileName() const;
 

@@ -11,9 +11,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
-BuildSetDialog::BuildSetDialog(Definitions &defs, QWidget *parent) : QDialog(parent), m_defs(defs)
+BuildSetDialog::BuildSetDialog(Definitions &defs, QWidget *parent, const QString &category)
+    : QDialog(parent), m_defs(defs)
 {
     setObjectName(QStringLiteral("frmBuild"));
     setWindowTitle(tr("Build Set"));
@@ -44,7 +47,10 @@ BuildSetDialog::BuildSetDialog(Definitions &defs, QWidget *parent) : QDialog(par
     connect(cmdOK, &QPushButton::clicked, this, &BuildSetDialog::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &BuildSetDialog::cmdCancel_Click);
 
-    cboType->setCurrentIndex(0);
+    const Category *shown = findCategory(category);
+    const int first = shown ? cboType->findData(QString::fromLatin1(shown->caption)) : -1;
+    const QSignalBlocker quiet(cboType);
+    cboType->setCurrentIndex(std::max(first, 0));
     cboType_Click();
     BusyCursor busy;
     if (lstMain->count() > 0)

@@ -16,7 +16,10 @@ class QPushButton;
 class BuildSetDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit BuildSetDialog(Definitions &defs, QWidget *parent = nullptr);
+    // Opens on the category of that caption ("Kbots", "&Kbots"); on "All"
+    // when it names none.
+    explicit BuildSetDialog(Definitions &defs, QWidget *parent = nullptr,
+                            const QString &category = QString());
 
     QComboBox *cboType = nullptr;
     QListWidget *lstMain = nullptr;

@@ -230,8 +230,10 @@ void CategoryView::build(const Category *category)
 
 bool CategoryView::allConfirmed()
 {
-    return m_questions.message(allQuestion(), Questions::Buttons::YesNo,
-                               Questions::Icon::Question) != Questions::Answer::No;
+    if (!m_allConfirmed)
+        m_allConfirmed = m_questions.message(allQuestion(), Questions::Buttons::YesNo,
+                                             Questions::Icon::Question) != Questions::Answer::No;
+    return m_allConfirmed;
 }
 
 void CategoryView::reportOutOfMemory(BusyCursor &busy)

@@ -62,9 +62,11 @@ public:
     // The layout cursor: the top of the next panel, in twips.
     int nextPanelTop = 0;
 
-private:
-    // The "&All" question: false when answered No.
+    // The "&All" question: false when answered No. After a Yes it is not
+    // asked again: a column of every unit builds in well under a second.
     bool allConfirmed();
+
+private:
     void startProgress();
     // The panels of the column's entries; false when memory ran out.
     bool buildPanels(const std::vector<CategoryEntry> &order, const CaseBlindFolder &pictureNames,
@@ -86,5 +88,6 @@ private:
     UnitColumn m_column;
     int m_panelCount = 0;
     bool m_built = false;
+    bool m_allConfirmed = false;
     BuildEnd m_end = BuildEnd::Complete;
 };

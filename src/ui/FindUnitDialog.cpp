@@ -3,6 +3,7 @@
 #include "core/Categories.h"
 #include "core/Definitions.h"
 #include "core/TextRules.h"
+#include "ui/PlaceAside.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -204,6 +206,17 @@ void FindUnitDialog::present()
     activateWindow();
     txtFind->setFocus(Qt::ShortcutFocusReason);
     txtFind->selectAll();
+}
+
+void FindUnitDialog::keepClearOf(const QRect &area)
+{
+    const QScreen *on = screen();
+    if (!on || area.isEmpty())
+        return;
+    const QRect frame = frameGeometry();
+    const QPoint at = placeAside(frame, area, on->availableGeometry());
+    if (at != frame.topLeft())
+        move(at);
 }
 
 const std::vector<int> &FindUnitDialog::listedUnits() const

@@ -29,6 +29,10 @@ public:
     // Shows the box with the filter text selected, ready for typing.
     void present();
 
+    // Moves the box aside from an area of the screen (global coordinates),
+    // such as the panel just shown, staying on the screen.
+    void keepClearOf(const QRect &area);
+
     // The units listed, in their order.
     const std::vector<int> &listedUnits() const;
     // The unit of the current row, or 0.

@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "core/AccessKeys.h"
 #include "core/Categories.h"
 #include "core/Definitions.h"
 #include "core/Questions.h"
@@ -19,6 +20,7 @@
 #include "ui/Twips.h"
 #include "ui/UnitPanel.h"
 #include "ui/UnsavedChanges.h"
+#include "ui/ViewStatusBar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -155,6 +157,7 @@ struct MainWindow::DialogState {
     QString helpFile;      // prepared at load
     QString profileToOpen; // after the load's Settings dialog
     bool loaded = false;
+    bool placed = false;                 // where the last run left it
     CheckProfileDialog *check = nullptr; // made on first use, only hidden
     QString checkedPath;                 // the profile last opened
     ProfileFormat checkedFormat = ProfileFormat::AiText;
@@ -201,9 +204,12 @@ MainWindow::MainWindow(Definitions &defs, SettingsStore &settings, Progress &pro
                         (m_columnArea->width() - m_columnArea->contentsRect().width()));
     }
 
-    // The design size of the inner area; the menu bar comes on top.
-    resize(Twips::toPixels(kInnerWidth),
-           Twips::toPixels(kInnerHeight) + menuBar()->sizeHint().height());
+    // The design size of the inner area; the menu bar and the status bar
+    // come on top. The last run's size and place replace it.
+    resize(Twips::toPixels(kInnerWidth), Twips::toPixels(kInnerHeight) +
+                                             menuBar()->sizeHint().height() +
+                                             m_status->sizeHint().height());
+    m_dialogs->placed = restoreWindow();
 }
 
 namespace {
@@ -326,9 +332,9 @@ void MainWindow::createSideMenu()
 {
     mnuSide = addMenu(menuBar(), "mnuSide", tr("&Side"));
     mnuSideOptionA.assign(4, nullptr);
-    mnuSideOptionA[1] = addArrayItem(this, mnuSide, QStringLiteral("mnuSideOptionA1"), tr("Arm"), 1,
-                                     &MainWindow::mnuSideOptionA_Click);
-    mnuSideOptionA[2] = addArrayItem(this, mnuSide, QStringLiteral("mnuSideOptionA2"), tr("Core"),
+    mnuSideOptionA[1] = addArrayItem(this, mnuSide, QStringLiteral("mnuSideOptionA1"), tr("&Arm"),
+                                     1, &MainWindow::mnuSideOptionA_Click);
+    mnuSideOptionA[2] = addArrayItem(this, mnuSide, QStringLiteral("mnuSideOptionA2"), tr("&Core"),
                                      2, &MainWindow::mnuSideOptionA_Click);
     mnuSideOptionA[3] = mnuSide->addSeparator();
     mnuSideOptionA[3]->setObjectName(QStringLiteral("mnuSideOptionA3"));
@@ -380,6 +386,9 @@ void MainWindow::createWorkArea()
     // while that scrolls.
     createHeader(central);
     createScrollBar(central);
+
+    m_status = new ViewStatusBar(this);
+    setStatusBar(m_status);
 
     applySystemColours(central, m_columnArea, m_header);
     // The system colours follow a change of the desktop's palette.
@@ -448,24 +457,28 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_dialogs->loaded = true;
 
-    // Load, in its order.
-    move(x(), 0);
+    // Load, in its order; a window the last run placed stays there.
+    if (!m_dialogs->placed)
+        move(x(), 0);
     m_dialogs->helpFile = helpFilePath();
     cdlMainInitDir = m_defs.LastDir;
     addSideItems();
     // Arm is on show from now on; nothing is built until a category is chosen.
     ViewSelection arm = m_selection;
-    arm.side = upperCase(toCp1252(mnuSideOptionA[1]->text()));
+    arm.side = upperCase(toCp1252(withoutAccessKey(mnuSideOptionA[1]->text())));
     arm.sideItem = 1;
     adoptSelection(arm);
-    // Once the window is up, the user names the AI first; a profile named on
-    // the command line then replaces that name, as File > Open does.
+    // Once the window is up, the user names the AI first and then sees the
+    // view of the last run; a profile named on the command line then
+    // replaces that name, as File > Open does.
     QTimer::singleShot(0, this, [this] {
         if (!isVisible())
             return;
         mnuViewSettings_Click();
         // Naming the AI at start is where the profile begins, no change.
         m_changes->markUnchanged();
+        if (firstViewAtLoad && isVisible())
+            showFirstView();
         const QString profile = std::exchange(m_dialogs->profileToOpen, QString());
         if (!profile.isEmpty() && isVisible())
             openProfile(profile, formatForPath(profile));
@@ -519,13 +532,20 @@ void MainWindow::mnuViewOptions_Click()
 void MainWindow::mnuViewIncludes_Click()
 {
     const CatalogueSnapshot before(m_defs);
-    BuildSetDialog dialog(m_defs, this);
+    // On the category shown, where the user is looking.
+    const QAction *shown =
+        m_selection.hasCategory() && std::size_t(m_selection.category) < mnuTypes.size()
+            ? mnuTypes[std::size_t(m_selection.category)]
+            : nullptr;
+    BuildSetDialog dialog(m_defs, this, shown ? shown->text() : QString());
     const bool ok = dialog.exec() == QDialog::Accepted;
     // The checks took effect at once, so Cancel keeps them too: either way
     // they are one step.
     pushCatalogueStep(tr("Build Set"), before);
     if (ok)
         refreshView();
+    else
+        updateStatusBar(); // the excluded count
 }
 
 void MainWindow::openAfterLoad(const QString &path)
@@ -642,6 +662,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_find)
         m_find->close();
     m_dialogs->settings->hide();
+    rememberWindow();
     event->accept();
 }
 

@@ -17,6 +17,7 @@ class CategoryView;
 class CheckProfileDialog;
 class FindUnitDialog;
 class UnsavedChanges;
+class ViewStatusBar;
 struct CatalogueSnapshot;
 struct CurrentFile;
 class QAction;
@@ -31,7 +32,8 @@ class QWidget;
 //   MainWindowFile.cpp  File menu: New, Open, Open Recent, Save, Save As, Quit, View
 //                       External, the close question, a dropped file, the title
 //   MainWindowEdit.cpp  Edit menu, Randomize and Merge
-//   MainWindowView.cpp  Type and Side menus, refresh (the column is CategoryView's)
+//   MainWindowView.cpp  Type and Side menus, refresh (the column is CategoryView's),
+//                       the first view, the status bar, what the next run keeps
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -57,9 +59,19 @@ public:
     Questions &questions() { return m_questions; }
 
     // The side and category on show. Setting it draws the menus' check marks
-    // from it and builds its column when it names a category.
+    // from it and builds its column when it names a category. A "&All" asks
+    // first, once in the window's life; a No leaves the view as it was and
+    // returns false.
     const ViewSelection &viewSelection() const { return m_selection; }
-    void setViewSelection(const ViewSelection &selection);
+    bool setViewSelection(const ViewSelection &selection);
+
+    // The view the window opens with, once the load's dialogs are done: the
+    // side and category of the last run (Arm when that side is gone), Arm
+    // Kbots on a first run, so the work area is never empty at first.
+    void showFirstView();
+    // The load ends with showFirstView(). A start that asks more of the user
+    // first clears it and calls showFirstView() once done.
+    bool firstViewAtLoad = true;
 
     // Layout of the header, work area and column.
     void relayout();
@@ -94,11 +106,12 @@ private:
     std::vector<QAction *> mnuSideOption;  // 0 the hidden template, then one per further side
     std::vector<QAction *> mnuTypes;       // 0 "&All", 1 separator, 2..11 the categories
 
-    // The header strip, the work area and its scroll bar.
+    // The header strip, the work area and its scroll bar, the status bar.
     QWidget *m_header = nullptr;
     QLabel *lblAIName = nullptr;
     QWidget *m_columnArea = nullptr;
     QScrollBar *m_columnScroll = nullptr;
+    ViewStatusBar *m_status = nullptr;
 
     // MainWindow.cpp: the constructor's parts.
     void createMenus();
@@ -175,6 +188,17 @@ private:
     void adoptSelection(const ViewSelection &selection);
     // Adds the Side menu items of the further sides (at load).
     void addSideItems();
+    // The status bar from the view selection and the column.
+    void updateStatusBar();
+    // The Type menu index of a category, or ViewSelection::kNoCategory.
+    int typeIndexOf(const QString &caption) const;
+    // The side item of a side's name (any case), or 0 for none; *mainSide
+    // says which array.
+    int sideItemOf(const QByteArray &side, bool *mainSide) const;
+    // The window's geometry and the view, for the next run (at close); the
+    // geometry of the last run back (false on a first run).
+    void rememberWindow();
+    bool restoreWindow();
     // Scrolls a unit's panel (an index into Units) into view and activates
     // it, building the column of its side and category once when the one
     // shown lacks it; or why it cannot be shown.

@@ -112,6 +112,19 @@ void OptionsDialog::cmdOK_Click()
             return;
         }
     }
+    // A slider with the maximum 0 cannot move: such a maximum is refused.
+    for (int i : {optWeightMax - 1, optLimitMax - 1}) {
+        if (values[i] < 1) {
+            m_questions.message(tr("Please enter at least 1 in the box \"%1\": a slider whose "
+                                   "maximum is 0 cannot move.")
+                                    .arg(names[i]),
+                                Questions::Buttons::Ok, Questions::Icon::Exclamation,
+                                tr("Options"));
+            boxes[i]->setFocus();
+            boxes[i]->selectAll();
+            return;
+        }
+    }
     values[5] = chkLoad->isChecked() ? 1 : 0;
     values[6] = chkRandom->isChecked() ? 1 : 0;
 

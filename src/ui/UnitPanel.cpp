@@ -509,7 +509,9 @@ bool UnitPanel::textBoxKey(QLineEdit *box, QKeyEvent *key)
     const QChar c = text.at(0);
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
         return false;
-    if (c == userDecimalSeparator() && !box->text().contains(c))
+    // Either mark, whatever the locale, and only one.
+    const bool mark = c == QLatin1Char('.') || c == QLatin1Char(',');
+    if (mark && !box->text().contains(QLatin1Char('.')) && !box->text().contains(QLatin1Char(',')))
         return false;
     return true;
 }

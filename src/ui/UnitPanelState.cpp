@@ -41,16 +41,15 @@ int roundedInt(double value)
     return toPosition(value);
 }
 
-// A typed number: the user's format, and "5." as 5 since a user ending on
-// the separator means the whole number.
+// A typed number: "." or "," as the mark whatever the locale, and "5." as 5
+// since a user ending on the mark means the whole number.
 bool readNumber(const QByteArray &text, double *value)
 {
     const QByteArray trimmed = text.trimmed();
-    if (parseUserNumber(trimmed, value))
+    if (typedNumber(trimmed, value))
         return true;
-    const QByteArray sep = toCp1252(QString(userDecimalSeparator()));
-    if (trimmed.endsWith(sep) && trimmed.size() > sep.size())
-        return parseUserNumber(trimmed + "0", value);
+    if (trimmed.size() > 1 && (trimmed.endsWith('.') || trimmed.endsWith(',')))
+        return typedNumber(trimmed + "0", value);
     return false;
 }
 

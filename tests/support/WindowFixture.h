@@ -108,15 +108,23 @@ struct WindowFixture {
     ScriptedQuestions questions;
     std::unique_ptr<MainWindow> w;
 
-    // The settings go under a name of the test's own.
+    // Whether the load ends with the first view (the last run's side and
+    // category, Arm Kbots at first). Off, the window starts with Arm and no
+    // column, so a test builds what it looks at.
+    bool firstView = false;
+
+    // The settings go under a name of the test's own; every fixture starts
+    // as a first run, whatever windows before it remembered.
     explicit WindowFixture(const QString &settingsName) : settings(settingsName)
     {
         defs.ProgramDir = dir.programDir();
+        settings.forgetWindowValues();
     }
 
     MainWindow &make()
     {
         w = std::make_unique<MainWindow>(defs, settings, progress, questions);
+        w->firstViewAtLoad = firstView;
         // The machine's own free memory plays no part in what is built.
         w->categoryView().freeResources = [](int) { return 100; };
         return *w;
