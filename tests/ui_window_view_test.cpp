@@ -148,7 +148,7 @@ class WindowViewTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void statusBarFollowsBuildsAndIncludes();
-    void secondStartShowsFirstsView();
+    void secondStartShowsViewOfFirst();
     void firstView_data();
     void firstView();
     void rememberedAllFollowsQuestion_data();
@@ -196,7 +196,7 @@ void WindowViewTest::statusBarFollowsBuildsAndIncludes()
     QCOMPARE(win.status(), (QStringList{"Core", "All", "1 unit shown", "0 excluded"}));
 }
 
-void WindowViewTest::secondStartShowsFirstsView()
+void WindowViewTest::secondStartShowsViewOfFirst()
 {
     Window win;
     win.firstView = true;
