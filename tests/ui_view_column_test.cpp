@@ -635,7 +635,7 @@ void ViewColumnTest::sideInAnyCase()
     for (QAction *a : ::sideMenu(w)->actions())
         if (a->isVisible())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(captions, (QStringList{"Arm", "Core", "-", "Icu"}));
+    QCOMPARE(captions, (QStringList{"&Arm", "&Core", "-", "&Icu"}));
 
     typeItem(w, kKbots)->trigger();
     QCOMPARE(win.names(), (QList<QByteArray>{"ARM LOW", "ARMK"}));
