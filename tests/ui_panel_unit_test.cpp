@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
+#include "ui/ReadableColours.h"
 #include "ui/Twips.h"
 #include "ui/UnitPanel.h"
 
@@ -430,6 +431,11 @@ void PanelTest::activationLooks()
     const QColor active = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
     const QColor inactive = QApplication::palette().color(QPalette::Active, QPalette::Mid);
     const QColor face = QApplication::palette().color(QPalette::Active, QPalette::Button);
+    // Text in the design's colours where they read on the back, else in the
+    // palette's text for it.
+    const QColor onSelection =
+        QApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
+    const QColor onWindow = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
     // Built: inactive, nothing bold, no text boxes.
     for (UnitPanel *p : {a, b}) {
         QVERIFY(!p->txtWeight->isVisible());
@@ -438,9 +444,11 @@ void PanelTest::activationLooks()
     a->focusPanel();
     QVERIFY(a->txtWeight->isVisible() && a->txtLimit->isVisible());
     QCOMPARE(a->lblUnitName->palette().color(QPalette::Window), active);
-    QCOMPARE(a->lblUnitName->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(a->lblUnitName->palette().color(QPalette::WindowText),
+             readableText(active, QColor(Qt::white), onSelection));
     QCOMPARE(a->lblPriority->palette().color(QPalette::Window), active);
-    QCOMPARE(a->lblPriority->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(a->lblPriority->palette().color(QPalette::WindowText),
+             readableText(active, QColor(Qt::black), onSelection));
     for (QLabel *l : {a->lblWeight, a->lblLimit, a->lblPriority, a->lblNumbers})
         QVERIFY(l->font().bold());
     QCOMPARE(a->imgUnit->toolTip(), QStringLiteral("ALPHA - Test ALPHA"));
@@ -448,7 +456,8 @@ void PanelTest::activationLooks()
     b->focusPanel();
     QVERIFY(!a->txtWeight->isVisible() && !a->txtLimit->isVisible());
     QCOMPARE(a->lblUnitName->palette().color(QPalette::Window), inactive);
-    QCOMPARE(a->lblUnitName->palette().color(QPalette::WindowText), face);
+    QCOMPARE(a->lblUnitName->palette().color(QPalette::WindowText),
+             readableText(inactive, face, onWindow));
     QCOMPARE(a->lblNumbers->palette().color(QPalette::Window), inactive);
     for (QLabel *l : {a->lblWeight, a->lblLimit, a->lblPriority, a->lblNumbers})
         QVERIFY(!l->font().bold());

@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "core/Questions.h"
 #include "core/TextRules.h"
+#include "ui/ReadableColours.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -290,11 +291,23 @@ void UnitPanel::focusPanel(QWidget *preferred)
 
 void UnitPanel::applyColours()
 {
+    // The design's text colours where they read on the palette's back
+    // colour; else the palette's own text colour for that back, which a dark
+    // theme makes light.
+    const QPalette app = QApplication::palette();
     const bool active = m_state->active;
     const QColor back = active ? activeCaption() : inactiveCaption();
-    colour(lblUnitName, back, active ? QColor(0xFF, 0xFF, 0xFF) : buttonFace());
+    const QColor role =
+        app.color(QPalette::Active, active ? QPalette::HighlightedText : QPalette::WindowText);
+    colour(lblUnitName, back,
+           readableText(back, active ? QColor(0xFF, 0xFF, 0xFF) : buttonFace(), role));
+    const QColor text = readableText(back, QColor(0, 0, 0), role);
     for (QLabel *l : {lblPriority, lblNumbers, lblWeight, lblLimit})
-        colour(l, back, QColor(0, 0, 0));
+        colour(l, back, text);
+    // Drawn on the panel's face.
+    colour(lblExclude, buttonFace(),
+           readableText(buttonFace(), app.color(QPalette::Active, QPalette::ButtonText),
+                        app.color(QPalette::Active, QPalette::WindowText)));
 }
 
 void UnitPanel::showPicture()
