@@ -6,13 +6,13 @@
 #include "core/Version.h"
 #include "import/FirstStart.h"
 #include "import/GameDirectory.h"
-#include "import/ImportRun.h"
 #include "import/UnitLoader.h"
 #include "ui/DialogQuestions.h"
 #include "ui/FirstStartDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressWindow.h"
 #include "ui/UnattendedQuestions.h"
+#include "ui/WindowImport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
             return firstStartChoiceFromText(qEnvironmentVariable("QUARNEL_FIRST_START"));
         return askFirstStart(questions, defs.unitsDir(), defs.TADirectory);
     };
-    firstSteps.importRun = [&] { runImport(defs, progress); };
+    firstSteps.importRun = [&] { importInWindow(defs, progress, questions); };
 
     StartupSteps steps;
     steps.gameDirectory = [&] {
@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
                                    : arguments.gameDir;
         return findGameDirectory(chosen);
     };
-    steps.importRun = [&] { runImport(defs, progress); };
+    steps.importRun = [&] { importInWindow(defs, progress, questions); };
     steps.loadUnits = [&] {
         switch (loadUnitsOrRestart(defs, progress, questions, settings, restart)) {
         case LoadOutcome::Loaded:
@@ -135,6 +135,7 @@ int main(int argc, char *argv[])
         if (!arguments.profile.isEmpty())
             mainWindow->openAfterLoad(arguments.profile);
         mainWindow->show();
+        tellUnreadGameDir(defs, arguments.gameDir, questions);
     };
 
     const QString programDir = programFolder(arguments, settings);

@@ -1,0 +1,44 @@
+#include "import/ImportSummaryText.h"
+
+#include <numeric>
+
+bool importSummaryTells(const ImportSummary &summary)
+{
+    const int skipped = std::accumulate(summary.skipped.begin(), summary.skipped.end(), 0);
+    return summary.taken + summary.replaced + summary.writeFailures + skipped > 0;
+}
+
+QString skipReasonText(SkipReason reason)
+{
+    // Every reason needs its text: a new one is named here by the compiler.
+    switch (reason) {
+    case SkipReason::NotPlainName:
+        return QStringLiteral("a name that could leave the Units folder");
+    case SkipReason::TooLarge:
+        return QStringLiteral("larger than the cap for its kind");
+    case SkipReason::PackageBound:
+        return QStringLiteral("left out of a package that unpacks to more than its limit");
+    case SkipReason::DecodeBudget:
+        return QStringLiteral("its archive's files would unpack to more than the cap");
+    case SkipReason::Encrypted:
+        return QStringLiteral("encrypted (no password is asked for)");
+    }
+    return QStringLiteral("another reason");
+}
+
+QStringList importSummaryLines(const ImportSummary &summary)
+{
+    QStringList lines;
+    auto add = [&](int count, const QString &what) {
+        if (count > 0)
+            lines << QStringLiteral("%1: %2").arg(what).arg(count);
+    };
+    add(summary.taken, QStringLiteral("Taken, new in Units"));
+    add(summary.replaced, QStringLiteral("Replaced with the source's bytes"));
+    add(summary.unchanged, QStringLiteral("Left as they were"));
+    for (std::size_t r = 0; r < kSkipReasons; ++r)
+        add(summary.skipped[r],
+            QStringLiteral("Skipped, ") + skipReasonText(static_cast<SkipReason>(r)));
+    add(summary.writeFailures, QStringLiteral("Skipped, could not be written"));
+    return lines;
+}
