@@ -1,6 +1,7 @@
 #include "ui/ReadableColours.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -38,7 +39,9 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor readableText(const QColor &back, const QColor &design, const QColor &role)
+namespace {
+
+QColor chooseText(const QColor &back, const QColor &design, const QColor &role)
 {
     if (reads(design, back))
         return design.toRgb();
@@ -58,4 +61,26 @@ QColor readableText(const QColor &back, const QColor &design, const QColor &role
             return c;
     }
     return end;
+}
+
+} // namespace
+
+QColor readableText(const QColor &back, const QColor &design, const QColor &role)
+{
+    // Panels ask on every change they show, nearly always the same few
+    // questions; a mix costs a few hundred tries.
+    struct Known {
+        QRgb back, design, role;
+        QColor text;
+    };
+    thread_local std::array<Known, 8> known{};
+    thread_local std::size_t next = 0;
+    const QRgb b = back.rgb(), d = design.rgb(), r = role.rgb();
+    for (const Known &k : known)
+        if (k.text.isValid() && k.back == b && k.design == d && k.role == r)
+            return k.text;
+    const QColor text = chooseText(back, design, role);
+    known[next] = Known{b, d, r, text};
+    next = (next + 1) % known.size();
+    return text;
 }
