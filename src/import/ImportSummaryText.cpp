@@ -5,7 +5,9 @@
 bool importSummaryTells(const ImportSummary &summary)
 {
     const int skipped = std::accumulate(summary.skipped.begin(), summary.skipped.end(), 0);
-    return summary.taken + summary.replaced + summary.writeFailures + skipped > 0;
+    return summary.taken + summary.replaced + summary.writeFailures + summary.unreadable + skipped >
+               0 ||
+           !summary.stoppedBy.isEmpty();
 }
 
 QString skipReasonText(SkipReason reason)
@@ -22,6 +24,8 @@ QString skipReasonText(SkipReason reason)
         return QStringLiteral("its archive's files would unpack to more than the cap");
     case SkipReason::Encrypted:
         return QStringLiteral("encrypted (no password is asked for)");
+    case SkipReason::NotUnitFile:
+        return QStringLiteral("a package's file that is neither a unit file nor a picture");
     }
     return QStringLiteral("another reason");
 }
@@ -40,5 +44,8 @@ QStringList importSummaryLines(const ImportSummary &summary)
         add(summary.skipped[r],
             QStringLiteral("Skipped, ") + skipReasonText(static_cast<SkipReason>(r)));
     add(summary.writeFailures, QStringLiteral("Skipped, could not be written"));
+    add(summary.unreadable, QStringLiteral("Archives and packages not read, or only in part"));
+    if (!summary.stoppedBy.isEmpty())
+        lines << summary.stoppedBy;
     return lines;
 }
