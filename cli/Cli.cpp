@@ -149,6 +149,8 @@ const std::vector<CliCommand> &cliCommands()
          declareMerge, cliMerge, true},
         {"check", "List what a save of a profile would drop or change.", declareCheck, cliCheck,
          true},
+        {"diff", "List what the saves of two profiles would write differently.", declareDiff,
+         cliDiff, true},
         // The build writes the shell completion files with it.
         {"completions", "Print a shell's completion file.", declareCompletions, cliCompletions,
          false},

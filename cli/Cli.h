@@ -101,5 +101,7 @@ void declareMerge(CliCommandLine &line);
 int cliMerge(const CliContext &ctx, const QCommandLineParser &parser);
 void declareCheck(CliCommandLine &line);
 int cliCheck(const CliContext &ctx, const QCommandLineParser &parser);
+void declareDiff(CliCommandLine &line);
+int cliDiff(const CliContext &ctx, const QCommandLineParser &parser);
 void declareCompletions(CliCommandLine &line);
 int cliCompletions(const CliContext &ctx, const QCommandLineParser &parser);

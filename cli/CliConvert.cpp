@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-void addProfileOptions(CliCommandLine &line)
+void addReadOptions(CliCommandLine &line)
 {
     line.addOption(dataDirOption(), CliValue::Folder);
     for (const OptionSpec &o : optionSpecs)
@@ -23,6 +23,11 @@ void addProfileOptions(CliCommandLine &line)
                                                   .arg(o.defaultValue),
                                               QStringLiteral("N")),
                            CliValue::Text);
+}
+
+void addProfileOptions(CliCommandLine &line)
+{
+    addReadOptions(line);
     line.addOption(
         QCommandLineOption(QStringLiteral("date"),
                            QStringLiteral("The header date, MM-DD-YYYY (default today)."),
@@ -59,7 +64,8 @@ std::optional<int> applyProfileOptions(const CliContext &ctx, const QCommandLine
         defs.OptionValues[o.index] = value;
     }
     *date = QDate::currentDate();
-    if (parser.isSet(QStringLiteral("date"))) {
+    // optionNames(): diff takes no --date, and isSet() warns of an unknown one.
+    if (parser.optionNames().contains(QStringLiteral("date"))) {
         const QString text = parser.value(QStringLiteral("date"));
         static const QRegularExpression shape(QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{4}$"));
         *date = shape.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("MM-dd-yyyy"))

@@ -10,8 +10,10 @@
 
 struct Definitions;
 
-// The options that convert, merge and check share: the catalogue folder,
-// the plan percentages, the slider maxima and the header date.
+// The options of every command that reads profiles: the catalogue folder,
+// the plan percentages and the slider maxima.
+void addReadOptions(CliCommandLine &line);
+// Those and the header date, which convert, merge and check share.
 void addProfileOptions(CliCommandLine &line);
 // --in-place of the commands that write a profile.
 void addInPlaceOption(CliCommandLine &line);

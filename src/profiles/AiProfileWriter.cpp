@@ -54,6 +54,11 @@ int profileSectionOf(const QByteArray &tedClass)
     return -1;
 }
 
+const char *profileSectionHeading(int section)
+{
+    return kSections[section].heading;
+}
+
 QByteArray planCountText(double count)
 {
     // + 0.0 turns a negative zero into 0.
