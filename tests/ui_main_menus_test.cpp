@@ -80,7 +80,7 @@ void MainMenusTest::menuTree_data()
     QTest::addColumn<QString>("items");
     QTest::newRow("File") << 0 << "&File"
                           << "&New|&Open...|Open &Recent|&Save|Save &As...|&Check Profile...|-|"
-                             "&Merge...|-|&Quit";
+                             "&Merge...|Com&pare With...|-|&Quit";
     QTest::newRow("Edit") << 1 << "&Edit"
                           << "&Undo|&Redo|-|&Find Unit...";
     QTest::newRow("View") << 2 << "&View"

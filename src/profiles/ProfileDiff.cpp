@@ -104,3 +104,34 @@ QString differencesSummary(const std::vector<ProfileDifference> &diffs)
              counted(header, "header field", "header fields"), counted(values, "value", "values"),
              counted(units, "unit", "units"));
 }
+
+bool takeDifferences(Definitions &to, const Definitions &from,
+                     const std::vector<ProfileDifference> &diffs)
+{
+    bool changed = false;
+    for (const ProfileDifference &d : diffs) {
+        if (d.isHeader() || d.unit > to.unitCount() || d.unit > from.unitCount())
+            continue;
+        UnitRecord &u = to.Units[size_t(d.unit)];
+        const UnitRecord &theirs = from.Units[size_t(d.unit)];
+        switch (d.field) {
+        case DiffField::Include:
+            changed = changed || u.Include != theirs.Include;
+            u.Include = theirs.Include;
+            break;
+        case DiffField::Weight:
+            changed = changed || u.Weight != theirs.Weight;
+            u.Weight = theirs.Weight;
+            break;
+        case DiffField::LimitEasy:
+        case DiffField::LimitMedium:
+        case DiffField::LimitHard:
+            changed = changed || u.Limit != theirs.Limit;
+            u.Limit = theirs.Limit;
+            break;
+        default:
+            break;
+        }
+    }
+    return changed;
+}

@@ -48,3 +48,9 @@ QString diffSectionName(int section);
 QString differencesSummary(const std::vector<ProfileDifference> &diffs);
 // The number of distinct units among the differences.
 int differingUnitCount(const std::vector<ProfileDifference> &diffs);
+
+// Gives the units of to the values from holds for the given differences:
+// Include, Weight, or Limit (one record value for all three plans). Header
+// fields are not taken. True when any unit's value changed.
+bool takeDifferences(Definitions &to, const Definitions &from,
+                     const std::vector<ProfileDifference> &diffs);

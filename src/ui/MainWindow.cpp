@@ -293,6 +293,8 @@ void MainWindow::createFileMenu()
     check->setEnabled(false);
     file->addSeparator();
     addItem(this, file, "mnuFileMerge", tr("&Merge..."), &MainWindow::mnuFileMerge_Click);
+    addItem(this, file, "mnuFileCompare", tr("Com&pare With..."),
+            &MainWindow::mnuFileCompare_Click);
     file->addSeparator();
     addItem(this, file, "mnuFileExit", tr("&Quit"), &MainWindow::mnuFileExit_Click)
         ->setShortcuts(standardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));

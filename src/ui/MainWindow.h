@@ -15,6 +15,7 @@ class SettingsStore;
 class SettingsDialog;
 class CategoryView;
 class CheckProfileDialog;
+class CompareDialog;
 class FindUnitDialog;
 class UnsavedChanges;
 class ViewStatusBar;
@@ -32,6 +33,7 @@ class QWidget;
 //   MainWindowFile.cpp  File menu: New, Open, Open Recent, Save, Save As, Quit, View
 //                       External, the close question, a dropped file, the title
 //   MainWindowEdit.cpp  Edit menu, Randomize and Merge
+//   MainWindowCompare.cpp  File > Compare With... and its Take Theirs
 //   MainWindowView.cpp  Type and Side menus, refresh (the column is CategoryView's),
 //                       the first view, the status bar, what the next run keeps
 class MainWindow : public QMainWindow {
@@ -176,6 +178,9 @@ private:
     void mnuFileMerge_Click();
     void mnuEditFind_Click();
 
+    // MainWindowCompare.cpp
+    void mnuFileCompare_Click();
+
     // MainWindowView.cpp
     void mnuTypes_Click(int index);
     void mnuSideOptionA_Click(int index);
@@ -225,6 +230,8 @@ private:
     UnsavedChanges *m_changes = nullptr;
     std::unique_ptr<CurrentFile> m_file;
     QMenu *mnuFileRecent = nullptr;
+    // Made on first use, only hidden.
+    CompareDialog *m_compare = nullptr;
 
     // State of the dialogs (MainWindow.cpp).
     struct DialogState;
