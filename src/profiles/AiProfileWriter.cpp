@@ -56,7 +56,7 @@ int profileSectionOf(const QByteArray &tedClass)
 
 const char *profileSectionHeading(int section)
 {
-    return kSections[section].heading;
+    return section >= 0 && section < profileSectionCount ? kSections[section].heading : "";
 }
 
 QByteArray planCountText(double count)

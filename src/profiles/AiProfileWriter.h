@@ -20,7 +20,8 @@ struct ProfileSection {
 constexpr int profileSectionCount = 10;
 // The section (0-based) of a TEDClass, or -1 when it has none.
 int profileSectionOf(const QByteArray &tedClass);
-// The heading of section 0..profileSectionCount - 1 ("/ Workers /").
+// The heading the save writes above a section ("/ Workers /"), or "" for
+// one out of range.
 const char *profileSectionHeading(int section);
 
 // A plan count: percent / 100 times the limit in double precision, rounded

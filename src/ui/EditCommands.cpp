@@ -61,13 +61,35 @@ void UnitValueCommand::apply(float value)
         return;
     UnitRecord &u = m_defs.Units[std::size_t(m_edit.unit)];
     (m_edit.weight ? u.Weight : u.Limit) = value;
+    showStoredInColumn(m_column, m_edit.unit, m_edit.weight);
+}
+
+void showStoredInColumn(UnitColumn &column, int unit, bool weight)
+{
     // Only the panels in the column exist; a unit not shown has its record.
-    for (std::size_t i = 0; i < m_column.size(); ++i) {
-        UnitPanelState &panel = m_column[i];
-        if (int(panel.UnitIndex()) != m_edit.unit)
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        UnitPanelState &panel = column[i];
+        if (int(panel.UnitIndex()) != unit)
             continue;
-        panel.showStored(m_edit.weight);
-        if (UnitPanel *w = m_column.boundWidget(int(i)))
+        panel.showStored(weight);
+        if (UnitPanel *w = column.boundWidget(int(i)))
+            w->sync();
+    }
+}
+
+void showRecordsInColumn(UnitColumn &column, const std::vector<char> &units)
+{
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        UnitPanelState &panel = column[i];
+        const int unit = panel.UnitIndex();
+        if (!panel.shown || unit < 1 || std::size_t(unit) >= units.size() || !units[size_t(unit)])
+            continue;
+        // The active panel keeps its look (text boxes, bold captions).
+        if (panel.active)
+            panel.Form_Activate();
+        else
+            panel.buildFor(std::int16_t(unit));
+        if (UnitPanel *w = column.boundWidget(int(i)))
             w->sync();
     }
 }

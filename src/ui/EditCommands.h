@@ -81,6 +81,14 @@ private:
     bool m_pushed = true;
 };
 
+// Shows a unit's stored Weight (or Limit) again in the column's panels that
+// show it; a unit not shown has only its record.
+void showStoredInColumn(UnitColumn &column, int unit, bool weight);
+
+// Shows the records again in the panels of the units marked (by index into
+// Units) after their values or Include changed from outside the panels.
+void showRecordsInColumn(UnitColumn &column, const std::vector<char> &units);
+
 // The menu item's words for a step: "Weight of Pikeman" (an ampersand in a
 // unit's name shows as one, not as an access key).
 QString unitValueStepText(const QByteArray &unitName, bool weight);

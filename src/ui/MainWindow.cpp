@@ -19,6 +19,7 @@
 #include "ui/SettingsDialog.h"
 #include "ui/Twips.h"
 #include "ui/UnitPanel.h"
+#include "ui/UnitTableWindow.h"
 #include "ui/UnsavedChanges.h"
 #include "ui/ViewStatusBar.h"
 
@@ -324,6 +325,7 @@ void MainWindow::createViewMenu()
     addItem(this, view, "mnuViewOptions", tr("&Options..."), &MainWindow::mnuViewOptions_Click);
     view->addSeparator();
     addItem(this, view, "mnuViewIncludes", tr("&Build Set..."), &MainWindow::mnuViewIncludes_Click);
+    addItem(this, view, "mnuViewTable", tr("&Table..."), &MainWindow::mnuViewTable_Click);
     addItem(this, view, "mnuViewSettings", tr("&Settings..."), &MainWindow::mnuViewSettings_Click);
     addItem(this, view, "mnuViewExternal", tr("&External..."), &MainWindow::mnuViewExternal_Click);
     addItem(this, view, "mnuViewRandomize", tr("&Randomize..."),
@@ -548,6 +550,13 @@ void MainWindow::mnuViewIncludes_Click()
         refreshView();
     else
         updateStatusBar(); // the excluded count
+}
+
+void MainWindow::mnuViewTable_Click()
+{
+    if (!m_table)
+        m_table = new UnitTableWindow(m_defs, *m_undo, m_view->column(), m_questions, this);
+    m_table->present();
 }
 
 void MainWindow::openAfterLoad(const QString &path)

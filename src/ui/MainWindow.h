@@ -19,6 +19,7 @@ class CompareDialog;
 class FindUnitDialog;
 class UnsavedChanges;
 class ViewStatusBar;
+class UnitTableWindow;
 struct CatalogueSnapshot;
 struct CurrentFile;
 class QAction;
@@ -138,6 +139,8 @@ private:
     void mnuViewOptions_Click();
     void mnuViewIncludes_Click();
     void mnuViewSettings_Click();
+    // View > Table: every unit in one table, made on first use.
+    void mnuViewTable_Click();
     void mnuHelpContents_Click();
     void mnuHelpAbout_Click();
 
@@ -226,6 +229,7 @@ private:
 
     std::unique_ptr<CategoryView> m_view;
     FindUnitDialog *m_find = nullptr; // made on first use, only hidden
+    UnitTableWindow *m_table = nullptr; // made on first use, only hidden
     QUndoStack *m_undo = nullptr;
     UnsavedChanges *m_changes = nullptr;
     std::unique_ptr<CurrentFile> m_file;
