@@ -145,8 +145,7 @@ bool UnitTableRows::passesGroup(int unit) const
     if (m_filter.group < 0 || std::size_t(m_filter.group) >= table.size())
         return false;
     // As the category's column takes units, case and all.
-    return inCategory(m_defs.Units[std::size_t(unit)].TEDClass,
-                      table[std::size_t(m_filter.group)]);
+    return inCategory(m_defs.Units[std::size_t(unit)].TEDClass, table[std::size_t(m_filter.group)]);
 }
 
 void UnitTableRows::applyFilter()

@@ -228,7 +228,7 @@ private:
     ViewSelection m_selection;
 
     std::unique_ptr<CategoryView> m_view;
-    FindUnitDialog *m_find = nullptr; // made on first use, only hidden
+    FindUnitDialog *m_find = nullptr;   // made on first use, only hidden
     UnitTableWindow *m_table = nullptr; // made on first use, only hidden
     QUndoStack *m_undo = nullptr;
     UnsavedChanges *m_changes = nullptr;

@@ -25,8 +25,8 @@ QPixmap UnitPictureCache::picture(int unit)
         return *known;
     if (!m_names) {
         m_dir = m_defs.unitsDir();
-        m_names = std::make_unique<CaseBlindFolder>(m_dir, FolderEntries::Files,
-                                                    NameCase::CodePage);
+        m_names =
+            std::make_unique<CaseBlindFolder>(m_dir, FolderEntries::Files, NameCase::CodePage);
     }
     // Only a name the folder lists is opened, so no unit's name reaches
     // outside the folder.
@@ -37,8 +37,8 @@ QPixmap UnitPictureCache::picture(int unit)
         ++m_decoded;
         const PcxResult read = readPcx(QDir(m_dir).filePath(name));
         if (read.status == PcxResult::Picture)
-            *pixmap = QPixmap::fromImage(read.image.scaled(m_side, m_side, Qt::KeepAspectRatio,
-                                                           Qt::SmoothTransformation));
+            *pixmap = QPixmap::fromImage(
+                read.image.scaled(m_side, m_side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     const QPixmap result = *pixmap;
     m_cache.insert(unit, pixmap);

@@ -52,8 +52,8 @@ UnitTableWindow::UnitTableWindow(Definitions &defs, QUndoStack &undo, UnitColumn
     setWindowTitle(tr("Units"));
 
     m_model = new UnitTableModel(defs, this);
-    m_steps = std::make_unique<UnitTableSteps>(defs, undo, column,
-                                               [this] { m_model->recordsChanged(); });
+    m_steps =
+        std::make_unique<UnitTableSteps>(defs, undo, column, [this] { m_model->recordsChanged(); });
     m_model->valueEdited = [this](const UnitValueEdit &edit) {
         // The step the panel's own edit makes, and the panel shows it.
         if (m_column.edited)
@@ -230,8 +230,8 @@ std::vector<int> UnitTableWindow::selectedUnits() const
     return units;
 }
 
-bool UnitTableWindow::askNumber(const QString &prompt, const QString &title,
-                                const QString &initial, double *number)
+bool UnitTableWindow::askNumber(const QString &prompt, const QString &title, const QString &initial,
+                                double *number)
 {
     QString answer;
     if (!m_questions.inputText(prompt, title, initial, &answer))
@@ -256,10 +256,9 @@ void UnitTableWindow::setWeight()
                    fromCp1252(numberText(m_defs.Units[std::size_t(units.front())].Weight)),
                    &number))
         return;
-    m_steps->run(tr("Set Weight of %n units", "", n), units,
-                 [number](Definitions &d, const std::vector<int> &u) {
-                     return setWeights(d, u, number);
-                 });
+    m_steps->run(
+        tr("Set Weight of %n units", "", n), units,
+        [number](Definitions &d, const std::vector<int> &u) { return setWeights(d, u, number); });
 }
 
 void UnitTableWindow::setLimit()
@@ -272,13 +271,11 @@ void UnitTableWindow::setLimit()
     if (!askNumber(tr("Limit for the %n selected units, 0 to %1:", "", n)
                        .arg(m_defs.OptionValues[optLimitMax]),
                    tr("Set Limit"),
-                   fromCp1252(numberText(m_defs.Units[std::size_t(units.front())].Limit)),
-                   &number))
+                   fromCp1252(numberText(m_defs.Units[std::size_t(units.front())].Limit)), &number))
         return;
-    m_steps->run(tr("Set Limit of %n units", "", n), units,
-                 [number](Definitions &d, const std::vector<int> &u) {
-                     return setLimits(d, u, number);
-                 });
+    m_steps->run(
+        tr("Set Limit of %n units", "", n), units,
+        [number](Definitions &d, const std::vector<int> &u) { return setLimits(d, u, number); });
 }
 
 void UnitTableWindow::scaleWeights()
