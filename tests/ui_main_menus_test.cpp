@@ -83,8 +83,9 @@ void MainMenusTest::menuTree_data()
                              "&Merge...|Com&pare With...|-|&Quit";
     QTest::newRow("Edit") << 1 << "&Edit"
                           << "&Undo|&Redo|-|&Find Unit...";
-    QTest::newRow("View") << 2 << "&View"
-                          << "&Options...|-|&Build Set...|&Settings...|&External...|&Randomize...";
+    QTest::newRow("View")
+        << 2 << "&View"
+        << "&Options...|-|&Build Set...|&Settings...|&External...|&Randomize...|&Table...";
     QTest::newRow("Side") << 3 << "&Side"
                           << "&Arm|&Core|-|&Units(hidden)";
     QTest::newRow("Type") << 4 << "&Type"

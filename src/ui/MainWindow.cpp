@@ -325,11 +325,11 @@ void MainWindow::createViewMenu()
     addItem(this, view, "mnuViewOptions", tr("&Options..."), &MainWindow::mnuViewOptions_Click);
     view->addSeparator();
     addItem(this, view, "mnuViewIncludes", tr("&Build Set..."), &MainWindow::mnuViewIncludes_Click);
-    addItem(this, view, "mnuViewTable", tr("&Table..."), &MainWindow::mnuViewTable_Click);
     addItem(this, view, "mnuViewSettings", tr("&Settings..."), &MainWindow::mnuViewSettings_Click);
     addItem(this, view, "mnuViewExternal", tr("&External..."), &MainWindow::mnuViewExternal_Click);
     addItem(this, view, "mnuViewRandomize", tr("&Randomize..."),
             &MainWindow::mnuViewRandomize_Click);
+    addItem(this, view, "mnuViewTable", tr("&Table..."), &MainWindow::mnuViewTable_Click);
 }
 
 void MainWindow::createSideMenu()
