@@ -85,7 +85,8 @@ void MainMenusTest::menuTree_data()
                           << "&Undo|&Redo|-|&Find Unit...";
     QTest::newRow("View")
         << 2 << "&View"
-        << "&Options...|-|&Build Set...|&Settings...|&External...|&Randomize...|&Table...";
+        << "&Options...|-|&Build Set...|&Settings...|&External...|&Randomize...|-|&Table...|"
+           "Build &Mix...";
     QTest::newRow("Side") << 3 << "&Side"
                           << "&Arm|&Core|-|&Units(hidden)";
     QTest::newRow("Type") << 4 << "&Type"

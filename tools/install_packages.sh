@@ -5,9 +5,10 @@
 set -euo pipefail
 
 # Build and start: the compiler, CMake and Ninja, Qt (with its platform
-# plugins) and the archive libraries.
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libzip-dev zlib1g-dev
-          libdeflate-dev)
+# plugins and Qt SVG, which the build mix's drawings need) and the archive
+# libraries.
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl-dev libzip-dev
+          zlib1g-dev libdeflate-dev)
 if [ "${1:-}" != "--for-running" ]; then
   # The fuzz and sanitizer builds, the format check, a decimal-comma locale,
   # then what checks the desktop metadata and makes and tries the packages.

@@ -8,6 +8,7 @@
 #include "profiles/ProfileFindings.h"
 #include "profiles/ProfileFormat.h"
 #include "ui/AboutDialog.h"
+#include "ui/BuildMixWindow.h"
 #include "ui/BuildSetDialog.h"
 #include "ui/CategoryView.h"
 #include "ui/CheckProfileDialog.h"
@@ -329,7 +330,9 @@ void MainWindow::createViewMenu()
     addItem(this, view, "mnuViewExternal", tr("&External..."), &MainWindow::mnuViewExternal_Click);
     addItem(this, view, "mnuViewRandomize", tr("&Randomize..."),
             &MainWindow::mnuViewRandomize_Click);
+    view->addSeparator();
     addItem(this, view, "mnuViewTable", tr("&Table..."), &MainWindow::mnuViewTable_Click);
+    addItem(this, view, "mnuViewBuildMix", tr("Build &Mix..."), &MainWindow::mnuViewBuildMix_Click);
 }
 
 void MainWindow::createSideMenu()
@@ -562,6 +565,18 @@ void MainWindow::mnuViewTable_Click()
 void MainWindow::openAfterLoad(const QString &path)
 {
     m_dialogs->profileToOpen = path;
+}
+
+// Made on first use and only hidden between uses; it follows the edits
+// while shown.
+void MainWindow::mnuViewBuildMix_Click()
+{
+    auto *mix = findChild<BuildMixWindow *>(QStringLiteral("frmBuildMix"));
+    if (!mix)
+        mix = new BuildMixWindow(m_defs, *m_undo, m_questions, this);
+    mix->show();
+    mix->raise();
+    mix->activateWindow();
 }
 
 void MainWindow::mnuViewSettings_Click()

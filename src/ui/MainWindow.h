@@ -141,6 +141,8 @@ private:
     void mnuViewSettings_Click();
     // View > Table: every unit in one table, made on first use.
     void mnuViewTable_Click();
+    // View > Build Mix: each side's weight by the save's sections.
+    void mnuViewBuildMix_Click();
     void mnuHelpContents_Click();
     void mnuHelpAbout_Click();
 
