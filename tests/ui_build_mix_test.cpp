@@ -10,12 +10,16 @@
 #include "ui/BuildMixChart.h"
 #include "ui/BuildMixExport.h"
 #include "ui/BuildMixWindow.h"
+#include "ui/OptionsDialog.h"
 #include "ui/UnitPanel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QUndoStack>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -113,6 +117,7 @@ private Q_SLOTS:
     void sharesAddUpPerSide();
     void followsEditAndUndo();
     void followsOpenedProfile();
+    void followsOptions();
     void exportWritesBothFiles();
     void exportFailureIsTold();
 
@@ -221,6 +226,28 @@ void UiBuildMixTest::followsOpenedProfile()
     QVERIFY(showsCatalogue(*mix, win.defs));
     QCOMPARE(bucket(mix->chart->mix(), 0, profileSectionOf("VTOL")).planLimits,
              (std::array<double, buildMixPlans>{6, 9, 12}));
+}
+
+// New plan percentages (Options, a modal dialog and no undo step) show
+// once the dialog is gone.
+void UiBuildMixTest::followsOptions()
+{
+    Window win;
+    BuildMixWindow *mix = win.showMix();
+    QVERIFY(mix);
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<OptionsDialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        d->txtEasy->setText(QStringLiteral("20"));
+        d->txtHard->setText(QStringLiteral("200"));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+    trigger(*win.w, "mnuViewOptions");
+    QCOMPARE(win.defs.OptionValues[optEasyLimit], 20);
+    QTRY_COMPARE(mix->chart->mix().planPercents, (std::array<int, buildMixPlans>{20, 75, 200}));
+    // ZIPPER's 4: 0.8, 3 and 8.
+    QCOMPARE(bucket(mix->chart->mix(), 0, profileSectionOf("VTOL")).planLimits,
+             (std::array<double, buildMixPlans>{0, 3, 8}));
 }
 
 // Both buttons write their file under the name answered: a picture of the
