@@ -165,8 +165,8 @@ void CoreWriterTest::newCacheFileInPlace()
         QVERIFY(file.open());
         QVERIFY(file.write("unit"));
         QVERIFY(file.finish());
-        // Under its own name from the start: nothing to rename.
-        QCOMPARE(allNames(dir.unitsDir()), QStringList{"ARMCOM.FBI"});
+        // Not under its name until complete: no reader sees it part-written.
+        QVERIFY(!allNames(dir.unitsDir()).contains("ARMCOM.FBI"));
         QVERIFY(file.commit());
     }
     QCOMPARE(fileBytes(path), QByteArray("unit"));

@@ -390,11 +390,12 @@ void ImportPassesTest::unitArchiveInPackage()
     // Raised by the archive's 5 entries in units and unitpics.
     QCOMPARE(progress.maximum(), 4 + 5);
     QCOMPARE(progress.value(), 5);
-    // The copy was read outside Units and is gone.
+    // The copy was read in the hidden folder inside Units, and both are gone.
     const QString copy = announced.at(0).mid(QStringLiteral("  inflating: ").size());
-    QVERIFY(copy.endsWith(QStringLiteral("NewUnit.ufo")));
-    QVERIFY(!copy.startsWith(QDir::toNativeSeparators(fx.program.unitsDir())));
+    QCOMPARE(copy, QDir::toNativeSeparators(innerCopyFolder(fx.program.unitsDir()) +
+                                            QStringLiteral("/NewUnit.ufo")));
     QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(innerCopyFolder(fx.program.unitsDir())));
 }
 
 void ImportPassesTest::damagedUnitArchiveInPackage_data()

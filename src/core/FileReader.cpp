@@ -4,14 +4,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 
 QString byteSizeText(qint64 bytes);
 
 namespace {
 
+// What the reads go through from now on; none, the system.
+std::atomic<FileReads *> g_reads{nullptr};
+
 QString errnoText(int error)
 {
+    // The system's words for it ("Resource temporarily unavailable") hide
+    // why a read of a file came back empty-handed.
+    if (error == EAGAIN)
+        return QStringLiteral("reading it would wait for data that may never come");
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
@@ -42,6 +51,13 @@ ReadResult tooLarge(const QString &path, qint64 maxBytes)
 }
 
 } // namespace
+
+FileReads::Using::Using(FileReads &reads) : m_before(g_reads.exchange(&reads)) {}
+
+FileReads::Using::~Using()
+{
+    g_reads = m_before;
+}
 
 ReadResult ReadResult::failure(Stage stage, const QString &reason, const QString &message)
 {
@@ -104,7 +120,9 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, QByteArray *con
         if (out.size() < capacity)
             out.resize(qsizetype(capacity));
         int e = 0;
-        const qint64 n = file.read(out.data() + total, capacity - total, &e);
+        FileReads *reads = g_reads.load();
+        const qint64 n = reads ? reads->read(file, out.data() + total, capacity - total, &e)
+                               : file.read(out.data() + total, capacity - total, &e);
         if (n < 0) {
             return ReadResult::failure(ReadResult::Read, errnoText(e),
                                        QStringLiteral("Could not read '%1': %2.")

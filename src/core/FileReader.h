@@ -6,12 +6,35 @@
 #include <QString>
 
 class QFile;
+class SystemFile;
 enum class FileKind;
 
 // Every file the program reads comes through here: only regular files are
 // read (a pipe would hang, a device never ends), opening never blocks, and
 // every read is bounded by the bytes actually read, not by the size a file
 // reports (0 for /dev/zero or a pipe).
+
+// Where readRegularFile's reads go: straight to the system, unless
+// something stands in front of it (a test's file that would block) while a
+// FileReads::Using lives.
+class FileReads {
+public:
+    virtual ~FileReads() = default;
+    // One read as the system makes it: the bytes read, 0 at the end, or -1
+    // with *error set (an errno value).
+    virtual qint64 read(SystemFile &file, char *dst, qint64 len, int *error) = 0;
+
+    class Using {
+    public:
+        explicit Using(FileReads &reads);
+        ~Using(); // the ones before take over again
+        Using(const Using &) = delete;
+        Using &operator=(const Using &) = delete;
+
+    private:
+        FileReads *m_before;
+    };
+};
 
 // How a read treats a file longer than its maximum.
 enum class PastMaximum {
@@ -30,7 +53,9 @@ struct ReadResult : Result {
     static ReadResult failure(Stage stage, const QString &reason, const QString &message);
 };
 
-// Reads a regular file whole, at most maxBytes.
+// Reads a regular file whole, at most maxBytes. A file whose size the
+// system gives as 0 is read without waiting: a read that would wait for
+// data (/proc/kmsg) fails, naming the file.
 ReadResult readRegularFile(const QString &path, qint64 maxBytes, QByteArray *content,
                            PastMaximum past = PastMaximum::Fail);
 

@@ -4,11 +4,16 @@
 #include "core/SystemFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -24,6 +29,45 @@ QString folderPart(const QString &path)
 {
     const int cut = path.lastIndexOf(QLatin1Char('/'));
     return cut <= 0 ? QStringLiteral("/") : path.left(cut);
+}
+
+// Whether a file may be created with no name until it is complete; false
+// once the kernel or this process was found to have no way to.
+std::atomic<bool> g_unnamed{true};
+
+// The user-file temporaries in folder whose writer is gone (killed part-way),
+// removed once per folder and process: a writer that runs may still be
+// writing its own. Names are matched before anything is looked up.
+void removeGoneWritersTemporaries(const QString &folder)
+{
+    static std::mutex mutex;
+    static QSet<QString> swept;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (swept.contains(folder))
+            return;
+        swept.insert(folder);
+    }
+    static const QRegularExpression name(QLatin1Char('^') +
+                                         QRegularExpression::escape(FileWriter::temporaryPrefix()) +
+                                         QStringLiteral("([0-9]{1,18})-[A-Za-z0-9]{6}$"));
+    const QByteArray prefix = QFile::encodeName(FileWriter::temporaryPrefix());
+    std::vector<char> found;
+    FolderFiles(folder).listRegularFiles(
+        [&](const char *n, std::size_t len) {
+            return QByteArray::fromRawData(n, qsizetype(len)).startsWith(prefix);
+        },
+        found);
+    const qint64 self = currentProcessId();
+    for (std::size_t at = 0; at < found.size(); at += std::strlen(found.data() + at) + 1) {
+        const QString file = QFile::decodeName(found.data() + at);
+        const QRegularExpressionMatch m = name.match(file);
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid != self && !processRunning(pid))
+            removeRegularFile(folder + QLatin1Char('/') + file);
+    }
 }
 
 } // namespace
@@ -160,6 +204,13 @@ Result FileWriter::open()
         for (int hops = 0;; ++hops) {
             const FileStatus st = fileStatus(m_target, false);
             if (st.kind == FileKind::Missing) {
+                // A link of the kernel's (/dev/stdout on a pipe) names no
+                // path, but what it stands for is there.
+                if (hops > 0) {
+                    const FileStatus named = fileStatus(m_path, true);
+                    if (named.kind != FileKind::Missing && named.kind != FileKind::File)
+                        return fail(notAFileReason(named.kind));
+                }
                 if (st.error == ENOENT || st.error == ENOTDIR)
                     break; // a new file; a missing folder is reported below
                 return failErrno(st.error);
@@ -188,34 +239,32 @@ Result FileWriter::open()
     }
 
     const QString folder = folderPart(m_target);
-    SystemFile file;
-    m_direct = false;
-    if (m_kind == Kind::CacheFile && m_existing == Existing::NoneYet) {
-        // Exclusive, so nothing that is there (a link either) is written
-        // through; any failure takes the temporary's way, which names it.
-        int e = 0;
-        file = SystemFile::createNew(m_target, 0644, &e);
-        if (file.isOpen()) {
-            m_temporary = m_target;
-            m_direct = true;
-        }
+    if (m_kind == Kind::UserFile) {
+        // Its files look like files, but writing one changes the running
+        // system or fails, never saves anything.
+        if (const QString fs = kernelFileSystem(folder); !fs.isEmpty())
+            return fail(QStringLiteral("it is on the kernel's %1 file system, which holds no "
+                                       "files to save")
+                            .arg(fs));
+        removeGoneWritersTemporaries(folder);
     }
-    for (int attempt = 0; !file.isOpen(); ++attempt) {
-        static const char kLetters[] =
-            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        QString name = folder + QLatin1Char('/') + temporaryPrefix();
-        for (int i = 0; i < 6; ++i)
-            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
-        int e = 0;
-        file = SystemFile::createNew(name, 0666, &e);
-        if (file.isOpen()) {
-            m_temporary = name;
-        } else if (e != EEXIST || attempt >= 100) {
-            if (e == ENOENT || e == ENOTDIR)
-                return fail(QStringLiteral("the folder '%1' does not exist")
-                                .arg(QDir::toNativeSeparators(folder)));
-            return failErrno(e);
-        }
+    SystemFile file;
+    m_temporary.clear();
+    m_unnamed = false;
+    int e = 0;
+    if (g_unnamed.load(std::memory_order_relaxed)) {
+        file = SystemFile::createUnnamed(folder, 0666, &e);
+        m_unnamed = file.isOpen();
+        // EISDIR: the kernel has none at all (older than 3.11), not asked
+        // again; a file system without them (EOPNOTSUPP) only for this file.
+        if (!m_unnamed && e == EISDIR)
+            g_unnamed = false;
+    }
+    if (!m_unnamed && !createTemporary(folder, file, &e)) {
+        if (e == ENOENT || e == ENOTDIR)
+            return fail(QStringLiteral("the folder '%1' does not exist")
+                            .arg(QDir::toNativeSeparators(folder)));
+        return failErrno(e);
     }
     if (m_kind == Kind::CacheFile)
         file.setPermissions(0644);
@@ -261,7 +310,8 @@ Result FileWriter::finish()
     // written all the same.
     if (int e = 0; m_sync == Sync::ToDisk && !m_device->file().sync(&e) && e != EINVAL)
         return failErrno(e);
-    if (!m_device->closeFile())
+    // An unnamed file is lost when closed: it stays open until it has a name.
+    if (!m_unnamed && !m_device->closeFile())
         return failErrno(m_device->error());
     m_finished = true;
     return Result::success();
@@ -277,9 +327,27 @@ Result FileWriter::commit()
             return finished;
     }
     int e = 0;
-    if (m_direct) {
-        // Already in its place.
-    } else if (m_existing != Existing::Keep) {
+    if (m_unnamed && m_existing != Existing::Replace) {
+        // Named in its place at once, never replacing what is there.
+        if (m_device->file().linkUnnamed(m_target, &e)) {
+            m_unnamed = false;
+            if (!m_device->closeFile()) {
+                removeFile(m_target);
+                return failErrno(m_device->error());
+            }
+            return committed();
+        }
+        if (e == EEXIST && m_existing == Existing::Keep) {
+            m_kept = true;
+            return fail(QStringLiteral("the file exists"));
+        }
+        // NoneYet found a file after all, or no name can be linked.
+    }
+    if (m_unnamed) {
+        if (const Result named = nameUnnamed(); !named)
+            return named;
+    }
+    if (m_existing != Existing::Keep) {
         if (!renameFile(m_temporary, m_target, &e))
             return failErrno(e);
     } else {
@@ -298,11 +366,73 @@ Result FileWriter::commit()
                 return failErrno(e);
         }
     }
+    return committed();
+}
+
+Result FileWriter::committed()
+{
     m_committed = true;
     m_temporary.clear();
     m_device.reset();
     if (m_sync == Sync::ToDisk)
         syncFolder(folderPart(m_target));
+    return Result::success();
+}
+
+QString FileWriter::temporaryName(const QString &folder) const
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = folder + QLatin1Char('/') + temporaryPrefix();
+    // A user file's names its writer; a cache file's are all removed under
+    // the import's lock.
+    if (m_kind == Kind::UserFile)
+        name += QString::number(currentProcessId()) + QLatin1Char('-');
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+    return name;
+}
+
+bool FileWriter::createTemporary(const QString &folder, SystemFile &file, int *error)
+{
+    for (int attempt = 0;; ++attempt) {
+        const QString name = temporaryName(folder);
+        file = SystemFile::createNew(name, 0666, error);
+        if (file.isOpen()) {
+            m_temporary = name;
+            return true;
+        }
+        if (*error != EEXIST || attempt >= 100)
+            return false;
+    }
+}
+
+Result FileWriter::nameUnnamed()
+{
+    SystemFile &file = m_device->file();
+    const QString folder = folderPart(m_target);
+    int e = 0;
+    for (int attempt = 0; m_temporary.isEmpty(); ++attempt) {
+        const QString name = temporaryName(folder);
+        if (file.linkUnnamed(name, &e)) {
+            m_temporary = name;
+        } else if (e != EEXIST || attempt >= 100) {
+            // Linking is refused here (no /proc, no right to link a
+            // descriptor): the bytes go to a named file, and later files
+            // are named from the start.
+            g_unnamed = false;
+            SystemFile named;
+            if (!createTemporary(folder, named, &e))
+                return failErrno(e);
+            if (!file.copyTo(named, &e) ||
+                (m_sync == Sync::ToDisk && !named.sync(&e) && e != EINVAL) || !named.close(&e))
+                return failErrno(e);
+            if (m_kind == Kind::CacheFile)
+                named.setPermissions(0644);
+        }
+    }
+    m_unnamed = false;
+    if (!m_device->closeFile())
+        return failErrno(m_device->error());
     return Result::success();
 }
 

@@ -34,8 +34,13 @@ public:
 
 // Writes one file whole through a temporary file in the target's folder that
 // replaces the target only once every byte is written, so a failure at any
-// point (a full disk, a dropped connection) keeps the old file. Every write
-// of the program goes through it.
+// point (a full disk, a dropped connection, a kill) keeps the old file and
+// no reader ever sees a part-written one. Where the system allows it the
+// temporary file has no name until it is complete (nothing is left after a
+// kill); elsewhere it is named with temporaryPrefix(), and a user file's
+// temporary with the writer's process id too, so that a later write to that
+// folder removes the ones whose writer is gone. Every write of the program
+// goes through it.
 class FileWriter {
 public:
     enum class Kind {
@@ -54,11 +59,9 @@ public:
     enum class Existing {
         Replace, // the new file replaces the old one
         Keep,    // an existing target stays; commit() fails with kept() set
-        // No file is there yet (a cache file): it is created under its own
-        // name at once, without a temporary or a rename; one found there
-        // after all is replaced as with Replace. A failure removes what was
-        // written, but a killed process leaves the file short, so this is
-        // only for files whose next writer compares their bytes.
+        // No file is there yet (a cache file): the complete file takes its
+        // name without a rename where the system allows it; one found there
+        // after all is replaced as with Replace.
         NoneYet,
     };
 
@@ -95,7 +98,9 @@ public:
     bool kept() const { return m_kept; }
 
     // Temporary files are named with this prefix, so a later run can find
-    // the ones a killed run left.
+    // the ones a killed run left: a cache file's as the prefix and six
+    // letters or digits, a user file's as the prefix, the writer's process
+    // id, "-" and six letters or digits.
     static QString temporaryPrefix();
 
     class Device;
@@ -103,6 +108,13 @@ public:
 private:
     Result fail(const QString &reason);
     Result failErrno(int error);
+    QString temporaryName(const QString &folder) const;
+    // A new named temporary file in folder into file; false with *error set.
+    bool createTemporary(const QString &folder, SystemFile &file, int *error);
+    // The unnamed file gets a temporary name (copied to one where the
+    // system cannot name it) and is closed.
+    Result nameUnnamed();
+    Result committed();
 
     QString m_path;
     QString m_target;
@@ -115,5 +127,5 @@ private:
     bool m_finished = false;
     bool m_committed = false;
     bool m_kept = false;
-    bool m_direct = false; // the file is written under its own name
+    bool m_unnamed = false; // the file has no name until commit()
 };

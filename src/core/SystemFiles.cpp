@@ -207,6 +207,13 @@ SystemFile SystemFile::openRegular(const QString &path, int *error, FileKind *ki
         *error = causeOr(EACCES);
         return f;
     }
+    // Qt reads never return without data: a file of the kernel's with no
+    // size (/proc/kmsg) could wait for good, so it is refused as a read
+    // that would block.
+    if (file->size() == 0 && !kernelFileSystem(path).isEmpty()) {
+        *error = EAGAIN;
+        return f;
+    }
     *size = file->size();
     f.m_file = std::move(file);
     return f;
@@ -658,7 +665,11 @@ SystemFile SystemFile::openRegular(const QString &path, int *error, FileKind *ki
         ::close(fd);
         return f;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A size of 0 may be a stream of the kernel's (/proc/kmsg) that a read
+    // would wait on: such a file stays non-blocking, so that read fails
+    // with EAGAIN instead.
+    if (st.st_size > 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     *kind = FileKind::File;
     *size = st.st_size;
     f.m_fd = fd;
@@ -912,6 +923,191 @@ bool removeRegularFile(const QString &path)
     struct stat st {};
     return ::lstat(raw.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
            ::unlink(raw.constData()) == 0;
+}
+
+#endif
+
+// ---- Unnamed files ----
+
+#ifdef QUARNEL_PORTABLE_IO
+
+SystemFile SystemFile::createUnnamed(const QString &, unsigned, int *error)
+{
+    *error = EOPNOTSUPP;
+    return SystemFile();
+}
+
+bool SystemFile::linkUnnamed(const QString &, int *error)
+{
+    *error = EOPNOTSUPP;
+    return false;
+}
+
+bool SystemFile::copyTo(SystemFile &, int *error)
+{
+    *error = EOPNOTSUPP;
+    return false;
+}
+
+#else
+
+#include <atomic>
+#include <cstdio>
+
+SystemFile SystemFile::createUnnamed(const QString &folder, unsigned permissions, int *error)
+{
+    SystemFile f;
+#ifdef O_TMPFILE
+    // Read back too, should the file have to be copied to a name.
+    f.m_fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC,
+                    mode_t(permissions));
+    if (f.m_fd < 0)
+        *error = errno;
+#else
+    (void)folder;
+    (void)permissions;
+    *error = EOPNOTSUPP;
+#endif
+    return f;
+}
+
+bool SystemFile::linkUnnamed(const QString &path, int *error)
+{
+    const QByteArray to = QFile::encodeName(path);
+#ifdef AT_EMPTY_PATH
+    // The descriptor itself needs CAP_DAC_READ_SEARCH; once refused, only
+    // its name under /proc is tried.
+    static std::atomic<bool> emptyPathRefused{false};
+    if (!emptyPathRefused.load(std::memory_order_relaxed)) {
+        if (::linkat(m_fd, "", AT_FDCWD, to.constData(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != ENOENT && errno != EPERM) {
+            *error = errno;
+            return false;
+        }
+        emptyPathRefused = true;
+    }
+#endif
+    char proc[48];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", m_fd);
+    if (::linkat(AT_FDCWD, proc, AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    *error = errno;
+    return false;
+}
+
+bool SystemFile::copyTo(SystemFile &to, int *error)
+{
+    char buf[1 << 16];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(m_fd, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *error = errno;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        for (ssize_t sent = 0; sent < n;) {
+            const qint64 w = to.write(buf + sent, n - sent, error);
+            if (w < 0)
+                return false;
+            if (w == 0) {
+                *error = ENOSPC;
+                return false;
+            }
+            sent += ssize_t(w);
+        }
+        at += n;
+    }
+}
+
+#endif
+
+// ---- Where files are written ----
+
+#ifdef QUARNEL_PORTABLE_IO
+
+#include <QCoreApplication>
+#include <QStorageInfo>
+
+QString kernelFileSystem(const QString &path)
+{
+    const QStorageInfo info(path);
+    if (!info.isValid())
+        return QString();
+    const QString type = QString::fromLatin1(info.fileSystemType());
+    for (const char *kernel :
+         {"proc", "sysfs", "debugfs", "tracefs", "securityfs", "cgroup", "cgroup2"})
+        if (type == QLatin1String(kernel))
+            return type;
+    return QString();
+}
+
+qint64 currentProcessId()
+{
+    return QCoreApplication::applicationPid();
+}
+
+bool processRunning(qint64 pid)
+{
+    // Where the system lists its processes under /proc; elsewhere no one can
+    // tell, and the process counts as running.
+    if (pid <= 0 || !QFileInfo(QStringLiteral("/proc/self")).exists())
+        return true;
+    return QFileInfo(QStringLiteral("/proc/%1").arg(pid)).exists();
+}
+
+#else
+
+#include <csignal>
+#if defined(__linux__)
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
+QString kernelFileSystem(const QString &path)
+{
+#if defined(__linux__)
+    struct statfs st {};
+    if (::statfs(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    switch (static_cast<unsigned long>(st.f_type)) {
+    case PROC_SUPER_MAGIC:
+        return QStringLiteral("proc");
+    case SYSFS_MAGIC:
+        return QStringLiteral("sysfs");
+    case DEBUGFS_MAGIC:
+        return QStringLiteral("debugfs");
+    case TRACEFS_MAGIC:
+        return QStringLiteral("tracefs");
+    case SECURITYFS_MAGIC:
+        return QStringLiteral("securityfs");
+    case CGROUP_SUPER_MAGIC:
+        return QStringLiteral("cgroup");
+    case CGROUP2_SUPER_MAGIC:
+        return QStringLiteral("cgroup2");
+    default:
+        return QString();
+    }
+#else
+    (void)path;
+    return QString();
+#endif
+}
+
+qint64 currentProcessId()
+{
+    return qint64(::getpid());
+}
+
+bool processRunning(qint64 pid)
+{
+    if (pid <= 0 || pid != qint64(pid_t(pid)))
+        return true;
+    // EPERM: it runs, as someone else.
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
 #endif

@@ -118,6 +118,12 @@ public:
     // A new file, never one that is there (a link either), with those
     // permission bits less the user's mask.
     static SystemFile createNew(const QString &path, unsigned permissions, int *error);
+    // A new file in folder with no name yet (O_TMPFILE), for linkUnnamed to
+    // name once it is complete: no reader sees it part-written and a killed
+    // writer leaves nothing. Not open, with *error set, where the system or
+    // the file system has none (EOPNOTSUPP, EISDIR, EINVAL, ...; always in
+    // the portable form).
+    static SystemFile createUnnamed(const QString &folder, unsigned permissions, int *error);
 
     bool isOpen() const;
     // Reads or writes at most len bytes, as the system takes them: the
@@ -133,6 +139,11 @@ public:
     // The file becomes file's to read (false when Qt refuses it, *this then
     // closed).
     bool handTo(QFile &file);
+    // Gives a file from createUnnamed the name path, never replacing what
+    // is there (EEXIST). Any other failure: the system cannot name it.
+    bool linkUnnamed(const QString &path, int *error);
+    // Appends this file's bytes, from its start, to to.
+    bool copyTo(SystemFile &to, int *error);
 
 private:
     // Both forms' members in every build, as in FolderFiles.
@@ -183,3 +194,15 @@ private:
 // Removes path when it is a regular file itself, never a link, folder or
 // other kind of entry; false when it is none or cannot be removed.
 bool removeRegularFile(const QString &path);
+
+// ---- Where files are written ----
+
+// The name of the kernel's own file system (proc, sysfs, ...) that path
+// lies on: it holds views of the running system, never saved files. Empty
+// for any other, or when path cannot be looked at.
+QString kernelFileSystem(const QString &path);
+
+// This process's id.
+qint64 currentProcessId();
+// False once no process of that id runs; true where the system cannot tell.
+bool processRunning(qint64 pid);

@@ -6,6 +6,7 @@
 #include "core/Progress.h"
 #include "core/SystemFiles.h"
 #include "import/ImportSources.h"
+#include "import/UnitsFolder.h"
 #include "import/ZipPackage.h"
 
 #include <QDir>
@@ -102,6 +103,7 @@ ImportSummary runImport(Definitions &defs, Progress &progress, const ImportNotes
     // Under the lock no other run is writing: what a temporary name holds
     // now is what a killed run left.
     removeLeftTemporaries(defs.unitsDir());
+    removeInnerCopyFolder(defs.unitsDir());
 
     const bool haveGame = !defs.TADirectory.isEmpty() && QFileInfo(defs.TADirectory).isDir();
     const std::vector<ImportSource> sources = importSources(haveGame);

@@ -15,9 +15,9 @@ class Progress;
 // progress says it is cancelled. Returns what became of the files.
 // One run at a time: a second one waits for the first (with a note and the
 // status saying so), and under the lock the temporary files a killed run
-// left in Units are removed. When the lock cannot be taken at all (its
-// file is a folder, a FIFO, a link, or cannot be made) nothing is touched:
-// the summary's stoppedBy says why, naming the file, and so does a note.
+// left in Units are removed, with its inner-archive copies. When the lock cannot be taken at all
+// (its file is a folder, a FIFO, a link, or cannot be made) nothing is touched: the summary's
+// stoppedBy says why, naming the file, and so does a note.
 ImportSummary runImport(Definitions &defs, Progress &progress, const ImportNotes &notes = {});
 
 // The lock file every import takes on the Units folder.

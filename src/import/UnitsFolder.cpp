@@ -1,11 +1,13 @@
 #include "import/UnitsFolder.h"
 
 #include "core/FileWriter.h"
+#include "core/SystemFiles.h"
 #include "core/TextRules.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
 Result writeThroughTemporary(const QString &target, ExistingFile mode,
                              const std::function<Result(QIODevice &)> &write, bool *kept)
@@ -36,4 +38,38 @@ Result writeThroughTemporary(const QString &target, ExistingFile mode,
                                    .arg(QDir::toNativeSeparators(target), file.reason()));
     }
     return Result::success();
+}
+
+QString innerCopyFolder(const QString &units)
+{
+    return units + QStringLiteral("/.quarnel-inner");
+}
+
+bool makeInnerCopyFolder(const QString &units, QString *reason)
+{
+    removeInnerCopyFolder(units);
+    const QString folder = innerCopyFolder(units);
+    if (QDir().mkdir(folder) && fileStatus(folder, false).kind == FileKind::Folder)
+        return true;
+    const FileStatus st = fileStatus(units, true);
+    *reason = st.kind == FileKind::Missing
+                  ? QString::fromLocal8Bit(std::strerror(st.error))
+                  : QStringLiteral("'%1' cannot be made").arg(QDir::toNativeSeparators(folder));
+    return false;
+}
+
+void removeInnerCopyFolder(const QString &units)
+{
+    const QString folder = innerCopyFolder(units);
+    switch (fileStatus(folder, false).kind) {
+    case FileKind::Missing:
+        return;
+    case FileKind::Folder:
+        // Links inside are removed themselves, never followed.
+        QDir(folder).removeRecursively();
+        return;
+    default:
+        removeFile(folder);
+        return;
+    }
 }

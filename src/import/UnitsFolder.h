@@ -19,3 +19,15 @@ enum class ExistingFile { Replace, Keep, NoneYet };
 // and the result is a failure without a message, with *kept set.
 Result writeThroughTemporary(const QString &target, ExistingFile mode,
                              const std::function<Result(QIODevice &)> &write, bool *kept = nullptr);
+
+// The folder inside units where a game archive from a package is copied to
+// be read: hidden, and a folder, so the loader never lists it. It is made
+// and removed under the import's lock, so what a killed import left there
+// goes with the next one.
+QString innerCopyFolder(const QString &units);
+// Makes it (empty); false with the cause in *reason when no folder can be
+// made there.
+bool makeInnerCopyFolder(const QString &units, QString *reason);
+// Removes it and what it holds; whatever stands at its name that is no
+// folder (a link, a file) is removed itself, never followed.
+void removeInnerCopyFolder(const QString &units);

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <zip.h>
@@ -196,6 +195,7 @@ bool ZipPackage::copyInnerArchive(zip_t *z, quint64 index, const QString &entryP
                                   bool *spent)
 {
     FileWriter out(copy, FileWriter::Kind::CacheFile);
+    out.setExisting(FileWriter::Existing::NoneYet); // its folder was just made
     CopyResult copied{{false, QString()}};
     if (out.open())
         copied = copyEntry(z, index, entryPath, out.device(), inflateLeft);
@@ -222,14 +222,19 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
     // temporary copy.
     const QString shown =
         QStringLiteral("%1' in '%2").arg(entryPath, QDir::toNativeSeparators(m_zipFile));
-    QTemporaryDir temp;
-    if (!temp.isValid()) {
-        problem(QStringLiteral("'%1' cannot be read: no temporary folder: %2")
-                    .arg(shown, temp.errorString()));
+    // Inside Units, under the import's lock: a killed import's copy is
+    // removed by the next one.
+    QString why;
+    if (!makeInnerCopyFolder(m_unzipFolder, &why)) {
+        problem(QStringLiteral("'%1' cannot be read: no temporary folder: %2").arg(shown, why));
         ++m_summary.writeFailures; // the copy cannot be made
         return true;
     }
-    const QString copy = temp.filePath(name);
+    struct Removed {
+        const QString &units;
+        ~Removed() { removeInnerCopyFolder(units); }
+    } removed{m_unzipFolder};
+    const QString copy = innerCopyFolder(m_unzipFolder) + QLatin1Char('/') + name;
     notify(QStringLiteral("  inflating: ") + QDir::toNativeSeparators(copy));
     bool spent = false;
     if (!copyInnerArchive(z, index, entryPath, shown, copy, inflateLeft, &spent))

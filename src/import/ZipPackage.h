@@ -54,7 +54,7 @@ qint64 packageInflateLimit(qint64 packageSize);
 // folder, into UnzipFolder; its other files are left out, counted, with one note. It never
 // replaces a file that is there already (under any case), skips encrypted entries (no password is
 // asked for) and announces each file it writes with "  inflating: PATH". A game archive in the
-// package (see isInnerArchiveName) is not put there: it is copied to a temporary folder and its
+// package (see isInnerArchiveName) is not put there: it is copied to innerCopyFolder and its
 // "units" and "unitpics" files are unpacked instead, at the archive's place in the package's
 // order, within the same bounds.
 class ZipPackage {
