@@ -4,6 +4,7 @@
 #include "TextLookups.h"
 
 #include "core/FileReader.h"
+#include "core/SystemFiles.h"
 #include "imaging/PcxDecoder.h"
 #include "import/GameDirectory.h"
 #include "import/HpiArchive.h"
@@ -13,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Every reader takes regular files only, and reads no more than the bytes
 // that are there: a pipe never hangs a read, /dev/zero never fills memory.
@@ -42,6 +46,9 @@ private Q_SLOTS:
     void readRegularFile_data();
     void readRegularFile();
     void sizeReportedAsZero();
+    void readThatWouldWait_data();
+    void readThatWouldWait();
+    void kernelMessagesRefused();
     void readersRefuseSpecialFiles_data();
     void readersRefuseSpecialFiles();
     void readersPastTheirMaximum_data();
@@ -104,6 +111,63 @@ void CoreReaderTest::sizeReportedAsZero()
     QByteArray status;
     QVERIFY(::readRegularFile(QStringLiteral("/proc/self/status"), 1 << 20, &status).ok);
     QVERIFY(status.contains("Pid:"));
+}
+
+namespace {
+// A file with nothing to read yet: every read would wait.
+class WouldWait : public FileReads {
+public:
+    qint64 read(SystemFile &, char *, qint64, int *error) override
+    {
+        ++calls;
+        *error = EAGAIN;
+        return -1;
+    }
+    int calls = 0;
+};
+} // namespace
+
+void CoreReaderTest::readThatWouldWait_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("size given as 0") << QByteArray();
+    QTest::newRow("with a size") << QByteArray("0123456789");
+}
+
+void CoreReaderTest::readThatWouldWait()
+{
+    // A read that would wait is an error naming the file, never a retry.
+    QFETCH(QByteArray, content);
+    TempProgramDir dir;
+    const QString path = dir.path("stream.txt");
+    QVERIFY(make("file", path, content));
+    WouldWait reads;
+    const FileReads::Using using_(reads);
+    QByteArray got("untouched");
+    const ReadResult r = ::readRegularFile(path, 1 << 20, &got);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.stage, ReadResult::Read);
+    QCOMPARE(r.error, QStringLiteral("Could not read '%1': reading it would wait for data that "
+                                     "may never come.")
+                          .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(reads.calls, 1);
+    QCOMPARE(got, QByteArray("untouched"));
+}
+
+void CoreReaderTest::kernelMessagesRefused()
+{
+    // The kernel's message stream reports a size of 0 and waits for the
+    // next message: refused, not waited on.
+    const int fd = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        QSKIP("/proc/kmsg cannot be read here");
+    ::close(fd);
+    if (!readsWithoutWaiting())
+        QSKIP("this build's reads wait");
+    const ReadResult r = ::readRegularFile(QStringLiteral("/proc/kmsg"), 1 << 20, nullptr);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.startsWith(QStringLiteral("Could not read '/proc/kmsg': ")),
+             qPrintable(r.error));
 }
 
 void CoreReaderTest::readersRefuseSpecialFiles_data()

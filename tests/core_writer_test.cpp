@@ -3,12 +3,15 @@
 #include "WriterSupport.h"
 
 #include "core/FileWriter.h"
+#include "core/SystemFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +44,9 @@ private Q_SLOTS:
     void missingFolderNamed();
     void finishBeforeCommit();
     void readOnlyTargets();
+    void goneWritersTemporariesRemoved();
+    void systemPathsNamed_data();
+    void systemPathsNamed();
 };
 
 void CoreWriterTest::userFileTargets_data()
@@ -322,6 +328,74 @@ void CoreWriterTest::readOnlyTargets()
     if (!run.started)
         QUARNEL_SKIP_OUTSIDE_CI(qPrintable(run.why));
     QCOMPARE(run.exitCode, 0);
+}
+
+void CoreWriterTest::goneWritersTemporariesRemoved()
+{
+    // A writer killed part-way leaves its temporary beside the file where
+    // the system gives it a name: the next write to that folder removes it
+    // once its writer is gone, never one whose writer still runs, nor a
+    // name that is not the writer's.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    QVERIFY(gone > 0);
+    int status = 0;
+    QCOMPARE(::waitpid(gone, &status, 0), gone);
+    if (processRunning(gone))
+        QSKIP("the system cannot tell which processes run");
+    TempProgramDir dir;
+    const QString left = QStringLiteral(".quarnel-%1-Ab12Cd").arg(gone);
+    const QString running = QStringLiteral(".quarnel-%1-Ef34Gh").arg(::getppid());
+    for (const QString &name : {left, running, QStringLiteral(".quarnel-notmine.txt")})
+        QVERIFY(dir.writeFile(name, "half a file"));
+    QVERIFY(writeWholeFile(dir.path("out.txt"), "new"));
+    QCOMPARE(allNames(dir.path(".")),
+             (QStringList{running, ".quarnel-notmine.txt", "Units", "out.txt"}));
+}
+
+void CoreWriterTest::systemPathsNamed_data()
+{
+    QTest::addColumn<QString>("path");   // "fd" stands for /proc/self/fd/N of a pipe
+    QTest::addColumn<QString>("reason"); // the cause the message gives
+    const QString proc = "it is on the kernel's proc file system, which holds no files to save";
+    QTest::newRow("process memory") << "/proc/self/mem" << proc;
+    QTest::newRow("new file under /proc") << "/proc/self/out.txt" << proc;
+    QTest::newRow("closed descriptor") << "/proc/self/fd/999" << proc;
+    QTest::newRow("sysfs") << "/sys/kernel/out.txt"
+                           << "it is on the kernel's sysfs file system, which holds no files "
+                              "to save";
+    QTest::newRow("pipe through /proc") << "fd"
+                                        << "it is a pipe, not a file";
+    QTest::newRow("pipe through /dev/fd") << "/dev/fd"
+                                          << "it is a pipe, not a file";
+    QTest::newRow("device") << "/dev/null"
+                            << "it is a device, not a file";
+}
+
+void CoreWriterTest::systemPathsNamed()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    int pipeFds[2];
+    QCOMPARE(::pipe2(pipeFds, O_CLOEXEC), 0);
+    if (path == "fd")
+        path = QStringLiteral("/proc/self/fd/%1").arg(pipeFds[1]);
+    else if (path == "/dev/fd")
+        path = QStringLiteral("/dev/fd/%1").arg(pipeFds[1]);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (fileStatus(folder, true).kind != FileKind::Folder) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        QSKIP("no such folder on this system");
+    }
+    const Result r = writeWholeFile(path, "x");
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    QVERIFY(!r.ok);
+    QCOMPARE(
+        r.error,
+        QStringLiteral("Could not save '%1': %2.").arg(QDir::toNativeSeparators(path), reason));
 }
 
 QTEST_GUILESS_MAIN(CoreWriterTest)

@@ -9,6 +9,7 @@
 #include "core/SystemFiles.h"
 #include "import/HpiArchive.h"
 #include "import/ImportRun.h"
+#include "import/UnitsFolder.h"
 #include "import/ZipPackage.h"
 
 #include <QDir>
@@ -32,6 +33,12 @@ QStringList allNames(const QString &folder)
 {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool writeBytesTo(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 struct Fixture {
@@ -77,6 +84,8 @@ private Q_SLOTS:
     void packageEntryOnFullDisk();
     void folderNestedTooDeepIsSkipped();
     void leftTemporariesRemoved();
+    void innerCopyLeftRemoved_data();
+    void innerCopyLeftRemoved();
     void secondImportWaits();
     void lockHeldOnce();
     void killedImportDoesNotBlock();
@@ -143,6 +152,42 @@ void ImportReliabilityTest::leftTemporariesRemoved()
     fx.run();
     QCOMPARE(allNames(units),
              (QStringList{".quarnel-Xy34Zw", ".quarnel-notmine.txt", "ARMCOM.FBI"}));
+}
+
+void ImportReliabilityTest::innerCopyLeftRemoved_data()
+{
+    QTest::addColumn<QString>("left"); // what a killed import left at the copies' folder
+    QTest::newRow("a folder with a copy") << "copy";
+    QTest::newRow("a link to a folder") << "link";
+    QTest::newRow("a file") << "file";
+}
+
+void ImportReliabilityTest::innerCopyLeftRemoved()
+{
+    // What stands at the copies' folder when the import starts is what a
+    // killed one left: removed under the lock, never followed. A package's
+    // inner archive is copied there, read and removed again.
+    QFETCH(QString, left);
+    Fixture fx;
+    HpiWriter inner;
+    inner.addFile("units/NEWUNIT.FBI", "ufo newunit");
+    QVERIFY(writeZipFixture(fx.program.path("pack.zip"), {{"NewUnit.ufo", inner.build(), {}}}));
+    const QString units = fx.program.unitsDir();
+    const QString copies = innerCopyFolder(units);
+    QTemporaryDir outside;
+    QVERIFY(writeBytesTo(outside.path() + "/keep.ufo", "keep me"));
+    if (left == "copy") {
+        QVERIFY(QDir().mkpath(copies));
+        QVERIFY(writeBytesTo(copies + "/OLD.ufo", QByteArray(100000, 'x')));
+    } else if (left == "link") {
+        QVERIFY(QFile::link(outside.path(), copies));
+    } else {
+        QVERIFY(writeBytesTo(copies, "junk"));
+    }
+    fx.run();
+    QCOMPARE(allNames(units), QStringList{"NEWUNIT.FBI"});
+    QCOMPARE(fileBytes(units + "/NEWUNIT.FBI"), QByteArray("ufo newunit"));
+    QCOMPARE(fileBytes(outside.path() + "/keep.ufo"), QByteArray("keep me"));
 }
 
 void ImportReliabilityTest::secondImportWaits()

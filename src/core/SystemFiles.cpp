@@ -207,13 +207,6 @@ SystemFile SystemFile::openRegular(const QString &path, int *error, FileKind *ki
         *error = causeOr(EACCES);
         return f;
     }
-    // Qt reads never return without data: a file of the kernel's with no
-    // size (/proc/kmsg) could wait for good, so it is refused as a read
-    // that would block.
-    if (file->size() == 0 && !kernelFileSystem(path).isEmpty()) {
-        *error = EAGAIN;
-        return f;
-    }
     *size = file->size();
     f.m_file = std::move(file);
     return f;
@@ -931,6 +924,11 @@ bool removeRegularFile(const QString &path)
 
 #ifdef QUARNEL_PORTABLE_IO
 
+bool readsWithoutWaiting()
+{
+    return false;
+}
+
 SystemFile SystemFile::createUnnamed(const QString &, unsigned, int *error)
 {
     *error = EOPNOTSUPP;
@@ -953,6 +951,11 @@ bool SystemFile::copyTo(SystemFile &, int *error)
 
 #include <atomic>
 #include <cstdio>
+
+bool readsWithoutWaiting()
+{
+    return true;
+}
 
 SystemFile SystemFile::createUnnamed(const QString &folder, unsigned permissions, int *error)
 {

@@ -195,6 +195,11 @@ private:
 // other kind of entry; false when it is none or cannot be removed.
 bool removeRegularFile(const QString &path);
 
+// Whether a file whose size is given as 0 is read without waiting, so that
+// a read that would wait fails with EAGAIN (openRegular). False in the
+// portable form: Qt's reads wait.
+bool readsWithoutWaiting();
+
 // ---- Where files are written ----
 
 // The name of the kernel's own file system (proc, sysfs, ...) that path

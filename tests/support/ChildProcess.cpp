@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -81,6 +82,26 @@ ChildRun runWithoutDisplay(const QString &program, const QStringList &arguments)
         return run;
     }
     run.started = true;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+ChildRun runKilledAfter(const QString &program, const QStringList &arguments, int milliseconds)
+{
+    QProcess process;
+    process.start(program, arguments);
+    ChildRun run;
+    if (!process.waitForStarted()) {
+        run.why = QStringLiteral("'%1' did not start: %2").arg(program, process.errorString());
+        return run;
+    }
+    run.started = true;
+    if (!process.waitForFinished(std::max(milliseconds, 1))) {
+        process.kill(); // SIGKILL: nothing of the program runs after it
+        process.waitForFinished();
+    }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();

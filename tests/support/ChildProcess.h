@@ -28,6 +28,10 @@ ChildRun runWithFileSizeLimit(const QString &program, const QStringList &argumen
 // no platform chosen (the tests' offscreen platform removed too).
 ChildRun runWithoutDisplay(const QString &program, const QStringList &arguments);
 
+// Runs a program and kills it (SIGKILL) once milliseconds have passed,
+// unless it ended before; exitCode is -1 when it was killed.
+ChildRun runKilledAfter(const QString &program, const QStringList &arguments, int milliseconds);
+
 // The window program of this build.
 QString windowProgram();
 
