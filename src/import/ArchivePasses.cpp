@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -123,6 +124,18 @@ namespace {
 constexpr std::uint32_t kWholeOnPool = 256 * 1024;
 // What they may hold decoded at once.
 constexpr qint64 kBufferedOnPool = 8 * 1024 * 1024;
+// A file decoded on the pool is written there too, with no name yet, and
+// takes its name in its turn; this many at most are open at once, the rest
+// are written in their turn.
+constexpr int kOpenOnPool = 64;
+std::atomic<int> g_openOnPool{0};
+
+// One of those files; its place among them is freed when it goes.
+struct PoolWrite {
+    PoolWrite(const QString &target, ExistingFile mode) : file(target, mode) {}
+    ~PoolWrite() { --g_openOnPool; }
+    PreparedWrite file;
+};
 
 // The bytes of target when it is a regular file (not a link) of size bytes.
 bool readSameSize(const QString &target, qint64 size, std::vector<char> &old)
@@ -171,6 +184,21 @@ struct EntryJob {
     std::vector<char> bytes;                      // decoded, up to any damage
     Result decoded;
     Result written;
+    std::unique_ptr<PoolWrite> prepared; // written on the pool, not yet named
+    Result preparing;
+
+    // Writes the decoded bytes, as extracting the entry would write them:
+    // the same pieces, then the same failure.
+    Result writeBytes(const HpiArchive &archive, QIODevice &out) const
+    {
+        for (std::size_t at = 0; at < bytes.size(); at += HpiArchive::kPieceSize) {
+            const qint64 len =
+                qint64(std::min<std::size_t>(bytes.size() - at, HpiArchive::kPieceSize));
+            if (out.write(bytes.data() + at, len) != len)
+                return archive.refused(*entry);
+        }
+        return decoded;
+    }
 
     void work(const HpiArchive &archive)
     {
@@ -187,6 +215,14 @@ struct EntryJob {
             bytes.insert(bytes.end(), data, data + len);
             return true;
         });
+        if (g_openOnPool.fetch_add(1) >= kOpenOnPool) {
+            --g_openOnPool;
+            return;
+        }
+        prepared = std::make_unique<PoolWrite>(target, existed ? ExistingFile::Replace
+                                                               : ExistingFile::NoneYet);
+        preparing =
+            prepared->file.prepare([&](QIODevice &out) { return writeBytes(archive, out); });
     }
 
     // The file written from what work() decoded, as extracting it would
@@ -197,16 +233,14 @@ struct EntryJob {
             written = Result::success();
             return;
         }
-        written = writeThroughTemporary(
-            target, existed ? ExistingFile::Replace : ExistingFile::NoneYet, [&](QIODevice &out) {
-                for (std::size_t at = 0; at < bytes.size(); at += HpiArchive::kPieceSize) {
-                    const qint64 len =
-                        qint64(std::min<std::size_t>(bytes.size() - at, HpiArchive::kPieceSize));
-                    if (out.write(bytes.data() + at, len) != len)
-                        return archive.refused(*entry);
-                }
-                return decoded;
-            });
+        if (prepared) {
+            written = preparing ? prepared->file.commit() : preparing;
+            prepared.reset();
+            return;
+        }
+        written =
+            writeThroughTemporary(target, existed ? ExistingFile::Replace : ExistingFile::NoneYet,
+                                  [&](QIODevice &out) { return writeBytes(archive, out); });
     }
 };
 

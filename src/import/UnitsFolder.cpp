@@ -12,30 +12,56 @@
 Result writeThroughTemporary(const QString &target, ExistingFile mode,
                              const std::function<Result(QIODevice &)> &write, bool *kept)
 {
-    if (kept)
-        *kept = false;
-    FileWriter file(target, FileWriter::Kind::CacheFile);
-    file.setExisting(mode == ExistingFile::Keep      ? FileWriter::Existing::Keep
-                     : mode == ExistingFile::NoneYet ? FileWriter::Existing::NoneYet
-                                                     : FileWriter::Existing::Replace);
+    PreparedWrite file(target, mode);
+    if (const Result prepared = file.prepare(write); !prepared) {
+        if (kept)
+            *kept = false;
+        return prepared;
+    }
+    return file.commit(kept);
+}
+
+PreparedWrite::PreparedWrite(const QString &target, ExistingFile mode)
+    : m_file(std::make_unique<FileWriter>(target, FileWriter::Kind::CacheFile)), m_target(target)
+{
+    m_file->setExisting(mode == ExistingFile::Keep      ? FileWriter::Existing::Keep
+                        : mode == ExistingFile::NoneYet ? FileWriter::Existing::NoneYet
+                                                        : FileWriter::Existing::Replace);
+}
+
+PreparedWrite::~PreparedWrite() = default;
+
+Result PreparedWrite::prepare(const std::function<Result(QIODevice &)> &write)
+{
+    FileWriter &file = *m_file;
     if (!file.open())
         return Result::failure(
             QStringLiteral("cannot write into '%1': %2")
-                .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), file.reason()));
+                .arg(QDir::toNativeSeparators(QFileInfo(m_target).absolutePath()), file.reason()));
     if (const Result written = write(file.device()); !written) {
         if (!written.error.isEmpty())
             return written;
         return Result::failure(
             QStringLiteral("cannot write '%1': %2")
-                .arg(QDir::toNativeSeparators(target), file.device().errorString()));
+                .arg(QDir::toNativeSeparators(m_target), file.device().errorString()));
     }
+    // A failure here shows again at commit, with the same cause.
+    file.finish();
+    return Result::success();
+}
+
+Result PreparedWrite::commit(bool *kept)
+{
+    if (kept)
+        *kept = false;
+    FileWriter &file = *m_file;
     if (!file.commit()) {
         if (file.kept() && kept) {
             *kept = true;
             return Result::failure(QString());
         }
         return Result::failure(QStringLiteral("cannot write '%1': %2")
-                                   .arg(QDir::toNativeSeparators(target), file.reason()));
+                                   .arg(QDir::toNativeSeparators(m_target), file.reason()));
     }
     return Result::success();
 }

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
+class FileWriter;
 class QIODevice;
 
 // Keep: an existing file stays. NoneYet: no file of that name is there (the
@@ -19,6 +21,25 @@ enum class ExistingFile { Replace, Keep, NoneYet };
 // and the result is a failure without a message, with *kept set.
 Result writeThroughTemporary(const QString &target, ExistingFile mode,
                              const std::function<Result(QIODevice &)> &write, bool *kept = nullptr);
+
+// writeThroughTemporary in two steps: prepare opens, writes and finishes
+// the file (on any thread; nothing has the target's name yet), commit gives
+// it its place (in the caller's order). The results are those of
+// writeThroughTemporary.
+class PreparedWrite {
+public:
+    PreparedWrite(const QString &target, ExistingFile mode);
+    ~PreparedWrite(); // drops an uncommitted file
+    PreparedWrite(const PreparedWrite &) = delete;
+    PreparedWrite &operator=(const PreparedWrite &) = delete;
+
+    Result prepare(const std::function<Result(QIODevice &)> &write);
+    Result commit(bool *kept = nullptr);
+
+private:
+    std::unique_ptr<FileWriter> m_file;
+    QString m_target;
+};
 
 // The folder inside units where a game archive from a package is copied to
 // be read: hidden, and a folder, so the loader never lists it. It is made
