@@ -2,6 +2,7 @@
 
 #include "core/Definitions.h"
 #include "core/TextRules.h"
+#include "profiles/AiProfileReader.h"
 #include "profiles/ProfileFindings.h"
 
 #include <QJsonArray>
@@ -9,6 +10,24 @@
 #include <QJsonObject>
 
 namespace {
+
+void printLosses(const CliContext &ctx, const CliProfileInput &input,
+                 const std::vector<ProfileFinding> &findings)
+{
+    const std::array<int, findingKindCount> counts = countFindings(findings);
+    const int dropped = counts[size_t(FindingKind::NotKept)];
+    const int changed = counts[size_t(FindingKind::Changed)];
+    const int misread = counts[size_t(FindingKind::Misread)];
+    if (dropped + changed + misread > 0)
+        cliMessage(ctx, input.given(),
+                   QStringLiteral("a save drops %1 %2 and changes %3, %4 %5 misread (quarnel-cli "
+                                  "check lists them)")
+                       .arg(dropped)
+                       .arg(dropped == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
+                       .arg(changed)
+                       .arg(misread)
+                       .arg(misread == 1 ? QStringLiteral("value") : QStringLiteral("values")));
+}
 
 QByteArray findingsJson(const std::vector<ProfileFinding> &findings)
 {
@@ -37,20 +56,14 @@ std::optional<int> printSaveLosses(const CliContext &ctx, const Definitions &def
         cliMessage(ctx, input.given(), r.error);
         return cliFailed;
     }
-    const std::array<int, findingKindCount> counts = countFindings(findings);
-    const int dropped = counts[size_t(FindingKind::NotKept)];
-    const int changed = counts[size_t(FindingKind::Changed)];
-    const int misread = counts[size_t(FindingKind::Misread)];
-    if (dropped + changed + misread > 0)
-        cliMessage(ctx, input.given(),
-                   QStringLiteral("a save drops %1 %2 and changes %3, %4 %5 misread (quarnel-cli "
-                                  "check lists them)")
-                       .arg(dropped)
-                       .arg(dropped == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
-                       .arg(changed)
-                       .arg(misread)
-                       .arg(misread == 1 ? QStringLiteral("value") : QStringLiteral("values")));
+    printLosses(ctx, input, findings);
     return std::nullopt;
+}
+
+void printSaveLosses(const CliContext &ctx, const Definitions &defs, const CliProfileInput &input,
+                     ProfileFormat format, const ProfileRecord &record)
+{
+    printLosses(ctx, input, recordedFindings(defs, format, record, input.path()));
 }
 
 void declareCheck(CliCommandLine &line)
@@ -88,13 +101,13 @@ int cliCheck(const CliContext &ctx, const QCommandLineParser &parser)
     CliProfileInput input(args[0]);
     if (const std::optional<int> code = input.prepare(ctx))
         return *code;
-    std::vector<ProfileFinding> findings;
-    const Result r = profileFindings(defs, input.path(),
-                                     formatOption(parser, QStringLiteral("tessary")), &findings);
-    if (!r) {
-        cliMessage(ctx, input.given(), r.error);
-        return cliFailed;
-    }
+    // The catalogue is this command's own: the profile is read into it.
+    const ProfileFormat format = formatOption(parser, QStringLiteral("tessary"));
+    ProfileRecord record;
+    if (const std::optional<int> code = openProfile(ctx, defs, input, format, &record))
+        return *code;
+    const std::vector<ProfileFinding> findings =
+        recordedFindings(defs, format, record, input.path());
     if (json) {
         writeOut(ctx, findingsJson(findings));
     } else {

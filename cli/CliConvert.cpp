@@ -3,6 +3,7 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SystemFiles.h"
+#include "profiles/AiProfileReader.h"
 #include "profiles/AiProfileWriter.h"
 #include "profiles/BuildSet.h"
 #include "profiles/ProfileShape.h"
@@ -157,6 +158,18 @@ std::optional<int> openProfile(const CliContext &ctx, Definitions &defs,
     return cliFailed;
 }
 
+std::optional<int> openProfile(const CliContext &ctx, Definitions &defs,
+                               const CliProfileInput &input, ProfileFormat format,
+                               ProfileRecord *record)
+{
+    SilentProgress progress;
+    const Result r = readProfileRecorded(defs, input.path(), format, progress, record);
+    if (r)
+        return std::nullopt;
+    cliMessage(ctx, input.given(), r.error);
+    return cliFailed;
+}
+
 std::optional<int> saveProfile(const CliContext &ctx, const Definitions &defs, const QString &path,
                                const QDate &date)
 {
@@ -206,12 +219,12 @@ int cliConvert(const CliContext &ctx, const QCommandLineParser &parser)
         return *code;
     CliProfileInput input(args[0]);
     const ProfileFormat format = formatOption(parser, QStringLiteral("tessary"));
-    if ((code = input.prepare(ctx)) || (code = openProfile(ctx, defs, input, format, false)))
+    ProfileRecord record;
+    if ((code = input.prepare(ctx)) || (code = openProfile(ctx, defs, input, format, &record)))
         return *code;
-    if (fileHoldsNoProfileLine(input.path()))
+    if (holdsNoProfileLine(record.text))
         ctx.err << "quarnel-cli " << ctx.command() << ": " << notAProfileMessage(input.given())
                 << "\n";
-    if ((code = printSaveLosses(ctx, defs, input, format)))
-        return *code;
+    printSaveLosses(ctx, defs, input, format, record);
     return saveProfile(ctx, defs, args[1], date).value_or(cliOk);
 }

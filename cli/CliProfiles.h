@@ -9,6 +9,7 @@
 #include <memory>
 
 struct Definitions;
+struct ProfileRecord;
 
 // The options of every command that reads profiles: the catalogue folder,
 // the plan percentages and the slider maxima.
@@ -60,12 +61,19 @@ std::optional<int> refuseOverwrite(const CliContext &ctx, const QCommandLinePars
 // reader's message.
 std::optional<int> openProfile(const CliContext &ctx, Definitions &defs,
                                const CliProfileInput &input, ProfileFormat format, bool merge);
+// The same, not merging, keeping what the reader took for the findings.
+std::optional<int> openProfile(const CliContext &ctx, Definitions &defs,
+                               const CliProfileInput &input, ProfileFormat format,
+                               ProfileRecord *record);
 
 // The line on stderr saying how many lines of a profile a save drops and
 // changes and how many values were misread, when there are any. The exit
 // code after printing why the file cannot be read.
 std::optional<int> printSaveLosses(const CliContext &ctx, const Definitions &defs,
                                    const CliProfileInput &input, ProfileFormat format);
+// The same of a profile just read into defs, from the reader's record.
+void printSaveLosses(const CliContext &ctx, const Definitions &defs, const CliProfileInput &input,
+                     ProfileFormat format, const ProfileRecord &record);
 
 // Writes a profile and its build-set file as File > Save does, or the
 // profile alone to standard output for "-". The exit code after printing

@@ -48,7 +48,7 @@ void tessaryValues(const QByteArray &content, const std::vector<QByteArray> &nam
 }
 
 Result loadProfile(Definitions &defs, const QByteArray &content, const QString &path, bool merge,
-                   ProfileFormat format, Progress &progress)
+                   ProfileFormat format, Progress &progress, ProfileRecord *record = nullptr)
 {
     // The build set is read and matched on a thread of its own while this
     // one reads the profile; both end before anything changes, so a failure
@@ -71,14 +71,23 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
     for (int i = 1; i <= n; ++i)
         names.push_back(defs.Units[i].UnitName);
     ReadValues values;
-    if (format == ProfileFormat::AiText)
-        ProfileLookup(content).find(names, UnitNames(names, upperCaseTable()), &values.weights,
-                                    &values.limits);
-    else
+    std::unique_ptr<UnitNames> groups;
+    ProfileLines lines;
+    if (format == ProfileFormat::AiText) {
+        groups = std::make_unique<UnitNames>(names, upperCaseTable());
+        ProfileLookup(content).find(names, *groups, &values.weights, &values.limits,
+                                    record ? &lines : nullptr);
+    } else {
         tessaryValues(content, names, &values);
+    }
     if (buildSet.valid())
         if (const Result read = buildSet.get(); !read)
             return read;
+    if (record) {
+        record->text = content;
+        record->names = std::move(groups);
+        record->lines = std::move(lines);
+    }
 
     if (merge)
         defs.MergeUnits = defs.Units; // copies of all nine properties
@@ -133,7 +142,7 @@ void startStatus(Progress &progress, const QString &path)
 }
 
 Result loadFromDevice(Definitions &defs, QIODevice &device, const QString &path, bool merge,
-                      ProfileFormat format, Progress &progress)
+                      ProfileFormat format, Progress &progress, ProfileRecord *record = nullptr)
 {
     startStatus(progress, path);
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
@@ -142,21 +151,62 @@ Result loadFromDevice(Definitions &defs, QIODevice &device, const QString &path,
     QByteArray content;
     if (const Result read = readWhole(device, path, &content); !read)
         return read;
-    return loadProfile(defs, content, path, merge, format, progress);
+    return loadProfile(defs, content, path, merge, format, progress, record);
 }
 
 Result loadFromFile(Definitions &defs, const QString &path, bool merge, ProfileFormat format,
-                    Progress &progress)
+                    Progress &progress, ProfileRecord *record = nullptr)
 {
     startStatus(progress, path);
     QByteArray content;
     const Result read = readWholeFile(path, &content);
     if (!read)
         return read;
-    return loadProfile(defs, content, path, merge, format, progress);
+    return loadProfile(defs, content, path, merge, format, progress, record);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// How the line at at, with a key of keyLength bytes and a name of
+// nameLength, gives its value; lines end at LF, a CR before it not counted.
+ValueSource sourceOf(const QByteArray &text, qsizetype at, qsizetype keyLength,
+                     qsizetype nameLength)
+{
+    const char *d = text.constData();
+    const qsizetype size = text.size();
+    qsizetype lead = at;
+    while (lead > 0 && isBlank(d[lead - 1]))
+        --lead;
+    if (lead > 0 && d[lead - 1] != '\n')
+        return ValueSource::MidLine;
+    const void *lf = std::memchr(d + at, '\n', size_t(size - at));
+    qsizetype lineEnd = lf ? static_cast<const char *>(lf) - d : size;
+    if (lineEnd > at && d[lineEnd - 1] == '\r')
+        --lineEnd;
+    const qsizetype nameEnd = at + keyLength + nameLength;
+    if (nameEnd < lineEnd) {
+        const char c = d[nameEnd];
+        if (!isBlank(c) && c != '\r' && c != '\n')
+            return ValueSource::OtherName;
+    }
+    qsizetype b = std::min(nameEnd, lineEnd), e = lineEnd;
+    while (b < e && isBlank(d[b]))
+        ++b;
+    while (e > b && isBlank(d[e - 1]))
+        --e;
+    double v = 0;
+    return fileNumber(d + b, e - b, &v) ? ValueSource::OwnLine : ValueSource::DigitsOnly;
 }
 
 } // namespace
+
+ProfileRecord::ProfileRecord() = default;
+ProfileRecord::~ProfileRecord() = default;
+ProfileRecord::ProfileRecord(ProfileRecord &&) noexcept = default;
+ProfileRecord &ProfileRecord::operator=(ProfileRecord &&) noexcept = default;
 
 float lineNumberAt(const QByteArray &text, qsizetype pos, qsizetype keyLength)
 {
@@ -226,16 +276,36 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
 void ProfileLookup::find(const std::vector<QByteArray> &unitNames, const UnitNames &table,
                          std::vector<float> *weights, std::vector<float> *limits) const
 {
-    const ProfileLines at = lines(table);
-    weights->assign(unitNames.size(), 0.0f);
-    limits->assign(unitNames.size(), 0.0f);
-    for (size_t k = 0; k < unitNames.size(); ++k) {
-        const qsizetype nameLength = unitNames[k].size();
-        if (at.weightAt[k] >= 0)
-            (*weights)[k] = lineNumberAt(m_text, at.weightAt[k], 7 + nameLength);
-        if (at.limitAt[k] >= 0)
-            (*limits)[k] = lineNumberAt(m_text, at.limitAt[k], 6 + nameLength);
+    find(unitNames, table, weights, limits, nullptr);
+}
+
+void ProfileLookup::find(const std::vector<QByteArray> &unitNames, const UnitNames &table,
+                         std::vector<float> *weights, std::vector<float> *limits,
+                         ProfileLines *record) const
+{
+    ProfileLines at = lines(table);
+    const size_t n = unitNames.size();
+    weights->assign(n, 0.0f);
+    limits->assign(n, 0.0f);
+    if (record) {
+        at.weightHow.assign(n, ValueSource::None);
+        at.limitHow.assign(n, ValueSource::None);
     }
+    for (size_t k = 0; k < n; ++k) {
+        const qsizetype nameLength = unitNames[k].size();
+        if (at.weightAt[k] >= 0) {
+            (*weights)[k] = lineNumberAt(m_text, at.weightAt[k], 7 + nameLength);
+            if (record)
+                at.weightHow[k] = sourceOf(m_text, at.weightAt[k], 7, nameLength);
+        }
+        if (at.limitAt[k] >= 0) {
+            (*limits)[k] = lineNumberAt(m_text, at.limitAt[k], 6 + nameLength);
+            if (record)
+                at.limitHow[k] = sourceOf(m_text, at.limitAt[k], 6, nameLength);
+        }
+    }
+    if (record)
+        *record = std::move(at);
 }
 
 QByteArray headerField(const QByteArray &content, const QByteArray &key)
@@ -262,6 +332,18 @@ Result loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, 
                      Progress &progress)
 {
     return loadFromDevice(defs, device, path, merge, ProfileFormat::AiText, progress);
+}
+
+Result readProfileRecorded(Definitions &defs, const QString &path, ProfileFormat format,
+                           Progress &progress, ProfileRecord *record)
+{
+    return loadFromFile(defs, path, false, format, progress, record);
+}
+
+Result readProfileRecorded(Definitions &defs, QIODevice &device, const QString &path,
+                           ProfileFormat format, Progress &progress, ProfileRecord *record)
+{
+    return loadFromDevice(defs, device, path, false, format, progress, record);
 }
 
 Result loadTessaryProfile(Definitions &defs, const QString &path, bool merge, Progress &progress)

@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 struct Definitions;
+enum class ProfileFormat;
 class Progress;
 class QIODevice;
 
@@ -17,10 +19,34 @@ float lineNumberAt(const QByteArray &text, qsizetype pos, qsizetype keyLength);
 
 struct UnitNames;
 
+// How the line a value was taken from names its unit.
+enum class ValueSource : char {
+    None,       // no line: the value is 0
+    OwnLine,    // the key at the line's start, the name whole, a number after it
+    OtherName,  // the name begins a longer one
+    MidLine,    // the key stands after something else on its line
+    DigitsOnly, // its own line, but the rest is no number: read by its digits
+};
+
 // Where each unit's lines start, per name: the position of the key, -1 when
-// there is none.
+// there is none; and, once the values are read, how each came.
 struct ProfileLines {
     std::vector<qsizetype> weightAt, limitAt;
+    std::vector<ValueSource> weightHow, limitHow;
+};
+
+// What a read of a profile took, kept so its findings need no second read:
+// the text and, for the game's AI text, the names as the reader grouped them
+// and where each value came from.
+struct ProfileRecord {
+    ProfileRecord();
+    ~ProfileRecord();
+    ProfileRecord(ProfileRecord &&) noexcept;
+    ProfileRecord &operator=(ProfileRecord &&) noexcept;
+
+    QByteArray text;
+    std::unique_ptr<UnitNames> names; // null for the other tool's profile
+    ProfileLines lines;
 };
 
 // The Weight line of each unit anywhere in the text (the name may begin a
@@ -35,6 +61,9 @@ public:
     // Their weights and limits, in their order; 0 when a line is missing.
     void find(const std::vector<QByteArray> &unitNames, const UnitNames &table,
               std::vector<float> *weights, std::vector<float> *limits) const;
+    // The same, keeping the lines and how each value came in record.
+    void find(const std::vector<QByteArray> &unitNames, const UnitNames &table,
+              std::vector<float> *weights, std::vector<float> *limits, ProfileLines *record) const;
 
 private:
     QByteArray m_text;
@@ -55,6 +84,13 @@ Result loadAiProfile(Definitions &defs, const QString &path, bool merge, Progres
 // its build-set file.
 Result loadAiProfile(Definitions &defs, QIODevice &device, const QString &path, bool merge,
                      Progress &progress);
+
+// Reads a profile in format into Units (not merging), as loadAiProfile or
+// loadTessaryProfile does, and keeps what it took in record.
+Result readProfileRecorded(Definitions &defs, const QString &path, ProfileFormat format,
+                           Progress &progress, ProfileRecord *record);
+Result readProfileRecorded(Definitions &defs, QIODevice &device, const QString &path,
+                           ProfileFormat format, Progress &progress, ProfileRecord *record);
 
 // The other tool's profile: one section "<UNITNAME>;" per unit with the keys
 // Weight and Limit.

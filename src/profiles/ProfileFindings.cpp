@@ -11,8 +11,6 @@
 #include "profiles/ProfileFormat.h"
 #include "profiles/ProfileShape.h"
 
-#include <QBuffer>
-#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
@@ -94,27 +92,28 @@ private:
 };
 
 // The catalogue's units grouped by their upper-case UnitName, as the reader
-// matches them.
+// grouped them.
 struct UnitGroups {
-    QHash<QByteArray, int> groupOf; // upper-case name -> group
-    std::vector<std::vector<int>> units;
-    std::vector<QByteArray> names; // per group, upper case
+    const NameTable &table;
+    std::vector<std::vector<int>> units; // per group, in catalogue order
 
-    explicit UnitGroups(const Definitions &defs)
+    explicit UnitGroups(const UnitNames &names) : table(names.table)
     {
-        for (int i = 1; i <= defs.unitCount(); ++i) {
-            const QByteArray upper = upperCase(defs.Units[size_t(i)].UnitName);
-            auto it = groupOf.find(upper);
-            if (it == groupOf.end()) {
-                it = groupOf.insert(upper, int(units.size()));
-                units.emplace_back();
-                names.push_back(upper);
-            }
-            units[size_t(*it)].push_back(i);
-        }
+        units.resize(size_t(names.table.groups()));
+        for (size_t k = 0; k < names.groupOf.size(); ++k)
+            units[size_t(names.groupOf[k])].push_back(int(k) + 1);
     }
-    int find(const QByteArray &upperName) const { return groupOf.value(upperName, -1); }
+    int find(const char *name, qsizetype length) const { return table.find(name, length); }
 };
+
+std::vector<QByteArray> unitNamesOf(const Definitions &defs)
+{
+    std::vector<QByteArray> names;
+    names.reserve(size_t(defs.unitCount()));
+    for (int i = 1; i <= defs.unitCount(); ++i)
+        names.push_back(defs.Units[size_t(i)].UnitName);
+    return names;
+}
 
 class FindingList {
 public:
@@ -196,10 +195,22 @@ struct KeyLine {
     int line = 0;
     bool limit = false;
     int plan = noPlan;
-    QByteArray name;  // upper case
-    QByteArray value; // the rest after the name, without blanks and tabs at its ends
+    qsizetype nameAt = 0, nameEnd = 0;   // the name as the file has it
+    qsizetype valueAt = 0, valueEnd = 0; // the rest after it, without blanks and tabs at its ends
     qsizetype keyAt = 0;
 };
+
+// Whether text[b, e) is word (in capitals) in any case.
+bool isWordIn(const char *d, qsizetype b, qsizetype e, const char *word, qsizetype length)
+{
+    if (e - b != length)
+        return false;
+    const auto &upper = upperCaseTable();
+    for (qsizetype i = 0; i < length; ++i)
+        if (upper[uchar(d[b + i])] != word[i])
+            return false;
+    return true;
+}
 
 QByteArray trimmedBlanks(const char *d, qsizetype b, qsizetype e)
 {
@@ -223,24 +234,28 @@ struct KeyLines {
         const char *d = text.constData();
         for (int n = 1; n <= lines.count(); ++n) {
             const qsizetype b = lines.begin(n), e = lines.end(n);
-            const QByteArray trimmed = upperCase(trimmedBlanks(d, b, e));
-            if (trimmed == "PLAN EASY" || trimmed == "PLAN MEDIUM" || trimmed == "PLAN HARD") {
-                plan = trimmed == "PLAN EASY"     ? planEasy
-                       : trimmed == "PLAN MEDIUM" ? planMedium
-                                                  : planHard;
+            qsizetype at = b;
+            while (at < e && isBlank(d[at]))
+                ++at;
+            qsizetype last = e;
+            while (last > at && isBlank(d[last - 1]))
+                --last;
+            const int linePlan = isWordIn(d, at, last, "PLAN EASY", 9)      ? planEasy
+                                 : isWordIn(d, at, last, "PLAN MEDIUM", 11) ? planMedium
+                                 : isWordIn(d, at, last, "PLAN HARD", 9)    ? planHard
+                                                                            : noPlan;
+            if (linePlan != noPlan) {
+                plan = linePlan;
                 hasPlans = true;
                 planOf[size_t(n)] = plan;
                 continue;
             }
             planOf[size_t(n)] = plan;
-            qsizetype at = b;
-            while (at < e && isBlank(d[at]))
-                ++at;
             qsizetype wordEnd = at;
             while (wordEnd < e && !isBlank(d[wordEnd]))
                 ++wordEnd;
-            const QByteArray keyword = upperCase(text.mid(at, wordEnd - at));
-            if (keyword != "LIMIT" && keyword != "WEIGHT")
+            const bool limit = isWordIn(d, at, wordEnd, "LIMIT", 5);
+            if (!limit && !isWordIn(d, at, wordEnd, "WEIGHT", 6))
                 continue;
             qsizetype nameAt = wordEnd;
             while (nameAt < e && isBlank(d[nameAt]))
@@ -248,10 +263,13 @@ struct KeyLines {
             qsizetype nameEnd = nameAt;
             while (nameEnd < e && !isBlank(d[nameEnd]))
                 ++nameEnd;
+            qsizetype valueAt = nameEnd, valueEnd = e;
+            while (valueAt < valueEnd && isBlank(d[valueAt]))
+                ++valueAt;
+            while (valueEnd > valueAt && isBlank(d[valueEnd - 1]))
+                --valueEnd;
             keyOf[size_t(n)] = int(keys.size());
-            keys.push_back({n, keyword == "LIMIT", plan,
-                            upperCase(text.mid(nameAt, nameEnd - nameAt)),
-                            trimmedBlanks(d, nameEnd, e), at});
+            keys.push_back({n, limit, plan, nameAt, nameEnd, valueAt, valueEnd, at});
         }
     }
 };
@@ -283,25 +301,19 @@ QString joined(const QStringList &items)
 // other Weight and Limit line.
 class AiTextCheck {
 public:
-    AiTextCheck(const Definitions &read, const QByteArray &text)
-        : m_read(read), m_text(text), m_lines(text), m_shape(text, m_lines), m_groups(read),
-          m_used(size_t(m_lines.count()) + 1, 0)
+    AiTextCheck(const Definitions &read, const ProfileRecord &record)
+        : m_read(read), m_text(record.text), m_lines(m_text), m_shape(m_text, m_lines),
+          m_groups(*record.names), m_where(record.lines), m_used(size_t(m_lines.count()) + 1, 0)
     {
-        std::vector<QByteArray> names;
-        for (int i = 1; i <= read.unitCount(); ++i)
-            names.push_back(read.Units[size_t(i)].UnitName);
-        m_where = ProfileLookup(text).lines(UnitNames(names, upperCaseTable()));
         // Per group, plan and key word: its first own line.
         std::array<std::array<int, 2>, 4> none;
         for (auto &plan : none)
             plan.fill(-1);
-        m_first.assign(m_groups.names.size(), none);
-        for (int i = 1; i <= read.unitCount(); ++i)
-            m_sides.insert(upperCase(read.Units[size_t(i)].Side));
-        m_named.assign(m_groups.names.size(), 0);
+        m_first.assign(m_groups.units.size(), none);
+        m_named.assign(m_groups.units.size(), 0);
         for (size_t k = 0; k < m_shape.keys.size(); ++k) {
             const KeyLine &key = m_shape.keys[k];
-            const int g = key.name.isEmpty() ? -1 : m_groups.find(key.name);
+            const int g = groupOf(key);
             if (g < 0)
                 continue;
             m_named[size_t(g)] = 1;
@@ -333,6 +345,23 @@ public:
     }
 
 private:
+    int groupOf(const KeyLine &key) const
+    {
+        return key.nameEnd == key.nameAt
+                   ? -1
+                   : m_groups.find(m_text.constData() + key.nameAt, key.nameEnd - key.nameAt);
+    }
+    QByteArray valueOf(const KeyLine &key) const
+    {
+        return m_text.mid(key.valueAt, key.valueEnd - key.valueAt);
+    }
+    bool isSide(const QByteArray &upperName)
+    {
+        if (m_sides.isEmpty())
+            for (int i = 1; i <= m_read.unitCount(); ++i)
+                m_sides.insert(upperCase(m_read.Units[size_t(i)].Side));
+        return m_sides.contains(upperName);
+    }
     qsizetype whereOf(int unit, bool weight) const
     {
         return (weight ? m_where.weightAt : m_where.limitAt)[size_t(unit - 1)];
@@ -375,19 +404,16 @@ private:
         const int line = m_lines.lineOf(at);
         m_used[size_t(line)] = 1;
         const char *d = m_text.constData();
-        const qsizetype lineBegin = m_lines.begin(line), lineEnd = m_lines.end(line);
-        const qsizetype nameEnd =
-            at + (weight ? kWeightKey : kLimitKey).size() + m_groups.names[size_t(g)].size();
+        const qsizetype lineEnd = m_lines.end(line);
+        const qsizetype nameEnd = at + (weight ? kWeightKey : kLimitKey).size() + u.UnitName.size();
         const int plan = m_shape.planOf[size_t(line)];
         const QByteArray saved = savedValue(u, weight, plan);
         const QString what = weight ? QStringLiteral("Weight") : QStringLiteral("Limit");
-        qsizetype lead = lineBegin;
-        while (lead < at && isBlank(d[lead]))
-            ++lead;
-        const QString lineQuote = quote(line);
-        if (lead != at || (nameEnd < lineEnd && !endsName(d[nameEnd]))) {
+        const ValueSource how = (weight ? m_where.weightHow : m_where.limitHow)[size_t(unit - 1)];
+        if (how == ValueSource::MidLine || how == ValueSource::OtherName) {
+            const QString lineQuote = quote(line);
             QString where = QStringLiteral("not at a line's start");
-            if (lead == at) {
+            if (how == ValueSource::OtherName) {
                 qsizetype otherEnd = nameEnd;
                 while (otherEnd < lineEnd && !endsName(d[otherEnd]))
                     ++otherEnd;
@@ -406,10 +432,10 @@ private:
         const float raw = lineNumber(value.constData(), value.size());
         const float max = float(m_read.OptionValues[weight ? optWeightMax : optLimitMax]);
         const QString maxName = weight ? QStringLiteral("WeightMax") : QStringLiteral("LimitMax");
-        double parsed = 0;
-        if (!fileNumber(value.constData(), value.size(), &parsed)) {
+        auto lineQuote = [&] { return quote(line); };
+        if (how == ValueSource::DigitsOnly) {
             QString text = QStringLiteral("%1: '%2' is no number; read as %3")
-                               .arg(lineQuote, quoted(value), fromCp1252(fileNumberText(raw)));
+                               .arg(lineQuote(), quoted(value), fromCp1252(fileNumberText(raw)));
             if (raw > max)
                 text += QStringLiteral(", %1 (%2)").arg(savedAs(weight, plan, saved), maxName);
             else if (fileNumberText(raw) != saved)
@@ -418,16 +444,16 @@ private:
         } else if (raw > max) {
             add(FindingKind::Clamped, line,
                 QStringLiteral("%1: more than %2; %3")
-                    .arg(lineQuote, maxName, savedAs(weight, plan, saved)),
+                    .arg(lineQuote(), maxName, savedAs(weight, plan, saved)),
                 saved);
         } else if (value.contains(',')) {
             add(FindingKind::Changed, line,
                 QStringLiteral("%1: %2, with \".\" as the decimal mark")
-                    .arg(lineQuote, savedAs(weight, plan, saved)),
+                    .arg(lineQuote(), savedAs(weight, plan, saved)),
                 saved);
         } else if (!sameValue(value, saved)) {
             add(FindingKind::Changed, line,
-                QStringLiteral("%1: %2").arg(lineQuote, savedAs(weight, plan, saved)), saved);
+                QStringLiteral("%1: %2").arg(lineQuote(), savedAs(weight, plan, saved)), saved);
         }
         if (weight && m_shape.hasPlans)
             oneWeight(g, line, saved);
@@ -448,11 +474,11 @@ private:
             }
             const KeyLine &key = m_shape.keys[size_t(k)];
             // The reader's own line has its own finding.
-            if (key.line != line && !sameValue(key.value, saved))
+            if (key.line != line && !sameValue(valueOf(key), saved))
                 plans << QStringLiteral("%1 (line %2 gives %3)")
                              .arg(planText(p))
                              .arg(key.line)
-                             .arg(quoted(key.value));
+                             .arg(quoted(valueOf(key)));
         }
         if (plans.isEmpty())
             return;
@@ -470,11 +496,12 @@ private:
             add(FindingKind::NotKept, key.line, quote(key.line) + QStringLiteral(": ") + why, {});
         };
         const QString what = key.limit ? QStringLiteral("Limit") : QStringLiteral("Weight");
-        const int g = key.name.isEmpty() ? -1 : m_groups.find(key.name);
+        const int g = groupOf(key);
         if (g < 0) {
-            if (key.name.isEmpty())
+            const QByteArray name = upperCase(m_text.mid(key.nameAt, key.nameEnd - key.nameAt));
+            if (name.isEmpty())
                 notKept(QStringLiteral("no unit named"));
-            else if (isCategoryWord(key.name) || m_sides.contains(key.name))
+            else if (isCategoryWord(name) || isSide(name))
                 notKept(QStringLiteral("a category %1, which the save does not keep")
                             .arg(what.toLower()));
             else
@@ -519,7 +546,7 @@ private:
         // The first line of the unit in a plan: the save writes that plan's
         // count in its place.
         const QByteArray saved = savedValue(m_read.Units[size_t(unit)], false, key.plan);
-        if (!sameValue(key.value, saved))
+        if (!sameValue(valueOf(key), saved))
             add(FindingKind::Changed, key.line,
                 quote(key.line) + QStringLiteral(": ") + savedAs(false, key.plan, saved), saved);
     }
@@ -529,7 +556,7 @@ private:
     const Lines m_lines;
     const KeyLines m_shape;
     const UnitGroups m_groups;
-    ProfileLines m_where;
+    const ProfileLines &m_where;
     std::vector<char> m_used;  // per line: the reader took a written unit's value from it
     std::vector<char> m_named; // per group: a key line names it
     std::vector<std::array<std::array<int, 2>, 4>> m_first;
@@ -591,43 +618,44 @@ QString findingKindName(FindingKind kind)
     return QString();
 }
 
-std::vector<ProfileFinding> aiTextFindings(const Definitions &read, const QByteArray &text)
+std::vector<ProfileFinding> aiTextFindings(const Definitions &read, const ProfileRecord &record)
 {
-    return AiTextCheck(read, text).run();
+    if (!record.names)
+        return {};
+    return AiTextCheck(read, record).run();
 }
 
-std::vector<ProfileFinding> tessaryFindings(const Definitions &read, const QByteArray &text)
+std::vector<ProfileFinding> tessaryFindings(const Definitions &read, const ProfileRecord &record)
 {
     FindingList out;
-    duplicateUnits(read, UnitGroups(read), out);
-    sectionFindings(read, text, out);
+    duplicateUnits(read, UnitGroups(UnitNames(unitNamesOf(read), upperCaseTable())), out);
+    sectionFindings(read, record.text, out);
     return out.take();
 }
 
-Result profileFindings(const Definitions &defs, const QString &path, ProfileFormat format,
-                       std::vector<ProfileFinding> *findings)
+std::vector<ProfileFinding> recordedFindings(const Definitions &read, ProfileFormat format,
+                                             const ProfileRecord &record, const QString &path)
 {
-    QByteArray text;
-    const Result readText = readWholeFile(path, &text);
-    if (!readText)
-        return readText;
-
-    // The reader runs on a copy, on the very text scanned below; its result
-    // is what a save would write.
-    const ProfileFormatRow &row = profileFormatRow(format);
-    Definitions read = defs;
-    QBuffer device(&text);
-    SilentProgress progress;
-    if (const Result loaded = row.readDevice(read, device, path, false, progress); !loaded)
-        return loaded;
-
-    std::vector<ProfileFinding> found = row.findings(read, text);
-    if (holdsNoProfileLine(text))
+    std::vector<ProfileFinding> found = profileFormatRow(format).findings(read, record);
+    if (holdsNoProfileLine(record.text))
         found.push_back({FindingKind::NotAProfile, 0, notAProfileMessage(fileNameOf(path)), {}});
     std::stable_sort(found.begin(), found.end(),
                      [](const ProfileFinding &a, const ProfileFinding &b) {
                          return a.line != b.line ? a.line < b.line : a.kind < b.kind;
                      });
+    return found;
+}
+
+Result profileFindings(const Definitions &defs, const QString &path, ProfileFormat format,
+                       std::vector<ProfileFinding> *findings)
+{
+    // The reader runs on a copy; its result is what a save would write.
+    Definitions read = defs;
+    ProfileRecord record;
+    SilentProgress progress;
+    if (const Result loaded = readProfileRecorded(read, path, format, progress, &record); !loaded)
+        return loaded;
+    std::vector<ProfileFinding> found = recordedFindings(read, format, record, path);
     if (findings)
         *findings = std::move(found);
     return Result::success();

@@ -9,10 +9,11 @@
 #include <vector>
 
 struct Definitions;
+struct ProfileRecord;
 enum class ProfileFormat;
 
-// What a save of a profile would drop or change. The profile is read again
-// into a copy of the catalogue, so nothing of the caller's state changes.
+// What a save of a profile would drop or change, worked out from what the
+// reader recorded as it read the profile.
 enum class FindingKind {
     NotKept,     // a Weight or Limit line whose value the save does not use
     Changed,     // a line the save writes with another value
@@ -44,15 +45,21 @@ struct ProfileFinding {
 };
 
 // The findings of the profile at path, read in format, against the
-// catalogue and options of defs: by line (0 first), then by kind. Fails,
-// naming the file and the cause, only when the file cannot be read.
+// catalogue and options of defs (read into a copy, so nothing of the
+// caller's state changes): by line (0 first), then by kind. Fails, naming
+// the file and the cause, only when the file cannot be read.
 Result profileFindings(const Definitions &defs, const QString &path, ProfileFormat format,
                        std::vector<ProfileFinding> *findings);
 
-// The findings of each format (its row's findings): of text, already read
-// into read, in the order they were found.
-std::vector<ProfileFinding> aiTextFindings(const Definitions &read, const QByteArray &text);
-std::vector<ProfileFinding> tessaryFindings(const Definitions &read, const QByteArray &text);
+// The same of a profile just read (not merged) into read in format, from
+// the reader's record; path names the file.
+std::vector<ProfileFinding> recordedFindings(const Definitions &read, ProfileFormat format,
+                                             const ProfileRecord &record, const QString &path);
+
+// The findings of each format (its row's findings): of the recorded text,
+// already read into read, in the order they were found.
+std::vector<ProfileFinding> aiTextFindings(const Definitions &read, const ProfileRecord &record);
+std::vector<ProfileFinding> tessaryFindings(const Definitions &read, const ProfileRecord &record);
 
 // How many findings of each kind (indexed by FindingKind).
 std::array<int, findingKindCount> countFindings(const std::vector<ProfileFinding> &findings);

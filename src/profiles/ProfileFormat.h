@@ -10,6 +10,7 @@
 
 struct Definitions;
 struct ProfileFinding;
+struct ProfileRecord;
 class Progress;
 class QIODevice;
 
@@ -30,9 +31,9 @@ struct ProfileFormatRow {
     Result (*readDevice)(Definitions &defs, QIODevice &device, const QString &path, bool merge,
                          Progress &progress);
     bool readsBuildSet; // unless merging, the build-set file beside it sets the include flags
-    // What a save would drop or change of text, already read into read;
-    // unsorted.
-    std::vector<ProfileFinding> (*findings)(const Definitions &read, const QByteArray &text);
+    // What a save would drop or change of the recorded text, already read
+    // into read; unsorted.
+    std::vector<ProfileFinding> (*findings)(const Definitions &read, const ProfileRecord &record);
 };
 
 // The rows in the dialogs' order, row i for the format of value i.
