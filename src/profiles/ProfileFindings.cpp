@@ -194,10 +194,9 @@ bool isCategoryWord(const QByteArray &upper)
 struct KeyLine {
     int line = 0;
     bool limit = false;
-    int plan = noPlan;
+    char plan = noPlan;
     qsizetype nameAt = 0, nameEnd = 0;   // the name as the file has it
     qsizetype valueAt = 0, valueEnd = 0; // the rest after it, without blanks and tabs at its ends
-    qsizetype keyAt = 0;
 };
 
 // Whether text[b, e) is word (in capitals) in any case.
@@ -223,13 +222,13 @@ QByteArray trimmedBlanks(const char *d, qsizetype b, qsizetype e)
 
 struct KeyLines {
     std::vector<KeyLine> keys;
-    std::vector<int> planOf; // per line (from 1)
-    std::vector<int> keyOf;  // per line: its index in keys, -1
+    std::vector<char> planOf; // per line (from 1)
     bool hasPlans = false;
 
-    KeyLines(const QByteArray &text, const Lines &lines)
-        : planOf(size_t(lines.count()) + 1, noPlan), keyOf(size_t(lines.count()) + 1, -1)
+    KeyLines(const QByteArray &text, const Lines &lines) : planOf(size_t(lines.count()) + 1, noPlan)
     {
+        // Most lines of a saved profile are keys; the room is taken, not touched.
+        keys.reserve(size_t(lines.count()));
         int plan = noPlan;
         const char *d = text.constData();
         for (int n = 1; n <= lines.count(); ++n) {
@@ -247,10 +246,10 @@ struct KeyLines {
             if (linePlan != noPlan) {
                 plan = linePlan;
                 hasPlans = true;
-                planOf[size_t(n)] = plan;
+                planOf[size_t(n)] = char(plan);
                 continue;
             }
-            planOf[size_t(n)] = plan;
+            planOf[size_t(n)] = char(plan);
             qsizetype wordEnd = at;
             while (wordEnd < e && !isBlank(d[wordEnd]))
                 ++wordEnd;
@@ -268,8 +267,7 @@ struct KeyLines {
                 ++valueAt;
             while (valueEnd > valueAt && isBlank(d[valueEnd - 1]))
                 --valueEnd;
-            keyOf[size_t(n)] = int(keys.size());
-            keys.push_back({n, limit, plan, nameAt, nameEnd, valueAt, valueEnd, at});
+            keys.push_back({n, limit, char(plan), nameAt, nameEnd, valueAt, valueEnd});
         }
     }
 };
@@ -311,6 +309,9 @@ public:
             plan.fill(-1);
         m_first.assign(m_groups.units.size(), none);
         m_named.assign(m_groups.units.size(), 0);
+        m_written.reserve(m_groups.units.size());
+        for (const std::vector<int> &units : m_groups.units)
+            m_written.push_back(writtenUnit(read, units));
         for (size_t k = 0; k < m_shape.keys.size(); ++k) {
             const KeyLine &key = m_shape.keys[k];
             const int g = groupOf(key);
@@ -327,7 +328,7 @@ public:
     {
         duplicateUnits(m_read, m_groups, m_out);
         for (size_t g = 0; g < m_groups.units.size(); ++g) {
-            const int unit = writtenUnit(m_read, m_groups.units[g]);
+            const int unit = m_written[g];
             if (unit == 0)
                 continue;
             for (const bool weight : {true, false}) {
@@ -508,7 +509,7 @@ private:
                 notKept(QStringLiteral("no unit of this name in the catalogue"));
             return;
         }
-        const int unit = writtenUnit(m_read, m_groups.units[size_t(g)]);
+        const int unit = m_written[size_t(g)];
         if (unit == 0) {
             const UnitRecord &first = m_read.Units[size_t(m_groups.units[size_t(g)].front())];
             notKept(!first.Include
@@ -557,8 +558,9 @@ private:
     const KeyLines m_shape;
     const UnitGroups m_groups;
     const ProfileLines &m_where;
-    std::vector<char> m_used;  // per line: the reader took a written unit's value from it
-    std::vector<char> m_named; // per group: a key line names it
+    std::vector<char> m_used;   // per line: the reader took a written unit's value from it
+    std::vector<char> m_named;  // per group: a key line names it
+    std::vector<int> m_written; // per group: the unit the save writes, 0
     std::vector<std::array<std::array<int, 2>, 4>> m_first;
     QSet<QByteArray> m_sides;
     FindingList m_out;
