@@ -111,6 +111,6 @@ int main(int argc, char **argv)
     std::printf("plain read + upper-casing           %10.2f ms\n", plain);
     std::printf("literal look-ups                    %10.2f ms\n", literal);
     std::printf("literal / loadAiProfile                %10.1f x  (goal >= 50)\n", literal / load);
-    std::printf("LoadAIFile / (read + upper-casing)  %10.2f x  (goal <= 5)\n", load / plain);
+    std::printf("LoadAIFile / (read + upper-casing)  %10.2f x  (goal <= 3)\n", load / plain);
     return 0;
 }

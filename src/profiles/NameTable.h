@@ -89,6 +89,7 @@ public:
         const bool *inNames = m_inNames.data();
         const char *in = text + from;
         char *buffer = m_buffer.data();
+        std::uint64_t *hashes = m_hashes.data();
         std::uint64_t h = kBasis;
         qsizetype reach = 0;
         for (; reach < longest; ++reach) {
@@ -96,11 +97,12 @@ public:
             if (!inNames[uchar(c)])
                 break;
             buffer[reach] = c;
+            hashes[reach] = h;
             h = step(h, c);
         }
         int g = m_isLength[size_t(reach)] ? find(h, buffer, reach) : -1;
-        if (g < 0)
-            g = longestName(reach - 1);
+        if (g < 0 && reach > 0)
+            g = shorterName(reach - 1, hashes[reach - 1]);
         for (; g >= 0; g = parent(g))
             hit(g);
     }
@@ -156,6 +158,12 @@ private:
             m_hashes[size_t(i)] = h;
             h = step(h, m_buffer[size_t(i)]);
         }
+        return shorterName(longest, h);
+    }
+    // The same when m_hashes holds the hash of every shorter beginning and h
+    // that of longest bytes: no byte is hashed twice.
+    int shorterName(qsizetype longest, std::uint64_t h) const
+    {
         for (qsizetype length = longest; length >= 0; --length) {
             if (length < longest)
                 h = m_hashes[size_t(length)];
