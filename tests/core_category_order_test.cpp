@@ -39,6 +39,8 @@ class CategoryOrderTest : public QObject {
 private Q_SLOTS:
     void order_data();
     void order();
+    void cachedOrderFollowsChanges_data();
+    void cachedOrderFollowsChanges();
 };
 
 void CategoryOrderTest::order_data()
@@ -97,6 +99,48 @@ void CategoryOrderTest::order()
     const Category *c = findCategory(category);
     QVERIFY(c);
     QCOMPARE(described(categoryOrder(defs, *c, side.toLatin1())), expected);
+}
+
+void CategoryOrderTest::cachedOrderFollowsChanges_data()
+{
+    QTest::addColumn<QStringList>("units");
+    QTest::addColumn<int>("unit"); // changed (or, one past the end, added)
+    QTest::addColumn<QString>("becomes");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList three{"ARM/ALPHA/KBOT", "ARM/BETA/KBOT", "CORE/GAMMA/KBOT"};
+    QTest::newRow("nothing changed")
+        << three << 1 << "ARM/ALPHA/KBOT" << QStringList{"1", "2", "(3)"};
+    QTest::newRow("renamed") << three << 1 << "ARM/ZULU/KBOT" << QStringList{"2", "1", "(3)"};
+    QTest::newRow("other side") << three << 2 << "DARK/BETA/KBOT" << QStringList{"1", "(3)", "(2)"};
+    QTest::newRow("other class") << three << 2 << "ARM/BETA/TANK" << QStringList{"1", "(3)"};
+    QTest::newRow("added") << three << 4 << "ARM/AARDVARK/KBOT"
+                           << QStringList{"4", "1", "2", "(3)"};
+}
+
+// The kept sort gives what a fresh one gives once the catalogue changed.
+void CategoryOrderTest::cachedOrderFollowsChanges()
+{
+    QFETCH(QStringList, units);
+    QFETCH(int, unit);
+    QFETCH(QString, becomes);
+    QFETCH(QStringList, expected);
+    Definitions defs = catalogue(units);
+    const Category *kbots = findCategory(QStringLiteral("Kbots"));
+    QVERIFY(kbots);
+    CategoryOrderCache cache;
+    QCOMPARE(described(cache.order(defs, *kbots, "ARM")),
+             described(categoryOrder(defs, *kbots, "ARM")));
+
+    const QList<QByteArray> parts = becomes.toLatin1().split('/');
+    if (unit > defs.unitCount())
+        defs.Units.push_back(UnitRecord());
+    UnitRecord &u = defs.Units[std::size_t(unit)];
+    u.Side = parts.value(0);
+    u.Name = parts.value(1);
+    u.TEDClass = parts.value(2);
+    QCOMPARE(described(cache.order(defs, *kbots, "ARM")), expected);
+    QCOMPARE(described(categoryOrder(defs, *kbots, "ARM")), expected);
 }
 
 QTEST_MAIN(CategoryOrderTest)

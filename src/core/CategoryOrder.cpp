@@ -41,23 +41,25 @@ int compareBytes(const char *a, std::size_t na, const char *b, std::size_t nb)
 
 } // namespace
 
-std::vector<CategoryEntry> categoryOrder(const Definitions &defs, const Category &category,
-                                         const QByteArray &side)
+namespace {
+
+// Every unit's index, by "Side Name;index" in proper case, sorted ignoring
+// case (bytes after upper-casing, ties by the raw bytes).
+std::vector<int> sortedUnits(const Definitions &defs)
 {
-    // Each entry's text and its upper-cased key live side by side in one
+    // Each unit's text and its upper-cased key live side by side in one
     // buffer, made once instead of at every comparison.
     struct Keyed {
         std::size_t at = 0; // text at 'at', key right after it
         std::size_t size = 0;
-        CategoryEntry entry;
+        int unit = 0;
     };
     const std::array<char, 256> &upper = upperCaseTable();
     std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(std::max(0, defs.unitCount())));
     std::vector<char> bytes;
     for (int i = 1; i <= defs.unitCount(); ++i) {
         const UnitRecord &u = defs.Units[std::size_t(i)];
-        if (!inCategory(u.TEDClass, category))
-            continue;
         // "Side Name;index", then the same upper-cased.
         char number[16];
         const int digits = std::snprintf(number, sizeof number, "%d", i);
@@ -73,7 +75,7 @@ std::vector<CategoryEntry> categoryOrder(const Definitions &defs, const Category
         char *key = text + size;
         for (std::size_t k = 0; k < size; ++k)
             key[k] = upper[uchar(text[k])];
-        keyed.push_back(Keyed{at, size, CategoryEntry{i, sameSide(u.Side, side)}});
+        keyed.push_back(Keyed{at, size, i});
     }
     // Sorted by the key, ties by the text; texts never tie, as each ends in
     // its own index.
@@ -84,9 +86,68 @@ std::vector<CategoryEntry> categoryOrder(const Definitions &defs, const Category
             return byKey < 0;
         return compareBytes(base + a.at, a.size, base + b.at, b.size) < 0;
     });
-    std::vector<CategoryEntry> order;
-    order.reserve(keyed.size());
+    std::vector<int> out;
+    out.reserve(keyed.size());
     for (const Keyed &k : keyed)
-        order.push_back(k.entry);
+        out.push_back(k.unit);
+    return out;
+}
+
+// The category's units of a sorted list: a total order keeps its order for
+// any subset.
+std::vector<CategoryEntry> pick(const Definitions &defs, const std::vector<int> &sorted,
+                                const Category &category, const QByteArray &side)
+{
+    std::vector<CategoryEntry> order;
+    order.reserve(sorted.size());
+    for (const int i : sorted) {
+        const UnitRecord &u = defs.Units[std::size_t(i)];
+        if (inCategory(u.TEDClass, category))
+            order.push_back(CategoryEntry{i, sameSide(u.Side, side)});
+    }
     return order;
+}
+
+// The same bytes, shared (the common case: nothing was assigned) or not.
+bool sameText(const QByteArray &a, const QByteArray &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+} // namespace
+
+std::vector<CategoryEntry> categoryOrder(const Definitions &defs, const Category &category,
+                                         const QByteArray &side)
+{
+    return pick(defs, sortedUnits(defs), category, side);
+}
+
+bool CategoryOrderCache::current(const Definitions &defs) const
+{
+    const std::size_t count = std::size_t(std::max(0, defs.unitCount()));
+    if (m_sorted.size() != count || m_sides.size() != count + 1)
+        return false;
+    for (std::size_t i = 1; i <= count; ++i) {
+        const UnitRecord &u = defs.Units[i];
+        if (!sameText(u.Side, m_sides[i]) || !sameText(u.Name, m_names[i]))
+            return false;
+    }
+    return true;
+}
+
+std::vector<CategoryEntry>
+CategoryOrderCache::order(const Definitions &defs, const Category &category, const QByteArray &side)
+{
+    if (!current(defs)) {
+        m_sorted = sortedUnits(defs);
+        const std::size_t count = m_sorted.size();
+        m_sides.assign(count + 1, QByteArray());
+        m_names.assign(count + 1, QByteArray());
+        // Shared copies: they cost no bytes while the records keep theirs.
+        for (std::size_t i = 1; i <= count; ++i) {
+            m_sides[i] = defs.Units[i].Side;
+            m_names[i] = defs.Units[i].Name;
+        }
+    }
+    return pick(defs, m_sorted, category, side);
 }

@@ -19,3 +19,19 @@ struct CategoryEntry {
 // but the view walks them all (its progress and resource guard count each).
 std::vector<CategoryEntry> categoryOrder(const Definitions &defs, const Category &category,
                                          const QByteArray &side);
+
+// The same order, its sort of every unit kept from one call to the next and
+// made again only when a unit's Side or Name changed or the count did: a
+// column's build then only picks its category's units from it.
+class CategoryOrderCache {
+public:
+    std::vector<CategoryEntry> order(const Definitions &defs, const Category &category,
+                                     const QByteArray &side);
+
+private:
+    bool current(const Definitions &defs) const;
+
+    std::vector<int> m_sorted;       // every unit, in the view's order
+    std::vector<QByteArray> m_sides; // by unit index, as sorted
+    std::vector<QByteArray> m_names;
+};

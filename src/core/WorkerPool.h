@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QThreadPool>
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -9,6 +10,11 @@
 
 // The worker threads every part of the program shares, one per core.
 QThreadPool &workerPool();
+
+// Threads for jobs that mostly open and close files. Past a few, threads
+// opening files at once only queue on the kernel's lock of the process's
+// file table, so such jobs take at most this many of the pool's.
+int fileJobThreads();
 
 // Runs a sequence of independent jobs on the pool while the calling thread
 // keeps the order: for each index, prepare(slot, i) runs on the caller in
@@ -23,10 +29,11 @@ QThreadPool &workerPool();
 // after a false from prepare. Returns false when stopped. However it ends,
 // an exception from prepare or finish included, no job is still working
 // when it returns; it waits only for helpers that have started, so it also
-// ends when called from jobs that hold every thread of the pool.
+// ends when called from jobs that hold every thread of the pool. threads,
+// when above 0, caps the threads of the work, the caller's included.
 template <typename Slot, typename Prepare, typename Work, typename Finish>
 bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, Work &&work,
-                Finish &&finish)
+                Finish &&finish, int threads = 0)
 {
     // Everything below the mutex: jobs [taken, issued) wait for a thread,
     // done[s] says the job in slot s has run; helpers counts those handed
@@ -52,7 +59,8 @@ bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, 
     };
     const std::size_t window = slots.size();
     QThreadPool &pool = workerPool();
-    const int maxHelpers = pool.maxThreadCount() - 1;
+    const int maxHelpers =
+        (threads > 0 ? std::min(threads, pool.maxThreadCount()) : pool.maxThreadCount()) - 1;
     const bool parallel = window > 1 && count > 1 && maxHelpers > 0;
     auto shared = std::make_shared<Shared>();
     shared->done.assign(window, 0);

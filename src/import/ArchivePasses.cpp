@@ -30,15 +30,16 @@ QString inFolder(const QString &folder, const QString &name)
     return f + name;
 }
 
-// Opens an archive and lists one folder; an archive that cannot be opened
-// yields no entries (and a note). *unreadable says it was damaged (in part
-// or whole) rather than another game's.
-std::vector<HpiEntry> listArchiveFolder(HpiArchive &archive, const QString &path,
+// Lists one folder of an archive as its open went; an archive that could
+// not be opened yields no entries (and a note, at every pass). *unreadable
+// says it was damaged (in part or whole) rather than another game's.
+std::vector<HpiEntry> listArchiveFolder(const OpenArchives::Archive &opening,
                                         const QByteArray &folder, const ImportNotes &notes,
                                         bool *unreadable = nullptr)
 {
     std::vector<HpiEntry> entries;
-    const Result opened = archive.open(path);
+    const HpiArchive &archive = opening.archive;
+    const Result &opened = opening.opened;
     if (unreadable)
         *unreadable = opened ? archive.damagedEntries() > 0 : !archive.isOtherGame();
     if (!opened) {
@@ -103,15 +104,16 @@ QStringList listMatching(const QString &folder, const QByteArray &pattern)
 
 void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                        const QByteArray &pattern, const QByteArray &, const QString &,
-                       const ImportNotes &notes)
+                       const ImportNotes &notes, OpenArchives *archives)
 {
-    for (const QString &name : listMatching(defs.TADirectory, pattern)) {
-        HpiArchive archive;
-        const std::vector<HpiEntry> entries =
-            listArchiveFolder(archive, inFolder(defs.TADirectory, name), folder, notes);
+    OpenArchives ownArchives(0);
+    OpenArchives &shelf = archives ? *archives : ownArchives;
+    for (const QString &name : shelf.matching(defs.TADirectory, pattern)) {
+        const QString path = inFolder(defs.TADirectory, name);
+        const std::vector<HpiEntry> entries = listArchiveFolder(shelf.open(path), folder, notes);
         if (!entries.empty())
             progress.setMaximum(progress.maximum() + int(entries.size()));
-        archive.close();
+        shelf.release(path);
     }
 }
 
@@ -254,13 +256,13 @@ struct EntryBatch {
 // As many batches on their way as keep every worker busy.
 std::size_t batchWindow()
 {
-    return std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 2, 32));
+    return std::size_t(std::clamp(2 * fileJobThreads(), 2, 32));
 }
 
 // Entries per batch: enough batches that every worker gets some.
 std::size_t batchSize(std::size_t entries)
 {
-    const std::size_t threads = std::size_t(std::max(1, workerPool().maxThreadCount()));
+    const std::size_t threads = std::size_t(std::max(1, fileJobThreads()));
     return std::clamp<std::size_t>(entries / (2 * threads), 1, 16);
 }
 
@@ -316,7 +318,8 @@ public:
                 finishOne(batch.jobs[k]);
             return true;
         };
-        runInOrder((m_tried.size() + perBatch - 1) / perBatch, window, prepare, work, finish);
+        runInOrder((m_tried.size() + perBatch - 1) / perBatch, window, prepare, work, finish,
+                   fileJobThreads());
     }
 
 private:
@@ -416,8 +419,11 @@ private:
 void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                          const QByteArray &pattern, const QByteArray &extension,
                          const QString &status, const ImportNotes &notes, ArchiveBudget *budget,
-                         CaseBlindFolder *unitsListing, ImportSummary *summary)
+                         CaseBlindFolder *unitsListing, ImportSummary *summary,
+                         OpenArchives *archives)
 {
+    OpenArchives ownArchives(0);
+    OpenArchives &shelf = archives ? *archives : ownArchives;
     ArchiveBudget ownBudget;
     if (!budget)
         budget = &ownBudget;
@@ -430,16 +436,16 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
     progress.repaint();
     const QString units = defs.unitsDir();
     std::vector<EntryBatch> window(batchWindow());
-    for (const QString &name : listMatching(defs.TADirectory, pattern)) {
+    for (const QString &name : shelf.matching(defs.TADirectory, pattern)) {
         if (progress.cancelled())
             return;
         progress.repaint();
         progress.setStatus(status);
-        HpiArchive archive;
         const QString path = inFolder(defs.TADirectory, name);
+        OpenArchives::Archive &opened = shelf.open(path);
+        HpiArchive &archive = opened.archive;
         bool unreadable = false;
-        const std::vector<HpiEntry> entries =
-            listArchiveFolder(archive, path, folder, notes, &unreadable);
+        const std::vector<HpiEntry> entries = listArchiveFolder(opened, folder, notes, &unreadable);
         if (unreadable && budget->firstFailure(path))
             ++summary->unreadable;
         if (!unitsListing) {
@@ -455,7 +461,7 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                     archiveEntryRules(extension, *budget, path), progress, notes, *summary},
                    std::move(tried))
             .run(window);
-        archive.close();
+        shelf.release(path);
     }
 }
 

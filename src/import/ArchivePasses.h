@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/OpenArchives.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -60,9 +62,12 @@ bool isUnitFileOrPictureName(const QByteArray &name);
 
 // Counting pass: raises the bar's maximum by every entry of the archive
 // folder (any kind) in every archive matching pattern in TADirectory.
+// archives, when given, keeps the archives and the folder's listing for the
+// run's other passes.
 void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                        const QByteArray &pattern, const QByteArray &extension,
-                       const QString &status, const ImportNotes &notes = {});
+                       const QString &status, const ImportNotes &notes = {},
+                       OpenArchives *archives = nullptr);
 
 // Extraction pass: copies every entry of the archive folder whose lower-cased
 // name holds extension into the Units folder under its own name, replacing
@@ -79,7 +84,7 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                          const QByteArray &pattern, const QByteArray &extension,
                          const QString &status, const ImportNotes &notes = {},
                          ArchiveBudget *budget = nullptr, CaseBlindFolder *unitsListing = nullptr,
-                         ImportSummary *summary = nullptr);
+                         ImportSummary *summary = nullptr, OpenArchives *archives = nullptr);
 
 // True when target is a regular file (not a link) whose bytes are exactly
 // those of the archive entry: the size first, the bytes only when it agrees.

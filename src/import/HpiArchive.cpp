@@ -383,6 +383,11 @@ void HpiArchive::close()
     m_key = 0;
 }
 
+void HpiArchive::releaseBuffers()
+{
+    m_slots.clear();
+}
+
 bool HpiArchive::isOpen() const
 {
     return m_device != nullptr;

@@ -55,6 +55,8 @@ public:
     Result open(std::unique_ptr<QIODevice> device, const QString &displayName);
     void close();
     bool isOpen() const;
+    // Frees the buffers kept from the last file read; the archive stays open.
+    void releaseBuffers();
     QString fileName() const { return m_name; }
     // What opening left out of an archive that still opened (a folder
     // nested too deep), one message each naming the archive.

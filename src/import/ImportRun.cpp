@@ -112,7 +112,8 @@ ImportSummary runImport(Definitions &defs, Progress &progress, const ImportNotes
         unzipProgress(progress, unzip, count, message);
     };
     ArchiveBudget budget;
-    ImportPass pass{defs, progress, notes, unzip, budget, nullptr, summary};
+    OpenArchives archives;
+    ImportPass pass{defs, progress, notes, unzip, budget, nullptr, summary, &archives};
     for (const ImportSource &source : sources)
         source.count(pass);
     // Units listed once; every source adds what it writes.

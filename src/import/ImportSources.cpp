@@ -10,13 +10,13 @@ ImportSource gameArchives(const QByteArray &folder, const QByteArray &pattern,
     ImportSource source;
     source.count = [=](ImportPass &pass) {
         countArchiveFiles(pass.defs, pass.progress, folder, pattern, extension, archivePassStatus(),
-                          pass.notes);
+                          pass.notes, pass.archives);
     };
     if (taken)
         source.take = [=](ImportPass &pass) {
             extractArchiveFiles(pass.defs, pass.progress, folder, pattern, extension,
                                 archivePassStatus(), pass.notes, &pass.budget, pass.units,
-                                &pass.summary);
+                                &pass.summary, pass.archives);
         };
     return source;
 }

@@ -16,6 +16,7 @@ struct ImportPass {
     ArchiveBudget &budget;  // one per archive across both folders' passes
     CaseBlindFolder *units; // Units as listed once; null while counting
     ImportSummary &summary;
+    OpenArchives *archives = nullptr; // the game's archives, opened once a run
 };
 
 // One source of files for Units. Every source counts first (raising the

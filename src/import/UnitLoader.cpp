@@ -315,8 +315,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
 
     // Files are read on the pool a batch at a time; the random values, the
     // progress and the sides are taken here, in the files' order.
-    std::vector<UnitBatch> window(
-        std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 1, 64)));
+    std::vector<UnitBatch> window(std::size_t(std::clamp(2 * fileJobThreads(), 1, 64)));
     const std::size_t batches = (wanted + kFilesPerBatch - 1) / kFilesPerBatch;
     auto prepare = [&](UnitBatch &batch, std::size_t b) {
         batch.first = b * kFilesPerBatch;
@@ -363,7 +362,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
         }
         return true;
     };
-    runInOrder(batches, window, prepare, read, take);
+    runInOrder(batches, window, prepare, read, take, fileJobThreads());
     defs.MergeUnits.assign(defs.Units.size(), UnitRecord());
     progress.close();
     return report;

@@ -4,6 +4,7 @@
 #include "core/CategoryOrder.h"
 #include "core/Definitions.h"
 #include "core/FolderLookup.h"
+#include "core/Numbers.h"
 #include "core/Progress.h"
 #include "core/Questions.h"
 #include "core/ResourceGuard.h"
@@ -116,7 +117,8 @@ struct PictureFolder {
 // The column's order, made while the pool lists the pictures' folder (listed
 // here when the pool has no thread free or ran short of memory).
 std::vector<CategoryEntry> orderListingPictures(const Definitions &defs, const Category *category,
-                                                const QString &unitsDir, CaseBlindFolder &names)
+                                                CategoryOrderCache &orders, const QString &unitsDir,
+                                                CaseBlindFolder &names)
 {
     std::promise<bool> listing;
     std::future<bool> listed = listing.get_future();
@@ -129,7 +131,7 @@ std::vector<CategoryEntry> orderListingPictures(const Definitions &defs, const C
         }
     });
     std::vector<CategoryEntry> order =
-        category ? categoryOrder(defs, *category, defs.CurrentSide) : std::vector<CategoryEntry>();
+        category ? orders.order(defs, *category, defs.CurrentSide) : std::vector<CategoryEntry>();
     if (!listingOnPool || !listed.get())
         names = CaseBlindFolder(unitsDir, FolderEntries::Files, NameCase::CodePage);
     return order;
@@ -221,7 +223,7 @@ void CategoryView::build(const Category *category)
     const QString unitsDir = m_defs.unitsDir();
     CaseBlindFolder pictures;
     const std::vector<CategoryEntry> order =
-        orderListingPictures(m_defs, category, unitsDir, pictures);
+        orderListingPictures(m_defs, category, m_orders, unitsDir, pictures);
     if (buildPanels(order, pictures, unitsDir))
         showBuilt(busy);
     else
@@ -272,6 +274,8 @@ bool CategoryView::buildPanels(const std::vector<CategoryEntry> &order,
 {
     const PictureFolder pictures(pictureNames, unitsDir);
     const double panelWidth = Twips::fromPixels(m_area->contentsRect().width());
+    // Once a build: the locale may change between builds, not during one.
+    const QChar separator = userDecimalSeparator();
     BuildProgress progress(m_progress);
     ResourceGuard guard(freeResources, [&] {
         progress.show();
@@ -308,7 +312,8 @@ bool CategoryView::buildPanels(const std::vector<CategoryEntry> &order,
                 if (entry.onSide) {
                     if (b.noPalette[k])
                         progress.show();
-                    addPanel(entry.unit, panelWidth, b.toolTips[k], b.files[k], b.noPalette[k]);
+                    addPanel(entry.unit, panelWidth, b.toolTips[k], b.files[k], b.noPalette[k],
+                             separator);
                 }
             } catch (const std::bad_alloc &) {
                 guard.ranOutOfMemory();
@@ -317,9 +322,9 @@ bool CategoryView::buildPanels(const std::vector<CategoryEntry> &order,
         }
         return true;
     };
-    std::vector<ProbeBatch> window(
-        std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 2, 64)));
-    runInOrder((entries + kPerBatch - 1) / kPerBatch, window, prepare, probe, buildBatch);
+    std::vector<ProbeBatch> window(std::size_t(std::clamp(2 * fileJobThreads(), 2, 64)));
+    runInOrder((entries + kPerBatch - 1) / kPerBatch, window, prepare, probe, buildBatch,
+               fileJobThreads());
     progress.show();
     return !stopped;
 }
@@ -341,14 +346,14 @@ void CategoryView::showPanel(int i)
 }
 
 void CategoryView::addPanel(int unit, double panelWidth, const QByteArray &toolTip,
-                            const QString &picture, bool noPalette)
+                            const QString &picture, bool noPalette, QChar decimalSeparator)
 {
     const UnitRecord &u = m_defs.Units[std::size_t(unit)];
     UnitPanelState &panel = m_column.append();
     m_column.place(std::size_t(m_panelCount), 0, nextPanelTop, panelWidth, kBuildPanelHeight);
     nextPanelTop += kBuildPanelHeight;
     // Shown as stored: building a column changes no record.
-    panel.buildFor(std::int16_t(unit));
+    panel.buildFor(std::int16_t(unit), decimalSeparator);
     // Made by the worker that probed the picture, unless it ran short.
     panel.imgUnitToolTip = toolTip.isNull() ? u.Name + " - " + u.Description : toolTip;
     panel.unitNameText = u.Name;

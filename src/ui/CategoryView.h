@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CategoryOrder.h"
 #include "core/FreeResources.h"
 #include "ui/UnitColumn.h"
 
@@ -75,7 +76,7 @@ private:
     void showBuilt(BusyCursor &busy);
     void reportOutOfMemory(BusyCursor &busy);
     void addPanel(int unit, double panelWidth, const QByteArray &toolTip, const QString &picture,
-                  bool noPalette);
+                  bool noPalette, QChar decimalSeparator);
     void setUpScrolling();
 
     Definitions &m_defs;
@@ -86,6 +87,7 @@ private:
     QWidget *m_inner;
     std::function<void()> m_layOut;
     UnitColumn m_column;
+    CategoryOrderCache m_orders;
     int m_panelCount = 0;
     bool m_built = false;
     bool m_allConfirmed = false;

@@ -180,12 +180,17 @@ int nearestPosition(const SliderState &slider, double wanted)
 
 void UnitPanelState::showRecord()
 {
+    showRecord(userDecimalSeparator());
+}
+
+void UnitPanelState::showRecord(QChar decimalSeparator)
+{
     const UnitRecord &u = unit();
     setMaximaFromOptions();
     sldPriority.position = nearestPosition(sldPriority, double(u.Weight * 100.0f));
     sldNumbers.position = nearestPosition(sldNumbers, double(u.Limit));
-    lblLimit = numberText(u.Limit);
-    lblWeight = numberText(u.Weight);
+    lblLimit = numberText(u.Limit, decimalSeparator);
+    lblWeight = numberText(u.Weight, decimalSeparator);
     txtWeight = lblWeight;
     txtLimit = lblLimit;
     valuesVisible = u.Include;
@@ -198,6 +203,12 @@ void UnitPanelState::buildFor(std::int16_t index)
 {
     m_unitIndex = index;
     showRecord();
+}
+
+void UnitPanelState::buildFor(std::int16_t index, QChar decimalSeparator)
+{
+    m_unitIndex = index;
+    showRecord(decimalSeparator);
 }
 
 void UnitPanelState::Form_Activate()

@@ -51,6 +51,9 @@ public:
     // boxes the stored values, an excluded unit its look. Looking at a unit
     // writes nothing: the record and Modified stay as they were.
     void buildFor(std::int16_t index);
+    // The same with the user's decimal separator as looked up by the caller
+    // (once for a whole column).
+    void buildFor(std::int16_t index, QChar decimalSeparator);
     // The record shown; index 0 (or one past the table) reads an empty one.
     const UnitRecord &unit() const;
 
@@ -135,6 +138,7 @@ private:
     // their range, without the change handling; labels, text boxes and the
     // excluded look from the record.
     void showRecord();
+    void showRecord(QChar decimalSeparator);
     UnitRecord *mutableUnit();
     bool commitPosition(bool priority, int position, bool typed);
 
