@@ -13,10 +13,12 @@
 #include "ui/ProgressWindow.h"
 #include "ui/UnattendedQuestions.h"
 #include "ui/WindowImport.h"
+#include "ui/WindowTranslations.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -71,6 +73,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Quarnel"));
     QApplication::setApplicationVersion(QLatin1String(quarnelVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quarnel_project.Quarnel"));
+    // The window speaks the system locale's language where a translation
+    // exists; what it writes into files stays as it is.
+    installWindowTranslators(app, QLocale(), translationFolders());
 
     // The toolkit has taken its own options (-platform, ...) by now.
     if (const Result parsed = commandLine.parse(QCoreApplication::arguments()); !parsed) {

@@ -28,7 +28,7 @@ usr=$root/usr
 installed=$(cd "$root" && find . | sort)
 
 # The layout an installed program relies on.
-for f in bin/quarnel bin/quarnel-cli share/quarnel/quarnel-help.html \
+for f in bin/quarnel bin/quarnel-cli share/quarnel/quarnel-help.html share/quarnel/translations/quarnel_de.qm \
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/mime/packages/$id.xml share/icons/hicolor/scalable/apps/$id.svg \
   share/man/man1/quarnel.1.gz share/man/man1/quarnel-cli.1.gz share/doc/quarnel/copyright \
@@ -119,7 +119,8 @@ done
 # The tarball: the same tree below one folder, so it runs where it is unpacked.
 top=$(basename "$tgz" .tar.gz)
 listing=$(tar tzf "$tgz")
-for f in bin/quarnel bin/quarnel-cli share/quarnel/quarnel-help.html share/man/man1/quarnel.1.gz; do
+for f in bin/quarnel bin/quarnel-cli share/quarnel/quarnel-help.html share/quarnel/translations/quarnel_de.qm \
+  share/man/man1/quarnel.1.gz; do
   # A here-string, not a pipe: grep -q stops early, and under pipefail the
   # writer's SIGPIPE would read as a missing file.
   grep -qx "$top/$f" <<< "$listing" || fail "$tgz lacks $top/$f"

@@ -5,10 +5,11 @@
 set -euo pipefail
 
 # Build and start: the compiler, CMake and Ninja, Qt (with its platform
-# plugins and Qt SVG, which the build mix's drawings need) and the archive
-# libraries.
+# plugins, Qt SVG, which the build mix's drawings need), Qt's translation
+# tools (lrelease builds the window's .qm files; CMake finds them through
+# qt6-tools-dev) and Qt's own translations, and the archive libraries.
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl-dev libzip-dev
-          zlib1g-dev libdeflate-dev)
+          zlib1g-dev libdeflate-dev qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 if [ "${1:-}" != "--for-running" ]; then
   # The fuzz and sanitizer builds, the format check, a decimal-comma locale,
   # then what checks the desktop metadata and makes and tries the packages.

@@ -16,6 +16,9 @@ build=${QUARNEL_BUILD_DIR:-$here/build}
 # builds on a system without them.
 "$here/tools/check_posix_headers.sh"
 
+# The .ts files hold every text marked for translation; the German one is complete.
+"$here/tools/check_translations.sh"
+
 # The desktop entry and the AppStream data as menus and software centres read them.
 desktop-file-validate "$here/data/desktop/org.quarnel_project.Quarnel.desktop"
 appstreamcli validate --no-net "$here/data/desktop/org.quarnel_project.Quarnel.metainfo.xml"

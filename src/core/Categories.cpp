@@ -3,23 +3,26 @@
 #include "core/AccessKeys.h"
 #include "core/TextRules.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 const std::vector<Category> &categoryTable()
 {
-    // In CategoryId's order.
+    // In CategoryId's order. The captions are English here (they match the
+    // menus' settings and searches); the window translates them on show.
     static const std::vector<Category> table = {
-        {"All", "CNSTR;TANK;SPECIAL;SHIP;WATER;ENERGY;METAL;PLANT;KBOT;FORT;VTOL;COMMANDER"},
-        {"Commanders", "COMMANDER"},
-        {"Aircraft", "VTOL"},
-        {"Defenses", "FORT"},
-        {"Kbots", "KBOT"},
-        {"Plants", "PLANT"},
-        {"Resources", "ENERGY;METAL;"},
-        {"Navy", "SHIP;WATER"},
-        {"Specials", "SPECIAL"},
-        {"Vehicles", "TANK"},
-        {"Workers", "CNSTR"},
+        {QT_TRANSLATE_NOOP("Category", "All"),
+         "CNSTR;TANK;SPECIAL;SHIP;WATER;ENERGY;METAL;PLANT;KBOT;FORT;VTOL;COMMANDER"},
+        {QT_TRANSLATE_NOOP("Category", "Commanders"), "COMMANDER"},
+        {QT_TRANSLATE_NOOP("Category", "Aircraft"), "VTOL"},
+        {QT_TRANSLATE_NOOP("Category", "Defenses"), "FORT"},
+        {QT_TRANSLATE_NOOP("Category", "Kbots"), "KBOT"},
+        {QT_TRANSLATE_NOOP("Category", "Plants"), "PLANT"},
+        {QT_TRANSLATE_NOOP("Category", "Resources"), "ENERGY;METAL;"},
+        {QT_TRANSLATE_NOOP("Category", "Navy"), "SHIP;WATER"},
+        {QT_TRANSLATE_NOOP("Category", "Specials"), "SPECIAL"},
+        {QT_TRANSLATE_NOOP("Category", "Vehicles"), "TANK"},
+        {QT_TRANSLATE_NOOP("Category", "Workers"), "CNSTR"},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include "core/SystemFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <atomic>
@@ -26,9 +27,9 @@ QString errnoText(int error)
 
 ReadResult openFailure(const QString &path, const QString &reason)
 {
-    return ReadResult::failure(
-        ReadResult::Open, reason,
-        QStringLiteral("Could not open '%1': %2.").arg(QDir::toNativeSeparators(path), reason));
+    return ReadResult::failure(ReadResult::Open, reason,
+                               QCoreApplication::translate("FileReader", "Could not open '%1': %2.")
+                                   .arg(QDir::toNativeSeparators(path), reason));
 }
 
 // A regular file open for reading, or a closed one with *result set.
@@ -45,8 +46,11 @@ SystemFile openRegular(const QString &path, ReadResult *result, qint64 *size)
 ReadResult tooLarge(const QString &path, qint64 maxBytes)
 {
     return ReadResult::failure(
-        ReadResult::TooLarge, QStringLiteral("it is larger than %1").arg(byteSizeText(maxBytes)),
-        QStringLiteral("Could not read '%1': it is larger than %2, the most that is read.")
+        ReadResult::TooLarge,
+        QCoreApplication::translate("FileReader", "it is larger than %1")
+            .arg(byteSizeText(maxBytes)),
+        QCoreApplication::translate(
+            "FileReader", "Could not read '%1': it is larger than %2, the most that is read.")
             .arg(QDir::toNativeSeparators(path), byteSizeText(maxBytes)));
 }
 
@@ -73,15 +77,15 @@ QString notAFileReason(FileKind kind)
 {
     switch (kind) {
     case FileKind::Folder:
-        return QStringLiteral("it is a folder, not a file");
+        return QCoreApplication::translate("FileReader", "it is a folder, not a file");
     case FileKind::Device:
-        return QStringLiteral("it is a device, not a file");
+        return QCoreApplication::translate("FileReader", "it is a device, not a file");
     case FileKind::Pipe:
-        return QStringLiteral("it is a pipe, not a file");
+        return QCoreApplication::translate("FileReader", "it is a pipe, not a file");
     case FileKind::Socket:
-        return QStringLiteral("it is a socket, not a file");
+        return QCoreApplication::translate("FileReader", "it is a socket, not a file");
     default:
-        return QStringLiteral("it is not a regular file");
+        return QCoreApplication::translate("FileReader", "it is not a regular file");
     }
 }
 
@@ -124,9 +128,10 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, QByteArray *con
         const qint64 n = reads ? reads->read(file, out.data() + total, capacity - total, &e)
                                : file.read(out.data() + total, capacity - total, &e);
         if (n < 0) {
-            return ReadResult::failure(ReadResult::Read, errnoText(e),
-                                       QStringLiteral("Could not read '%1': %2.")
-                                           .arg(QDir::toNativeSeparators(path), errnoText(e)));
+            return ReadResult::failure(
+                ReadResult::Read, errnoText(e),
+                QCoreApplication::translate("FileReader", "Could not read '%1': %2.")
+                    .arg(QDir::toNativeSeparators(path), errnoText(e)));
         }
         if (n == 0)
             break;

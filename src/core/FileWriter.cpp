@@ -3,6 +3,7 @@
 #include "core/FileReader.h"
 #include "core/SystemFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -186,8 +187,8 @@ Result FileWriter::fail(const QString &reason)
 {
     m_reason = reason;
     cancel();
-    return Result::failure(
-        QStringLiteral("Could not save '%1': %2.").arg(QDir::toNativeSeparators(m_path), reason));
+    return Result::failure(QCoreApplication::translate("FileWriter", "Could not save '%1': %2.")
+                               .arg(QDir::toNativeSeparators(m_path), reason));
 }
 
 Result FileWriter::failErrno(int error)
@@ -231,7 +232,7 @@ Result FileWriter::open()
                 return fail(notAFileReason(st.kind));
             // A rename would replace a file the user protected.
             if (!mayWrite(m_target))
-                return fail(QStringLiteral("the file is read-only"));
+                return fail(QCoreApplication::translate("FileWriter", "the file is read-only"));
             existing = true;
             keepMode = st.permissions;
             break;
@@ -262,7 +263,7 @@ Result FileWriter::open()
     }
     if (!m_unnamed && !createTemporary(folder, file, &e)) {
         if (e == ENOENT || e == ENOTDIR)
-            return fail(QStringLiteral("the folder '%1' does not exist")
+            return fail(QCoreApplication::translate("FileWriter", "the folder '%1' does not exist")
                             .arg(QDir::toNativeSeparators(folder)));
         return failErrno(e);
     }
@@ -359,7 +360,7 @@ Result FileWriter::commit()
                 e = EEXIST;
             if (e == EEXIST) {
                 m_kept = true;
-                return fail(QStringLiteral("the file exists"));
+                return fail(QCoreApplication::translate("FileWriter", "the file exists"));
             }
             // No hard links on this file system, and nothing is there.
             if (!renameFile(m_temporary, m_target, &e))

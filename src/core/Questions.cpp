@@ -1,5 +1,6 @@
 #include "core/Questions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 bool openOrReport(Questions &questions, const QUrl &url)
@@ -9,7 +10,9 @@ bool openOrReport(Questions &questions, const QUrl &url)
     questions.beep();
     const QString target =
         url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
-    questions.message(QStringLiteral("Nothing on this system could open '%1'.").arg(target),
-                      Questions::Buttons::Ok, Questions::Icon::Exclamation);
+    questions.message(
+        QCoreApplication::translate("Questions", "Nothing on this system could open '%1'.")
+            .arg(target),
+        Questions::Buttons::Ok, Questions::Icon::Exclamation);
     return false;
 }

@@ -4,6 +4,7 @@
 #include "core/Questions.h"
 #include "core/SystemFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 #include <cerrno>
@@ -151,9 +152,10 @@ void reportUnreadSettings(const SettingsStore &settings, Questions &questions)
     if (settings.notReadReason().isEmpty())
         return;
     questions.message(
-        QStringLiteral("The settings file %1 was not read: %2. Quarnel starts with "
-                       "the default options and does not write that file until "
-                       "it ends.")
+        QCoreApplication::translate("SettingsStore",
+                                    "The settings file %1 was not read: %2. Quarnel starts with "
+                                    "the default options and does not write that file until "
+                                    "it ends.")
             .arg(QDir::toNativeSeparators(settings.fileName()), settings.notReadReason()),
         Questions::Buttons::Ok, Questions::Icon::Exclamation);
 }

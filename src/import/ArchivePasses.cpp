@@ -11,6 +11,7 @@
 #include "import/UnitsFolder.h"
 #include "import/ZipPackage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -510,7 +511,7 @@ void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &un
     }
     unzip.onArchiveOpened = nullptr;
     unzip.cancelled = nullptr;
-    progress.setStatus(QStringLiteral("Processing units..."));
+    progress.setStatus(QCoreApplication::translate("ArchivePasses", "Processing units..."));
 }
 
 void unzipProgress(Progress &progress, const ZipPackage &unzip, int, const QString &message)
@@ -519,8 +520,8 @@ void unzipProgress(Progress &progress, const ZipPackage &unzip, int, const QStri
         return;
     // Blanks only: a tab or line break at either end belongs to the name.
     const QString name = fromCp1252(properCase(toCp1252(trimBlanks(fileNameOf(message)))));
-    progress.setStatus(QStringLiteral("Unpacking '") + name + QStringLiteral("' from '") +
-                       unzip.zipFile() + QStringLiteral("' ..."));
+    progress.setStatus(QCoreApplication::translate("ArchivePasses", "Unpacking '%1' from '%2' ...")
+                           .arg(name, unzip.zipFile()));
     progress.setValue(progress.value() + 1);
     progress.repaint();
 }

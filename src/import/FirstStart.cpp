@@ -7,6 +7,7 @@
 #include "core/Startup.h"
 #include "import/UnitLoader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -103,7 +104,8 @@ bool takeFirstStart(Definitions &defs, SettingsStore &settings, Progress &progre
             return false;
         case FirstStartWay::Game:
             if (!QFileInfo(choice.folder).isDir()) {
-                tell(questions, QStringLiteral("The game folder '%1' does not exist.")
+                tell(questions, QCoreApplication::translate("FirstStart",
+                                                            "The game folder '%1' does not exist.")
                                     .arg(QDir::toNativeSeparators(choice.folder)));
                 continue;
             }
@@ -120,7 +122,8 @@ bool takeFirstStart(Definitions &defs, SettingsStore &settings, Progress &progre
             break;
         case FirstStartWay::Folder:
             if (!QFileInfo(unitsIn(choice.folder)).isDir()) {
-                tell(questions, QStringLiteral("The folder '%1' holds no Units folder.")
+                tell(questions, QCoreApplication::translate(
+                                    "FirstStart", "The folder '%1' holds no Units folder.")
                                     .arg(QDir::toNativeSeparators(choice.folder)));
                 continue;
             }
@@ -129,7 +132,8 @@ bool takeFirstStart(Definitions &defs, SettingsStore &settings, Progress &progre
         case FirstStartWay::Sample:
             if (!copySample(places.sampleSource, sampleProgramFolder(places))) {
                 tell(questions,
-                     QStringLiteral("The sample units could not be copied from '%1' to '%2'.")
+                     QCoreApplication::translate(
+                         "FirstStart", "The sample units could not be copied from '%1' to '%2'.")
                          .arg(QDir::toNativeSeparators(places.sampleSource),
                               QDir::toNativeSeparators(sampleProgramFolder(places))));
                 continue;
@@ -142,7 +146,8 @@ bool takeFirstStart(Definitions &defs, SettingsStore &settings, Progress &progre
             tell(questions, skippedUnitsMessage(defs, report));
         if (defs.sideCount() > 0)
             return true;
-        tell(questions, QStringLiteral("No units found in '%1'.").arg(defs.unitsDir()));
+        tell(questions, QCoreApplication::translate("FirstStart", "No units found in '%1'.")
+                            .arg(defs.unitsDir()));
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include "import/UnitsFolder.h"
 #include "import/ZipPackage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -46,7 +47,8 @@ bool takeImportLock(ProcessLock &lock, const Definitions &defs, Progress &progre
     const ProcessLock::Outcome first = lock.tryLock();
     if (first != ProcessLock::Outcome::Busy)
         return first == ProcessLock::Outcome::Locked;
-    const QString waiting = QStringLiteral("Waiting for another import into '%1' to finish...")
+    const QString waiting = QCoreApplication::translate(
+                                "ImportRun", "Waiting for another import into '%1' to finish...")
                                 .arg(QDir::toNativeSeparators(defs.unitsDir()));
     progress.setStatus(waiting);
     progress.repaint();

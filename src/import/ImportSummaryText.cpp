@@ -1,5 +1,6 @@
 #include "import/ImportSummaryText.h"
 
+#include <QCoreApplication>
 #include <numeric>
 
 bool importSummaryTells(const ImportSummary &summary)
@@ -15,19 +16,24 @@ QString skipReasonText(SkipReason reason)
     // Every reason needs its text: a new one is named here by the compiler.
     switch (reason) {
     case SkipReason::NotPlainName:
-        return QStringLiteral("a name that could leave the Units folder");
+        return QCoreApplication::translate("ImportSummaryText",
+                                           "a name that could leave the Units folder");
     case SkipReason::TooLarge:
-        return QStringLiteral("larger than the cap for its kind");
+        return QCoreApplication::translate("ImportSummaryText", "larger than the cap for its kind");
     case SkipReason::PackageBound:
-        return QStringLiteral("left out of a package that unpacks to more than its limit");
+        return QCoreApplication::translate(
+            "ImportSummaryText", "left out of a package that unpacks to more than its limit");
     case SkipReason::DecodeBudget:
-        return QStringLiteral("its archive's files would unpack to more than the cap");
+        return QCoreApplication::translate("ImportSummaryText",
+                                           "its archive's files would unpack to more than the cap");
     case SkipReason::Encrypted:
-        return QStringLiteral("encrypted (no password is asked for)");
+        return QCoreApplication::translate("ImportSummaryText",
+                                           "encrypted (no password is asked for)");
     case SkipReason::NotUnitFile:
-        return QStringLiteral("a package's file that is neither a unit file nor a picture");
+        return QCoreApplication::translate(
+            "ImportSummaryText", "a package's file that is neither a unit file nor a picture");
     }
-    return QStringLiteral("another reason");
+    return QCoreApplication::translate("ImportSummaryText", "another reason");
 }
 
 QStringList importSummaryLines(const ImportSummary &summary)
@@ -37,14 +43,18 @@ QStringList importSummaryLines(const ImportSummary &summary)
         if (count > 0)
             lines << QStringLiteral("%1: %2").arg(what).arg(count);
     };
-    add(summary.taken, QStringLiteral("Taken, new in Units"));
-    add(summary.replaced, QStringLiteral("Replaced with the source's bytes"));
-    add(summary.unchanged, QStringLiteral("Left as they were"));
+    add(summary.taken, QCoreApplication::translate("ImportSummaryText", "Taken, new in Units"));
+    add(summary.replaced,
+        QCoreApplication::translate("ImportSummaryText", "Replaced with the source's bytes"));
+    add(summary.unchanged, QCoreApplication::translate("ImportSummaryText", "Left as they were"));
     for (std::size_t r = 0; r < kSkipReasons; ++r)
-        add(summary.skipped[r],
-            QStringLiteral("Skipped, ") + skipReasonText(static_cast<SkipReason>(r)));
-    add(summary.writeFailures, QStringLiteral("Skipped, could not be written"));
-    add(summary.unreadable, QStringLiteral("Archives and packages not read, or only in part"));
+        add(summary.skipped[r], QCoreApplication::translate("ImportSummaryText", "Skipped, %1")
+                                    .arg(skipReasonText(static_cast<SkipReason>(r))));
+    add(summary.writeFailures,
+        QCoreApplication::translate("ImportSummaryText", "Skipped, could not be written"));
+    add(summary.unreadable,
+        QCoreApplication::translate("ImportSummaryText",
+                                    "Archives and packages not read, or only in part"));
     if (!summary.stoppedBy.isEmpty())
         lines << summary.stoppedBy;
     return lines;

@@ -8,6 +8,7 @@
 #include "profiles/NameTable.h"
 #include "profiles/ProfileFormat.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -136,7 +137,8 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
 
 void startStatus(Progress &progress, const QString &path)
 {
-    progress.setStatus(QStringLiteral("Processing... '") + fileNameOf(path) + QStringLiteral("'"));
+    progress.setStatus(
+        QCoreApplication::translate("AiProfileReader", "Processing... '%1'").arg(fileNameOf(path)));
     progress.setValue(0);
     progress.repaint();
 }
@@ -146,8 +148,9 @@ Result loadFromDevice(Definitions &defs, QIODevice &device, const QString &path,
 {
     startStatus(progress, path);
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
-        return Result::failure(QStringLiteral("Could not open '%1': %2.")
-                                   .arg(displayPath(path), device.errorString()));
+        return Result::failure(
+            QCoreApplication::translate("AiProfileReader", "Could not open '%1': %2.")
+                .arg(displayPath(path), device.errorString()));
     QByteArray content;
     if (const Result read = readWhole(device, path, &content); !read)
         return read;

@@ -7,6 +7,7 @@
 #include "core/Version.h"
 #include "profiles/BuildSet.h"
 
+#include <QCoreApplication>
 #include <array>
 #include <cmath>
 
@@ -128,7 +129,8 @@ Result saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &bui
     progress.show();
     progress.setValue(0);
     progress.setMaximum(100);
-    progress.setStatus(QStringLiteral("Saving ... '") + fileNameOf(fileName) + QStringLiteral("'"));
+    progress.setStatus(QCoreApplication::translate("AiProfileWriter", "Saving ... '%1'")
+                           .arg(fileNameOf(fileName)));
     const QByteArray text = aiProfileText(defs, date, &progress);
     Result result = writeWhole(profile, text, fileName);
     if (result)

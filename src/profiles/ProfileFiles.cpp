@@ -2,6 +2,7 @@
 
 #include "core/FileReader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +18,8 @@ Result readWhole(QIODevice &device, const QString &fileName, QByteArray *content
 {
     auto failure = [&](const QString &reason) {
         return Result::failure(
-            QStringLiteral("Could not read '%1': %2.").arg(displayPath(fileName), reason));
+            QCoreApplication::translate("ProfileFiles", "Could not read '%1': %2.")
+                .arg(displayPath(fileName), reason));
     };
     QByteArray out;
     qint64 expected = 0;
@@ -28,7 +30,8 @@ Result readWhole(QIODevice &device, const QString &fileName, QByteArray *content
     qsizetype chunk = qsizetype(std::clamp<qint64>(expected + 1, 1 << 16, limit));
     for (;;) {
         if (total >= limit)
-            return failure(QStringLiteral("it is larger than %1, the most that is read")
+            return failure(QCoreApplication::translate(
+                               "ProfileFiles", "it is larger than %1, the most that is read")
                                .arg(byteSizeText(kMaxProfileFileBytes)));
         // Grow only a full buffer: the one spare byte of a file of known size
         // then sees the end without copying the whole text again.
@@ -63,9 +66,11 @@ Result writeWhole(QIODevice &device, const QByteArray &bytes, const QString &fil
         if (n <= 0) {
             QString reason = device.errorString();
             if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
-                reason = QStringLiteral("the data could not be written");
+                reason =
+                    QCoreApplication::translate("ProfileFiles", "the data could not be written");
             return Result::failure(
-                QStringLiteral("Could not save '%1': %2.").arg(displayPath(fileName), reason));
+                QCoreApplication::translate("ProfileFiles", "Could not save '%1': %2.")
+                    .arg(displayPath(fileName), reason));
         }
         done += qsizetype(n);
     }

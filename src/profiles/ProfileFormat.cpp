@@ -3,6 +3,7 @@
 #include "profiles/AiProfileReader.h"
 #include "profiles/ProfileFindings.h"
 
+#include <QCoreApplication>
 #include <QLatin1String>
 
 namespace {
@@ -38,7 +39,9 @@ Result formatForFilter(int index, ProfileFormat *format)
 {
     if (index < 0 || index >= profileFormatCount)
         return Result::failure(
-            QStringLiteral("The chosen file type (filter %1) names no profile format.").arg(index));
+            QCoreApplication::translate("ProfileFormat",
+                                        "The chosen file type (filter %1) names no profile format.")
+                .arg(index));
     *format = kFormats[size_t(index)].format;
     return Result::success();
 }

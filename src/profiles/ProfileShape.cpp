@@ -3,6 +3,7 @@
 #include "core/TextRules.h"
 #include "profiles/ProfileFiles.h"
 
+#include <QCoreApplication>
 #include <array>
 
 namespace {
@@ -56,5 +57,7 @@ QString notAProfileNote(const QString &path)
 
 QString notAProfileMessage(const QString &fileName)
 {
-    return QStringLiteral("'%1' holds no Weight or Limit line; is it an AI profile?").arg(fileName);
+    return QCoreApplication::translate("ProfileShape",
+                                       "'%1' holds no Weight or Limit line; is it an AI profile?")
+        .arg(fileName);
 }

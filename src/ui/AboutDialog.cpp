@@ -29,7 +29,7 @@ QLabel *linkLabel(const QString &text, QWidget *parent)
 
 QString AboutDialog::versionText()
 {
-    return QStringLiteral("Version ") + QLatin1String(quarnelVersion);
+    return tr("Version %1").arg(QLatin1String(quarnelVersion));
 }
 
 QString AboutDialog::mailLink()

@@ -7,6 +7,7 @@
 #include "ui/BusyCursor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -40,7 +41,8 @@ BuildSetDialog::BuildSetDialog(Definitions &defs, QWidget *parent, const QString
     resize(320, 420);
 
     for (const Category &c : categoryTable())
-        cboType->addItem(tr(c.caption), QString::fromLatin1(c.caption));
+        cboType->addItem(QCoreApplication::translate("Category", c.caption),
+                         QString::fromLatin1(c.caption));
 
     connect(cboType, &QComboBox::currentIndexChanged, this, &BuildSetDialog::cboType_Click);
     connect(lstMain, &QListWidget::itemChanged, this, &BuildSetDialog::lstMain_ItemCheck);

@@ -16,6 +16,7 @@
 #include "ui/Twips.h"
 #include "ui/UnitPanel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,20 +34,23 @@ constexpr int kLayoutPanelHeight = 1350; // ... and as the layout re-stacks it
 
 QString allQuestion()
 {
-    return QStringLiteral("This process may take a few minutes to complete and may cause your "
-                          "system to not respond temporarily.\r\n\r\nContinue?");
+    return QCoreApplication::translate(
+        "CategoryView", "This process may take a few minutes to complete and may cause your "
+                        "system to not respond temporarily.\r\n\r\nContinue?");
 }
 
 QString lowResourcesQuestion()
 {
-    return QStringLiteral("Not all units have been loaded due to decrease in available "
-                          "resources.\r\n\r\nYES to display currently loaded unit\r\nNO to "
-                          "attempt to finish all units\r\n\r\nDisplay currently loaded units?");
+    return QCoreApplication::translate(
+        "CategoryView", "Not all units have been loaded due to decrease in available "
+                        "resources.\r\n\r\nYES to display currently loaded unit\r\nNO to "
+                        "attempt to finish all units\r\n\r\nDisplay currently loaded units?");
 }
 
 QString outOfMemoryMessage()
 {
-    return QStringLiteral("Not enough system resources (GDI) to finish operation.");
+    return QCoreApplication::translate("CategoryView",
+                                       "Not enough system resources (GDI) to finish operation.");
 }
 
 } // namespace

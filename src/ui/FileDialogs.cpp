@@ -5,6 +5,7 @@
 #include "core/SettingsStore.h"
 #include "profiles/ProfileFormat.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,7 +19,8 @@ Result chooseProfile(Questions &questions, const QString &folder, QString *path,
                      ProfileFormat *format)
 {
     int chosen = 0;
-    *path = questions.openFileName(QStringLiteral("Open"), folder, profileOpenFilters(), &chosen);
+    *path = questions.openFileName(QCoreApplication::translate("FileDialogs", "Open"), folder,
+                                   profileOpenFilters(), &chosen);
     if (path->isEmpty())
         return Result::success();
     return formatForFilter(chosen, format);

@@ -1,5 +1,6 @@
 #include "ui/FindUnitDialog.h"
 
+#include "core/AccessKeys.h"
 #include "core/Categories.h"
 #include "core/Definitions.h"
 #include "core/TextRules.h"
@@ -27,8 +28,8 @@ QString categoryCaption(const QByteArray &tedClass)
     const int item = typeMenuIndexOf(tedClass);
     if (item < 0)
         return QCoreApplication::translate("FindUnitDialog", "(none)");
-    QString caption = typeMenuCaptions()[std::size_t(item)];
-    return caption.remove(QLatin1Char('&'));
+    return QCoreApplication::translate(
+        "Category", withoutAccessKey(typeMenuCaptions()[std::size_t(item)]).toLatin1().constData());
 }
 
 } // namespace

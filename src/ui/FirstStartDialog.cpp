@@ -13,11 +13,11 @@ FirstStartDialog::FirstStartDialog(Questions &questions, const QString &unitsDir
     : QDialog(parent), m_questions(questions), m_gameGuess(gameGuess)
 {
     setObjectName(QStringLiteral("frmFirstStart"));
-    setWindowTitle(QStringLiteral("Welcome to Quarnel"));
-    lblWelcome = new QLabel(
-        QStringLiteral("No units were found in '%1'. Where should Quarnel take its units from?")
-            .arg(QDir::toNativeSeparators(unitsDir)),
-        this);
+    setWindowTitle(tr("Welcome to Quarnel"));
+    lblWelcome =
+        new QLabel(tr("No units were found in '%1'. Where should Quarnel take its units from?")
+                       .arg(QDir::toNativeSeparators(unitsDir)),
+                   this);
     lblWelcome->setObjectName(QStringLiteral("lblWelcome"));
     lblWelcome->setWordWrap(true);
     auto button = [this](const char *name, const QString &text) {
@@ -26,10 +26,10 @@ FirstStartDialog::FirstStartDialog(Questions &questions, const QString &unitsDir
         b->setAutoDefault(false);
         return b;
     };
-    cmdGame = button("cmdGame", QStringLiteral("&Import from the game's folder..."));
-    cmdFolder = button("cmdFolder", QStringLiteral("Use a &folder that holds a Units folder..."));
-    cmdSample = button("cmdSample", QStringLiteral("Use the &sample units"));
-    cmdQuit = button("cmdQuit", QStringLiteral("&Quit"));
+    cmdGame = button("cmdGame", tr("&Import from the game's folder..."));
+    cmdFolder = button("cmdFolder", tr("Use a &folder that holds a Units folder..."));
+    cmdSample = button("cmdSample", tr("Use the &sample units"));
+    cmdQuit = button("cmdQuit", tr("&Quit"));
     cmdGame->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -51,16 +51,15 @@ void FirstStartDialog::take(FirstStartWay way, const QString &folder)
 
 void FirstStartDialog::cmdGame_Click()
 {
-    const QString folder =
-        m_questions.folderName(QStringLiteral("Choose the game's folder"), m_gameGuess);
+    const QString folder = m_questions.folderName(tr("Choose the game's folder"), m_gameGuess);
     if (!folder.isEmpty())
         take(FirstStartWay::Game, folder);
 }
 
 void FirstStartDialog::cmdFolder_Click()
 {
-    const QString folder = m_questions.folderName(
-        QStringLiteral("Choose a folder that holds a Units folder"), QDir::homePath());
+    const QString folder =
+        m_questions.folderName(tr("Choose a folder that holds a Units folder"), QDir::homePath());
     if (!folder.isEmpty())
         take(FirstStartWay::Folder, folder);
 }

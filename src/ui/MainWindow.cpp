@@ -358,14 +358,20 @@ void MainWindow::createTypeMenu()
     QMenu *type = addMenu(menuBar(), "mnuType", tr("&Type"));
     const std::vector<QString> &types = typeMenuCaptions();
     mnuTypes.assign(types.size(), nullptr);
+    // The captions in the window's language, given their access keys in the
+    // menu's order as the English ones are.
+    QString taken;
     for (std::size_t i = 0; i < types.size(); ++i) {
         const QString name = QStringLiteral("mnuTypes%1").arg(i);
         if (types[i].isEmpty()) {
             mnuTypes[i] = type->addSeparator();
             mnuTypes[i]->setObjectName(name);
         } else {
-            mnuTypes[i] = addArrayItem(this, type, name, tr(types[i].toLatin1().constData()),
-                                       int(i), &MainWindow::mnuTypes_Click);
+            const QString caption = withAccessKey(
+                QCoreApplication::translate("Category", withoutAccessKey(types[i]).toLatin1()),
+                &taken);
+            mnuTypes[i] =
+                addArrayItem(this, type, name, caption, int(i), &MainWindow::mnuTypes_Click);
         }
     }
 }
@@ -544,7 +550,8 @@ void MainWindow::mnuViewIncludes_Click()
         m_selection.hasCategory() && std::size_t(m_selection.category) < mnuTypes.size()
             ? mnuTypes[std::size_t(m_selection.category)]
             : nullptr;
-    BuildSetDialog dialog(m_defs, this, shown ? shown->text() : QString());
+    BuildSetDialog dialog(
+        m_defs, this, shown ? typeMenuCaptions()[std::size_t(m_selection.category)] : QString());
     const bool ok = dialog.exec() == QDialog::Accepted;
     // The checks took effect at once, so Cancel keeps them too: either way
     // they are one step.

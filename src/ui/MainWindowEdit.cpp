@@ -36,10 +36,10 @@ void MainWindow::pushCatalogueStep(const QString &text, const CatalogueSnapshot 
 
 void MainWindow::mnuViewRandomize_Click()
 {
-    if (m_questions.message(QStringLiteral("This will overwrite current weights and limits.  "
-                                           "Continue?"),
+    if (m_questions.message(tr("This will overwrite current weights and limits.  "
+                               "Continue?"),
                             Questions::Buttons::YesNo, Questions::Icon::Question,
-                            QStringLiteral("Random")) != Questions::Answer::Yes)
+                            tr("Random")) != Questions::Answer::Yes)
         return;
     const CatalogueSnapshot before(m_defs);
     {
@@ -84,8 +84,8 @@ void MainWindow::mnuFileMerge_Click()
 
     storeLastDir(m_settings, path);
     if (merged)
-        m_questions.message(QStringLiteral("Merge complete"), Questions::Buttons::Ok,
-                            Questions::Icon::Information, QStringLiteral("Merge"));
+        m_questions.message(tr("Merge complete"), Questions::Buttons::Ok,
+                            Questions::Icon::Information, tr("Merge"));
 }
 
 void MainWindow::mnuEditFind_Click()

@@ -44,7 +44,7 @@ QString withTxt(QString name)
 
 QString lines(int n)
 {
-    return n == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(n);
+    return n == 1 ? MainWindow::tr("1 line") : MainWindow::tr("%1 lines").arg(n);
 }
 
 // A file name as a menu item's text: an ampersand shows as one.
@@ -59,10 +59,9 @@ bool MainWindow::offerToSave()
 {
     if (!m_changes->modified())
         return true;
-    const Questions::Answer answer = m_questions.message(
-        QStringLiteral("Save Changes to ") + fromCp1252(m_defs.identity.caption) +
-            QStringLiteral(" now?"),
-        Questions::Buttons::YesNoCancel, Questions::Icon::Question, QStringLiteral("Save"));
+    const Questions::Answer answer =
+        m_questions.message(tr("Save Changes to %1 now?").arg(fromCp1252(m_defs.identity.caption)),
+                            Questions::Buttons::YesNoCancel, Questions::Icon::Question, tr("Save"));
     if (answer == Questions::Answer::Cancel)
         return false;
     return answer != Questions::Answer::Yes || saveCurrent();
@@ -147,24 +146,23 @@ void MainWindow::mnuFileSave_Click()
 
 void MainWindow::mnuFileSaveAs_Click()
 {
-    saveAs(QStringLiteral("Save As"));
+    saveAs(tr("Save As"));
 }
 
 bool MainWindow::saveCurrent()
 {
     CurrentFile &file = *m_file;
     if (!file.savesInPlace())
-        return saveAs(QStringLiteral("Save"));
+        return saveAs(tr("Save"));
     if (!file.lossAccepted && file.dropped + file.changed > 0) {
         const Questions::Answer answer = m_questions.message(
-            QStringLiteral("Saving '%1' in place would drop %2 and change %3 of it; "
-                           "File > Check Profile... lists them.\n\n"
-                           "Save over it, or save it under another name?")
+            tr("Saving '%1' in place would drop %2 and change %3 of it; "
+               "File > Check Profile... lists them.\n\n"
+               "Save over it, or save it under another name?")
                 .arg(QFileInfo(file.path).fileName(), lines(file.dropped), lines(file.changed)),
-            Questions::Buttons::SaveSaveAsCancel, Questions::Icon::Exclamation,
-            QStringLiteral("Save"));
+            Questions::Buttons::SaveSaveAsCancel, Questions::Icon::Exclamation, tr("Save"));
         if (answer == Questions::Answer::No)
-            return saveAs(QStringLiteral("Save As"));
+            return saveAs(tr("Save As"));
         if (answer != Questions::Answer::Yes)
             return false;
         file.lossAccepted = true;
@@ -243,8 +241,8 @@ void MainWindow::openRecent(const QString &path, ProfileFormat format)
     if (!QFileInfo(path).isFile()) {
         removeRecentFile(m_settings, path);
         fillRecentMenu();
-        m_questions.message(QStringLiteral("'%1' is no longer there; it is taken off the recent "
-                                           "files.")
+        m_questions.message(tr("'%1' is no longer there; it is taken off the recent "
+                               "files.")
                                 .arg(QDir::toNativeSeparators(path)),
                             Questions::Buttons::Ok, Questions::Icon::Exclamation);
         return;

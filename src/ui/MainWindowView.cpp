@@ -97,7 +97,7 @@ int MainWindow::typeIndexOf(const QString &caption) const
         return ViewSelection::kNoCategory;
     for (std::size_t i = 0; i < mnuTypes.size(); ++i) {
         QAction *item = itemAt(mnuTypes, int(i));
-        if (item && findCategory(item->text()) == wanted)
+        if (item && findCategory(typeMenuCaptions()[i]) == wanted)
             return int(i);
     }
     return ViewSelection::kNoCategory;
@@ -180,8 +180,10 @@ void MainWindow::rememberWindow()
     m_settings.writeWindowValue(QStringLiteral("State"), saveState());
     m_settings.writeWindowValue(QLatin1String(kSideKey), fromCp1252(m_selection.side));
     QAction *type = itemAt(mnuTypes, m_selection.category);
-    m_settings.writeWindowValue(QLatin1String(kCategoryKey),
-                                type ? withoutAccessKey(type->text()) : QString());
+    // The English caption, whatever language the menu speaks.
+    m_settings.writeWindowValue(
+        QLatin1String(kCategoryKey),
+        type ? withoutAccessKey(typeMenuCaptions()[std::size_t(m_selection.category)]) : QString());
 }
 
 void MainWindow::addSideItems()

@@ -64,20 +64,19 @@ MergeDialog::MergeDialog(Definitions &defs, Progress &progress, const QByteArray
     : QDialog(parent), m_defs(defs), m_progress(progress)
 {
     setObjectName(QStringLiteral("frmMerge"));
-    setWindowTitle(QStringLiteral("Merge"));
+    setWindowTitle(tr("Merge"));
     setModal(true);
 
     lblLoad = new QLabel(this);
     lblLoad->setObjectName(QStringLiteral("lblLoad"));
     lblLoad->setWordWrap(true);
-    lblLoad->setText(QStringLiteral("Merging ") + fromCp1252(defs.FileAIName) +
-                     QStringLiteral(" with ") + fromCp1252(aiNameCaption) +
-                     QStringLiteral(".  Please select the traits you would like to use."));
+    lblLoad->setText(tr("Merging %1 with %2.  Please select the traits you would like to use.")
+                         .arg(fromCp1252(defs.FileAIName), fromCp1252(aiNameCaption)));
 
     lstMain = new QListView(this);
     lstMain->setObjectName(QStringLiteral("lstMain"));
-    lstMain->setToolTip(QStringLiteral("Check the side and category whose weights and limits "
-                                       "come from the second profile"));
+    lstMain->setToolTip(tr("Check the side and category whose weights and limits "
+                           "come from the second profile"));
     // Rows of one height: the view never measures every row.
     lstMain->setUniformItemSizes(true);
     m_traits = new MergeTraitModel(mergeTraits(defs), this);
@@ -100,7 +99,7 @@ void MergeDialog::cmdOK_Click()
     hide();
     const QList<QPair<QByteArray, bool>> traits = m_traits->checkedTraits();
     m_progress.show();
-    m_progress.setStatus(QStringLiteral("Merging Hybrid AI..."));
+    m_progress.setStatus(tr("Merging Hybrid AI..."));
     m_progress.setMinimum(0);
     m_progress.setMaximum(int(traits.size()));
     m_progress.setValue(0);

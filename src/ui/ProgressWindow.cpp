@@ -1,6 +1,7 @@
 #include "ui/ProgressWindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -22,7 +23,7 @@ void ProgressWindow::load() const
     m_window->setObjectName(QStringLiteral("frmLoad"));
     m_window->setWindowTitle(progressCaption());
     auto *layout = new QVBoxLayout(m_window);
-    m_statusText = QStringLiteral("Loading....");
+    m_statusText = QCoreApplication::translate("ProgressWindow", "Loading....");
     m_status = new QLabel(m_statusText, m_window);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setMinimumWidth(360);
@@ -33,7 +34,7 @@ void ProgressWindow::load() const
     m_bar->setRange(0, 0);
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
-    m_cancel = new QPushButton(QObject::tr("Cancel"), m_window);
+    m_cancel = new QPushButton(QCoreApplication::translate("ProgressWindow", "Cancel"), m_window);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cancel->setVisible(m_cancelOffered);
     auto *self = const_cast<ProgressWindow *>(this);

@@ -138,9 +138,8 @@ UnitPanel::UnitPanel(Definitions &defs, Questions &questions, QWidget *parent)
     Frame1->setFrameShape(QFrame::StyledPanel);
     Twips::place(Frame1, 0, -15, 3855, 1335);
 
-    lblUnitName =
-        makeLabel(Frame1, "lblUnitName", QString::fromLatin1(UnitPanelState::noUnitCaption), 0, 0,
-                  3900, kCaptionHeight);
+    lblUnitName = makeLabel(Frame1, "lblUnitName", tr(UnitPanelState::noUnitCaption), 0, 0, 3900,
+                            kCaptionHeight);
     imgUnit = makeLabel(Frame1, "imgUnit", QString(), kImgLeft, kImgTop, kImgSize, kImgSize);
     imgUnit->setAutoFillBackground(false);
     imgUnit->setAlignment(Qt::AlignCenter);
@@ -333,10 +332,15 @@ void UnitPanel::sync()
 {
     m_syncing = true;
     const UnitPanelState &s = *m_state;
-    const QString name = fromCp1252(s.unitNameText);
+    // The state keeps the placeholders in English; they are translated here.
+    const QString name = s.unitNameText == UnitPanelState::noUnitCaption
+                             ? tr(UnitPanelState::noUnitCaption)
+                             : fromCp1252(s.unitNameText);
     if (lblUnitName->text() != name)
         lblUnitName->setText(name);
-    imgUnit->setToolTip(fromCp1252(s.imgUnitToolTip));
+    imgUnit->setToolTip(s.imgUnitToolTip == UnitPanelState::noPictureToolTip
+                            ? tr(UnitPanelState::noPictureToolTip)
+                            : fromCp1252(s.imgUnitToolTip));
     showPicture();
     applyColours();
 

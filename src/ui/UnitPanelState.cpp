@@ -5,13 +5,17 @@
 #include "core/TextRules.h"
 #include "imaging/PcxDecoder.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-const char *const UnitPanelState::noUnitCaption = "Unit Name goes here";
+const char *const UnitPanelState::noUnitCaption =
+    QT_TRANSLATE_NOOP("UnitPanel", "Unit Name goes here");
+const char *const UnitPanelState::noPictureToolTip =
+    QT_TRANSLATE_NOOP("UnitPanel", "Unit Pic (If Available)");
 
 namespace {
 
@@ -74,7 +78,7 @@ UnitPanelState::UnitPanelState(Definitions &defs) : m_defs(&defs)
     // Shared with the constants, so a column of thousands of panels copies
     // no text here.
     unitNameText = QByteArray::fromRawData(noUnitCaption, qsizetype(std::strlen(noUnitCaption)));
-    imgUnitToolTip = QByteArrayLiteral("Unit Pic (If Available)");
+    imgUnitToolTip = QByteArray(noPictureToolTip);
 }
 
 const UnitRecord &UnitPanelState::unit() const
@@ -381,7 +385,8 @@ bool UnitPanelState::txtLimit_Commit(bool viaEnter)
 
 QString UnitPanelState::manualEditPrompt() const
 {
-    return QStringLiteral("Please enter a Build Priority for this unit.\r\n\r\n0 to ") +
+    return QCoreApplication::translate(
+               "UnitPanelState", "Please enter a Build Priority for this unit.\r\n\r\n0 to ") +
            fromCp1252(numberText(float(m_defs->OptionValues[optWeightMax])));
 }
 

@@ -33,7 +33,8 @@ struct SliderState {
 // shown unit, whether or not a widget is bound to it at the moment.
 class UnitPanelState {
 public:
-    static const char *const noUnitCaption; // "Unit Name goes here"
+    static const char *const noUnitCaption;    // "Unit Name goes here"
+    static const char *const noPictureToolTip; // "Unit Pic (If Available)"
 
     explicit UnitPanelState(Definitions &defs);
 

@@ -6,6 +6,7 @@
 #include "import/ImportSummaryText.h"
 #include "ui/ProgressWindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -37,23 +38,27 @@ QString importMessage(const Definitions &defs, const ImportSummary &summary,
     if (!importSummaryTells(summary) && notes.isEmpty() && !cancelled)
         return QString();
     QStringList lines;
-    lines << (cancelled ? QStringLiteral("The import into '%1' was cancelled; the files written "
-                                         "before are kept and loaded.")
-                        : QStringLiteral("Import into '%1':"))
+    lines << (cancelled
+                  ? QCoreApplication::translate(
+                        "WindowImport", "The import into '%1' was cancelled; the files written "
+                                        "before are kept and loaded.")
+                  : QCoreApplication::translate("WindowImport", "Import into '%1':"))
                  .arg(QDir::toNativeSeparators(defs.unitsDir()));
     lines << importSummaryLines(summary);
     if (!notes.isEmpty()) {
         lines << QString();
         lines << notes.mid(0, kNotesShown);
         if (notes.size() > kNotesShown)
-            lines << QStringLiteral("... and %1 more.").arg(notes.size() - kNotesShown);
+            lines << QCoreApplication::translate("WindowImport", "... and %1 more.")
+                         .arg(notes.size() - kNotesShown);
     }
     return lines.join(QLatin1Char('\n'));
 }
 
 QString gameDirNotReadMessage(const QString &gameDir)
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "WindowImport",
                "The game folder '%1' was not read: \"Look for new units?\" is off in "
                "the Options (View menu), so start-up imports nothing. Turn it on to take in the "
                "game's units at the next start.")
