@@ -62,6 +62,92 @@
     </message>
 </context>
 <context>
+    <name>BuildMixChart</name>
+    <message>
+        <source>Easy</source>
+        <translation>Leicht</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Hard</source>
+        <translation>Schwer</translation>
+    </message>
+    <message>
+        <source>%1 (%2 %)</source>
+        <translation>%1 (%2 %)</translation>
+    </message>
+    <message>
+        <source>%1: no included units</source>
+        <translation>%1: keine aufgenommenen Einheiten</translation>
+    </message>
+    <message>
+        <source>%1: 1 included unit, total weight %2</source>
+        <translation>%1: 1 aufgenommene Einheit, Gesamtgewicht %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 included units, total weight %3</source>
+        <translation>%1: %2 aufgenommene Einheiten, Gesamtgewicht %3</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation>Abschnitt</translation>
+    </message>
+    <message>
+        <source>Share of weight</source>
+        <translation>Anteil am Gewicht</translation>
+    </message>
+    <message>
+        <source>In no section (not saved)</source>
+        <translation>In keinem Abschnitt (nicht gespeichert)</translation>
+    </message>
+    <message>
+        <source>No units</source>
+        <translation>Keine Einheiten</translation>
+    </message>
+</context>
+<context>
+    <name>BuildMixWindow</name>
+    <message>
+        <source>Build Mix</source>
+        <translation>Baumix</translation>
+    </message>
+    <message>
+        <source>A share is the part of a side&apos;s total weight that a section&apos;s included units hold: how strongly the profile leans, not what the game will build.</source>
+        <translation>Ein Anteil ist der Teil des Gesamtgewichts einer Seite, den die aufgenommenen Einheiten eines Abschnitts tragen: wie stark das Profil dorthin neigt, nicht was das Spiel bauen wird.</translation>
+    </message>
+    <message>
+        <source>Export &amp;PNG...</source>
+        <translation>Als &amp;PNG exportieren...</translation>
+    </message>
+    <message>
+        <source>Export &amp;SVG...</source>
+        <translation>Als &amp;SVG exportieren...</translation>
+    </message>
+    <message>
+        <source>This build of Quarnel writes PNG pictures only</source>
+        <translation>Diese Ausgabe von Quarnel schreibt nur PNG-Bilder</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>This build of Quarnel has no SVG support (Qt SVG was missing when it was built). Export as PNG instead.</source>
+        <translation>Diese Ausgabe von Quarnel kann kein SVG schreiben (Qt SVG fehlte beim Bauen). Exportieren Sie stattdessen als PNG.</translation>
+    </message>
+    <message>
+        <source>Export as SVG</source>
+        <translation>Als SVG exportieren</translation>
+    </message>
+    <message>
+        <source>Export as PNG</source>
+        <translation>Als PNG exportieren</translation>
+    </message>
+</context>
+<context>
     <name>BuildSetDialog</name>
     <message>
         <source>Build Set</source>
@@ -195,6 +281,73 @@ Die bisher geladenen Einheiten anzeigen?</translation>
 A save keeps every line of it.</source>
         <translation>%1
 Beim Speichern bleibt jede Zeile erhalten.</translation>
+    </message>
+    <message>
+        <source>%1
+%2</source>
+        <translation>%1
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>CompareDialog</name>
+    <message>
+        <source>Compare With</source>
+        <translation>Vergleichen mit</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation>Abschnitt</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Here</source>
+        <translation>Hier</translation>
+    </message>
+    <message>
+        <source>There</source>
+        <translation>Dort</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the selected rows as tab-separated text</source>
+        <translation>Die gewählten Zeilen als tabulatorgetrennten Text kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Take Theirs</source>
+        <translation>&amp;Deren übernehmen</translation>
+    </message>
+    <message>
+        <source>Give the selected units the other profile&apos;s values</source>
+        <translation>Den gewählten Einheiten die Werte des anderen Profils geben</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>%1
+A save of each would write the same.</source>
+        <translation>%1
+Beide würden gleich gespeichert.</translation>
     </message>
     <message>
         <source>%1
@@ -703,6 +856,22 @@ Die Datei überschreiben oder unter einem anderen Namen speichern?</translation>
         <source>%1 lines</source>
         <translation>%1 Zeilen</translation>
     </message>
+    <message>
+        <source>Com&amp;pare With...</source>
+        <translation>&amp;Vergleichen mit...</translation>
+    </message>
+    <message>
+        <source>&amp;Table...</source>
+        <translation>&amp;Tabelle...</translation>
+    </message>
+    <message>
+        <source>Build &amp;Mix...</source>
+        <translation>Bau&amp;mix...</translation>
+    </message>
+    <message>
+        <source>Take Theirs</source>
+        <translation>Deren übernehmen</translation>
+    </message>
 </context>
 <context>
     <name>MergeDialog</name>
@@ -983,6 +1152,180 @@ Die Datei überschreiben oder unter einem anderen Namen speichern?</translation>
         <translation>Bitte geben Sie eine Baupriorität für diese Einheit ein.<byte value="xd"/>
 <byte value="xd"/>
 0 bis </translation>
+    </message>
+</context>
+<context>
+    <name>UnitTableModel</name>
+    <message>
+        <source>(none)</source>
+        <translation>(keiner)</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>UnitName</source>
+        <translation>UnitName</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation>Abschnitt</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Gewicht</translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>Included</source>
+        <translation>Aufgenommen</translation>
+    </message>
+</context>
+<context>
+    <name>UnitTableWindow</name>
+    <message>
+        <source>Units</source>
+        <translation>Einheiten</translation>
+    </message>
+    <message>
+        <source>Set &amp;Weight...</source>
+        <translation>&amp;Gewicht setzen...</translation>
+    </message>
+    <message>
+        <source>Set &amp;Limit...</source>
+        <translation>&amp;Limit setzen...</translation>
+    </message>
+    <message>
+        <source>&amp;Scale Weights by...</source>
+        <translation>Gewichte &amp;skalieren mit...</translation>
+    </message>
+    <message>
+        <source>&amp;Include</source>
+        <translation>&amp;Aufnehmen</translation>
+    </message>
+    <message>
+        <source>E&amp;xclude</source>
+        <translation>A&amp;usschließen</translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Name, UnitName or description</source>
+        <translation>Name, UnitName oder Beschreibung</translation>
+    </message>
+    <message>
+        <source>All sides</source>
+        <translation>Alle Seiten</translation>
+    </message>
+    <message>
+        <source>All sections</source>
+        <translation>Alle Abschnitte</translation>
+    </message>
+    <message>
+        <source>Section: %1</source>
+        <translation>Abschnitt: %1</translation>
+    </message>
+    <message>
+        <source>Category: %1</source>
+        <translation>Kategorie: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 units</source>
+        <translation>%1 von %2 Einheiten</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number.</source>
+        <translation>„%1“ ist keine Zahl.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Build Priority (Weight) for the %n selected units, 0 to %1:</source>
+        <translation>
+            <numerusform>Bau-Priorität (Gewicht) für die gewählte Einheit, 0 bis %1:</numerusform>
+            <numerusform>Bau-Priorität (Gewicht) für die %n gewählten Einheiten, 0 bis %1:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Set Weight</source>
+        <translation>Gewicht setzen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Set Weight of %n units</source>
+        <translation>
+            <numerusform>Gewicht einer Einheit setzen</numerusform>
+            <numerusform>Gewicht von %n Einheiten setzen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Limit for the %n selected units, 0 to %1:</source>
+        <translation>
+            <numerusform>Limit für die gewählte Einheit, 0 bis %1:</numerusform>
+            <numerusform>Limit für die %n gewählten Einheiten, 0 bis %1:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Set Limit</source>
+        <translation>Limit setzen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Set Limit of %n units</source>
+        <translation>
+            <numerusform>Limit einer Einheit setzen</numerusform>
+            <numerusform>Limit von %n Einheiten setzen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Multiply the Weights of the %n selected units by:</source>
+        <translation>
+            <numerusform>Das Gewicht der gewählten Einheit multiplizieren mit:</numerusform>
+            <numerusform>Die Gewichte der %n gewählten Einheiten multiplizieren mit:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Scale Weights</source>
+        <translation>Gewichte skalieren</translation>
+    </message>
+    <message numerus="yes">
+        <source>Scale Weights of %n units</source>
+        <translation>
+            <numerusform>Gewicht einer Einheit skalieren</numerusform>
+            <numerusform>Gewichte von %n Einheiten skalieren</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Include %1</source>
+        <translation>%1 aufnehmen</translation>
+    </message>
+    <message>
+        <source>Exclude %1</source>
+        <translation>%1 ausschließen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Include %n units</source>
+        <translation>
+            <numerusform>Eine Einheit aufnehmen</numerusform>
+            <numerusform>%n Einheiten aufnehmen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Exclude %n units</source>
+        <translation>
+            <numerusform>Eine Einheit ausschließen</numerusform>
+            <numerusform>%n Einheiten ausschließen</numerusform>
+        </translation>
     </message>
 </context>
 <context>
