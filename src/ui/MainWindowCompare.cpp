@@ -53,9 +53,12 @@ void MainWindow::mnuFileCompare_Click()
             m_compare->refresh();
         };
         // Every edit, undo and redo may change what differs.
-        connect(m_undo, &QUndoStack::indexChanged, m_compare, [this] {
-            if (m_compare->isVisible())
-                m_compare->refresh();
+        // The dialog itself, not this window, is captured: the stack also
+        // signals while the window's children are being destroyed.
+        CompareDialog *dialog = m_compare;
+        connect(m_undo, &QUndoStack::indexChanged, dialog, [dialog] {
+            if (dialog->isVisible())
+                dialog->refresh();
         });
     }
     m_compare->compareWith(path, std::move(other));
