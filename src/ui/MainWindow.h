@@ -180,6 +180,10 @@ private:
 
     // MainWindowEdit.cpp
     void mnuViewRandomize_Click();
+    // A second profile to read (Merge, Compare With): false when the dialog
+    // was cancelled or its filter is unknown (said so); the dialogs' folder
+    // follows the file.
+    bool chooseOtherProfile(QString *path, ProfileFormat *format);
     void mnuFileMerge_Click();
     void mnuEditFind_Click();
 

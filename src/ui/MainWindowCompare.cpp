@@ -16,13 +16,8 @@ void MainWindow::mnuFileCompare_Click()
 {
     QString path;
     ProfileFormat format = ProfileFormat::AiText;
-    if (const Result chosen = chooseProfile(m_questions, cdlMainInitDir, &path, &format); !chosen) {
-        m_questions.message(chosen.error, Questions::Buttons::Ok, Questions::Icon::Exclamation);
+    if (!chooseOtherProfile(&path, &format))
         return;
-    }
-    if (path.isEmpty())
-        return;
-    cdlMainInitDir = QFileInfo(path).absolutePath();
 
     // A copy of the catalogue and the options takes the other profile as
     // Open would, its build-set file too; the window's records, merge table

@@ -50,17 +50,24 @@ void MainWindow::mnuViewRandomize_Click()
     refreshView();
 }
 
+bool MainWindow::chooseOtherProfile(QString *path, ProfileFormat *format)
+{
+    if (const Result chosen = chooseProfile(m_questions, cdlMainInitDir, path, format); !chosen) {
+        m_questions.message(chosen.error, Questions::Buttons::Ok, Questions::Icon::Exclamation);
+        return false;
+    }
+    if (path->isEmpty())
+        return false;
+    cdlMainInitDir = QFileInfo(*path).absolutePath();
+    return true;
+}
+
 void MainWindow::mnuFileMerge_Click()
 {
     QString path;
     ProfileFormat format = ProfileFormat::AiText;
-    if (const Result chosen = chooseProfile(m_questions, cdlMainInitDir, &path, &format); !chosen) {
-        m_questions.message(chosen.error, Questions::Buttons::Ok, Questions::Icon::Exclamation);
+    if (!chooseOtherProfile(&path, &format))
         return;
-    }
-    if (path.isEmpty())
-        return;
-    cdlMainInitDir = QFileInfo(path).absolutePath();
 
     setEnabled(false);
     m_progress.show();
