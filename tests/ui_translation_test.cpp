@@ -2,12 +2,14 @@
 // for the system locale (this test runs with LANG and LC_ALL de_DE.UTF-8):
 // its menus speak German, each menu keeps distinct access keys, and what it
 // writes into files is the English program's, byte for byte.
+#include "ChildProcess.h"
 #include "ProfileFixtures.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 
 #include "core/AccessKeys.h"
 #include "profiles/BuildSet.h"
+#include "ui/CheckProfileDialog.h"
 #include "ui/WindowTranslations.h"
 
 #include <QApplication>
@@ -16,7 +18,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProcess>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -81,6 +85,8 @@ private Q_SLOTS:
     void accessKeysDistinctPerMenu();
     void screenshotOfTheMenus();
     void profileBytesAsTheEnglishProgramWrites();
+    void findingsGermanInTheWindowEnglishInTheCli_data();
+    void findingsGermanInTheWindowEnglishInTheCli();
 };
 
 void UiTranslationTest::initTestCase()
@@ -232,6 +238,79 @@ void UiTranslationTest::profileBytesAsTheEnglishProgramWrites()
     QVERIFY(german.contains("2.5"));
     QCOMPARE(german, english);
     QVERIFY(installWindowTranslators(*qApp, QLocale(), {builtTranslations()}));
+}
+
+void UiTranslationTest::findingsGermanInTheWindowEnglishInTheCli_data()
+{
+    QTest::addColumn<QByteArray>("profile");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("german");
+    QTest::addColumn<QByteArray>("english");
+    QTest::newRow("category weight")
+        << QByteArray("Weight CONSTR 3\r\nWeight ARMCK 2\r\nWeight ARMCOM 1\r\n") << 1
+        << "nicht behalten"
+        << "Weight CONSTR 3: ein Gewicht einer Kategorie, das beim Speichern nicht erhalten "
+           "bleibt"
+        << QByteArray("not-kept\t1\tWeight CONSTR 3: a category weight, which the save does not "
+                      "keep\n");
+    QTest::newRow("decimal comma")
+        << QByteArray("Weight ARMCK 1,5\r\nWeight ARMCOM 1\r\n") << 1 << "geändert"
+        << "Weight ARMCK 1,5: gespeichert als Gewicht 1.5, mit „.“ als Dezimalzeichen"
+        << QByteArray("changed\t1\tWeight ARMCK 1,5: saved as Weight 1.5, with \".\" as the "
+                      "decimal mark\n");
+    QTest::newRow("second limit in a plan")
+        << QByteArray("Weight ARMCK 2\r\nWeight ARMCOM 1\r\nplan easy\r\nLimit ARMCK 4\r\n"
+                      "Limit ARMCK 6\r\n")
+        << 5 << "nicht behalten"
+        << "Limit ARMCK 6: eine zweite Limit-Zeile für diese Einheit in Plan leicht (die erste "
+           "ist Zeile 4)"
+        << QByteArray("not-kept\t5\tLimit ARMCK 6: a second Limit line for this unit in plan "
+                      "easy (the first is line 4)\n");
+}
+
+void UiTranslationTest::findingsGermanInTheWindowEnglishInTheCli()
+{
+    QFETCH(QByteArray, profile);
+    QFETCH(int, line);
+    QFETCH(QString, kind);
+    QFETCH(QString, german);
+    QFETCH(QByteArray, english);
+    Window win;
+    QVERIFY(win.dir.writeFile("p.txt", profile));
+    win.openThroughMenu(win.dir.path(QStringLiteral("p.txt")));
+    trigger(*win.w, "mnuFileCheck");
+    const CheckProfileDialog *dialog = win.w->findChild<CheckProfileDialog *>();
+    QVERIFY(dialog);
+    QStringList rows;
+    for (int r = 0; r < dialog->lstFindings->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem *item = dialog->lstFindings->topLevelItem(r);
+        rows << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') + item->text(2);
+    }
+    const QString row = QString::number(line) + QLatin1Char('|') + kind + QLatin1Char('|') + german;
+    QVERIFY2(rows.contains(row), qPrintable(rows.join(QLatin1Char('\n'))));
+    QVERIFY2(dialog->lblSummary->text().contains(QLatin1String("Befund")),
+             qPrintable(dialog->lblSummary->text()));
+
+    // The command-line tool, run under the same German locale, says it in
+    // English, byte for byte as scripts read it.
+    if (!QFileInfo(cliProgram()).isExecutable())
+        QUARNEL_SKIP_OUTSIDE_CI("the command-line tool is not built");
+    QVERIFY(win.dir.writeFile("Units/ARMCK.fbi", fbiText({"ARMCK", "Kbot", "ARM", "CNSTR", ""})));
+    QVERIFY(win.dir.writeFile("Units/ARMCOM.fbi",
+                              fbiText({"ARMCOM", "Commander", "ARM", "COMMANDER", ""})));
+    QProcess cli;
+    cli.start(cliProgram(), {QStringLiteral("check"), QStringLiteral("--data-dir"),
+                             win.dir.programDir(), win.dir.path(QStringLiteral("p.txt"))});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 3);
+    const QList<QByteArray> lines = cli.readAllStandardOutput().split('\n');
+    QByteArray found;
+    for (const QByteArray &l : lines)
+        if (l.startsWith(english.left(english.indexOf('\t', english.indexOf('\t') + 1) + 1)))
+            found = l + '\n';
+    QCOMPARE(found, english);
+    QVERIFY(lines.at(lines.size() - 2).contains(" finding"));
 }
 
 QTEST_MAIN(UiTranslationTest)

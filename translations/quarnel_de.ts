@@ -60,6 +60,10 @@
         <source>Unpacking &apos;%1&apos; from &apos;%2&apos; ...</source>
         <translation>Entpacke &apos;%1&apos; aus &apos;%2&apos; ...</translation>
     </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
+    </message>
 </context>
 <context>
     <name>BuildMixChart</name>
@@ -106,6 +110,17 @@
     <message>
         <source>No units</source>
         <translation>Keine Einheiten</translation>
+    </message>
+</context>
+<context>
+    <name>BuildMixExport</name>
+    <message>
+        <source>The build mix could not be written as %1 to &apos;%2&apos;.</source>
+        <translation>Der Baumix konnte nicht als %1 nach &apos;%2&apos; geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>This build of Quarnel has no SVG support (Qt SVG was missing when it was built), so &apos;%1&apos; was not written. Export as PNG instead.</source>
+        <translation>Diese Ausgabe von Quarnel kann kein SVG schreiben (Qt SVG fehlte beim Bauen), daher wurde &apos;%1&apos; nicht geschrieben. Exportieren Sie stattdessen als PNG.</translation>
     </message>
 </context>
 <context>
@@ -288,6 +303,34 @@ Beim Speichern bleibt jede Zeile erhalten.</translation>
         <translation>%1
 %2</translation>
     </message>
+    <message>
+        <source>not-kept</source>
+        <translation>nicht behalten</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>geändert</translation>
+    </message>
+    <message>
+        <source>misread</source>
+        <translation>falsch gelesen</translation>
+    </message>
+    <message>
+        <source>absent</source>
+        <translation>fehlend</translation>
+    </message>
+    <message>
+        <source>clamped</source>
+        <translation>gekappt</translation>
+    </message>
+    <message>
+        <source>duplicate</source>
+        <translation>doppelt</translation>
+    </message>
+    <message>
+        <source>not-a-profile</source>
+        <translation>kein Profil</translation>
+    </message>
 </context>
 <context>
     <name>CompareDialog</name>
@@ -379,6 +422,45 @@ Beide würden gleich gespeichert.</translation>
     </message>
 </context>
 <context>
+    <name>EntryRules</name>
+    <message>
+        <source>&apos;%1&apos; in &apos;%2&apos; is not a plain file name</source>
+        <translation>&apos;%1&apos; in &apos;%2&apos; ist kein einfacher Dateiname</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in &apos;%2&apos; is larger than %3 MiB, the most %4 may be</source>
+        <translation>&apos;%1&apos; in &apos;%2&apos; ist größer als %3 MiB, mehr darf %4 nicht haben</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in &apos;%2&apos;: the package inflates to more than %3 times its size; the rest of it is skipped</source>
+        <translation>&apos;%1&apos; in &apos;%2&apos;: das Paket wird entpackt mehr als %3-mal so groß; sein Rest wird übersprungen</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in &apos;%2&apos;: the archive&apos;s files would decode to more than %3 times its size</source>
+        <translation>&apos;%1&apos; in &apos;%2&apos;: die Dateien des Archivs wären dekodiert mehr als %3-mal so groß wie das Archiv</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: a file that is neither a unit file nor a picture</source>
+        <translation>&apos;%1&apos;: eine Datei, die weder eine Einheitendatei noch ein Bild ist</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: %2 files that are neither unit files nor pictures</source>
+        <translation>&apos;%1&apos;: %2 Dateien, die weder Einheitendateien noch Bilder sind</translation>
+    </message>
+    <message>
+        <source>a unit picture</source>
+        <translation>ein Einheitenbild</translation>
+    </message>
+    <message>
+        <source>a unit file</source>
+        <translation>eine Einheitendatei</translation>
+    </message>
+    <message>
+        <source>a package entry</source>
+        <translation>ein Paketeintrag</translation>
+    </message>
+</context>
+<context>
     <name>FileDialogs</name>
     <message>
         <source>Open</source>
@@ -423,6 +505,10 @@ Beide würden gleich gespeichert.</translation>
         <source>Could not read &apos;%1&apos;: %2.</source>
         <translation>&apos;%1&apos; konnte nicht gelesen werden: %2.</translation>
     </message>
+    <message>
+        <source>reading it would wait for data that may never come</source>
+        <translation>das Lesen würde auf Daten warten, die vielleicht nie kommen</translation>
+    </message>
 </context>
 <context>
     <name>FileWriter</name>
@@ -441,6 +527,14 @@ Beide würden gleich gespeichert.</translation>
     <message>
         <source>the file exists</source>
         <translation>die Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>it is on the kernel&apos;s %1 file system, which holds no files to save</source>
+        <translation>die Datei liegt im Dateisystem %1 des Kernels, das keine Dateien zum Speichern aufnimmt</translation>
+    </message>
+    <message>
+        <source>the file is not open</source>
+        <translation>die Datei ist nicht geöffnet</translation>
     </message>
 </context>
 <context>
@@ -569,10 +663,185 @@ Beide würden gleich gespeichert.</translation>
     </message>
 </context>
 <context>
+    <name>HpiArchive</name>
+    <message>
+        <source>&apos;%1&apos; cannot be opened: %2</source>
+        <translation>&apos;%1&apos; kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>not a game archive (too short)</source>
+        <translation>kein Archiv des Spiels (zu kurz)</translation>
+    </message>
+    <message>
+        <source>not a game archive</source>
+        <translation>kein Archiv des Spiels</translation>
+    </message>
+    <message>
+        <source>a saved game, not a data archive</source>
+        <translation>ein gespeichertes Spiel, kein Datenarchiv</translation>
+    </message>
+    <message>
+        <source>an archive of TA: Kingdoms (version 0x00020000)</source>
+        <translation>ein Archiv von TA: Kingdoms (Version 0x00020000)</translation>
+    </message>
+    <message>
+        <source>unknown archive version 0x%1</source>
+        <translation>unbekannte Archivversion 0x%1</translation>
+    </message>
+    <message>
+        <source>damaged directory (bad size or position)</source>
+        <translation>beschädigtes Verzeichnis (falsche Größe oder Lage)</translation>
+    </message>
+    <message>
+        <source>cannot read the directory</source>
+        <translation>das Verzeichnis kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>folders nested too deep</source>
+        <translation>zu tief verschachtelte Ordner</translation>
+    </message>
+    <message>
+        <source>a folder outside the directory</source>
+        <translation>ein Ordner außerhalb des Verzeichnisses</translation>
+    </message>
+    <message>
+        <source>a folder that loops</source>
+        <translation>ein Ordner, der auf sich selbst zurückführt</translation>
+    </message>
+    <message>
+        <source>an entry list outside the directory</source>
+        <translation>eine Eintragsliste außerhalb des Verzeichnisses</translation>
+    </message>
+    <message>
+        <source>a name outside the directory</source>
+        <translation>ein Name außerhalb des Verzeichnisses</translation>
+    </message>
+    <message>
+        <source>a name without its end</source>
+        <translation>ein Name ohne Ende</translation>
+    </message>
+    <message>
+        <source>an entry of unknown kind</source>
+        <translation>ein Eintrag unbekannter Art</translation>
+    </message>
+    <message>
+        <source>a file record outside the directory</source>
+        <translation>ein Dateieintrag außerhalb des Verzeichnisses</translation>
+    </message>
+    <message>
+        <source>&apos;%3&apos; in &apos;%1&apos;: a folder nested deeper than %2 folders</source>
+        <translation>&apos;%3&apos; in &apos;%1&apos;: ein Ordner, der tiefer als %2 Ordner verschachtelt ist</translation>
+    </message>
+    <message>
+        <source>its directory would take more than %1 times its size to hold</source>
+        <translation>sein Verzeichnis bräuchte mehr als das %1-Fache seiner Größe an Speicher</translation>
+    </message>
+    <message>
+        <source>damaged directory (%1)</source>
+        <translation>beschädigtes Verzeichnis (%1)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: %2 damaged entries (names longer than %3 bytes)</source>
+        <translation>&apos;%1&apos;: %2 beschädigte Einträge (Namen länger als %3 Bytes)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in &apos;%2&apos; cannot be read: %3</source>
+        <translation>&apos;%1&apos; in &apos;%2&apos; kann nicht gelesen werden: %3</translation>
+    </message>
+    <message>
+        <source>the archive is not open</source>
+        <translation>das Archiv ist nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>damaged (size %1 is too large)</source>
+        <translation>beschädigt (die Größe %1 ist zu groß)</translation>
+    </message>
+    <message>
+        <source>damaged (unknown compression %1)</source>
+        <translation>beschädigt (unbekannte Kompression %1)</translation>
+    </message>
+    <message>
+        <source>damaged (data outside the archive)</source>
+        <translation>beschädigt (Daten außerhalb des Archivs)</translation>
+    </message>
+    <message>
+        <source>chunk outside the archive</source>
+        <translation>Block außerhalb des Archivs</translation>
+    </message>
+    <message>
+        <source>bad chunk header</source>
+        <translation>fehlerhafter Blockkopf</translation>
+    </message>
+    <message>
+        <source>bad chunk size</source>
+        <translation>fehlerhafte Blockgröße</translation>
+    </message>
+    <message>
+        <source>chunk of the wrong size</source>
+        <translation>Block mit falscher Größe</translation>
+    </message>
+    <message>
+        <source>bad chunk checksum</source>
+        <translation>fehlerhafte Prüfsumme eines Blocks</translation>
+    </message>
+    <message>
+        <source>chunk %1 does not decode</source>
+        <translation>Block %1 lässt sich nicht dekodieren</translation>
+    </message>
+    <message>
+        <source>damaged (cannot read the data)</source>
+        <translation>beschädigt (die Daten können nicht gelesen werden)</translation>
+    </message>
+    <message>
+        <source>cannot be written</source>
+        <translation>kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>damaged (chunk table outside the archive)</source>
+        <translation>beschädigt (Blocktabelle außerhalb des Archivs)</translation>
+    </message>
+    <message>
+        <source>damaged (%1)</source>
+        <translation>beschädigt (%1)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not in &apos;%2&apos;</source>
+        <translation>&apos;%1&apos; ist nicht in &apos;%2&apos; enthalten</translation>
+    </message>
+</context>
+<context>
     <name>ImportRun</name>
     <message>
         <source>Waiting for another import into &apos;%1&apos; to finish...</source>
         <translation>Warte auf das Ende eines anderen Imports nach &apos;%1&apos;...</translation>
+    </message>
+    <message>
+        <source>it is a link</source>
+        <translation>es ist eine Verknüpfung</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>it is no regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it cannot be made or locked</source>
+        <translation>sie kann nicht angelegt oder gesperrt werden</translation>
+    </message>
+    <message>
+        <source>The import stopped: the lock file &apos;%1&apos; cannot be taken (%2)</source>
+        <translation>Der Import wurde beendet: die Sperrdatei &apos;%1&apos; kann nicht belegt werden (%2)</translation>
+    </message>
+    <message>
+        <source>Reading Total Annihilation Directory...</source>
+        <translation>Lese den Ordner von Total Annihilation...</translation>
     </message>
 </context>
 <context>
@@ -1028,6 +1297,221 @@ Die Datei überschreiben oder unter einem anderen Namen speichern?</translation>
     </message>
 </context>
 <context>
+    <name>ProfileFindings</name>
+    <message>
+        <source>%1 (%2, unit %3)</source>
+        <translation>%1 (%2, Einheit %3)</translation>
+    </message>
+    <message>
+        <source>%1: the UnitName of both %2 and %3</source>
+        <translation>%1: der UnitName sowohl von %2 als auch von %3</translation>
+    </message>
+    <message>
+        <source>%1: not in the profile; saved with Weight 0 and Limit 0</source>
+        <translation>%1: nicht im Profil; gespeichert mit Gewicht 0 und Limit 0</translation>
+    </message>
+    <message>
+        <source>%1: Weight %2 read as %3 (WeightMax)</source>
+        <translation>%1: Gewicht %2 gelesen als %3 (WeightMax)</translation>
+    </message>
+    <message>
+        <source>%1: Limit %2 read as %3 (LimitMax)</source>
+        <translation>%1: Limit %2 gelesen als %3 (LimitMax)</translation>
+    </message>
+    <message>
+        <source>plan easy</source>
+        <translation>Plan leicht</translation>
+    </message>
+    <message>
+        <source>plan medium</source>
+        <translation>Plan mittel</translation>
+    </message>
+    <message>
+        <source>plan hard</source>
+        <translation>Plan schwer</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>saved as Weight %1</source>
+        <translation>gespeichert als Gewicht %1</translation>
+    </message>
+    <message>
+        <source>saved as %1 in %2</source>
+        <translation>gespeichert als %1 in %2</translation>
+    </message>
+    <message>
+        <source>%1: Weight %2 read from &quot;%3&quot;, a line for %4</source>
+        <translation>%1: Gewicht %2 gelesen aus „%3“, einer Zeile für %4</translation>
+    </message>
+    <message>
+        <source>%1: Limit %2 read from &quot;%3&quot;, a line for %4</source>
+        <translation>%1: Limit %2 gelesen aus „%3“, einer Zeile für %4</translation>
+    </message>
+    <message>
+        <source>%1: Weight %2 read from &quot;%3&quot;, not at a line&apos;s start</source>
+        <translation>%1: Gewicht %2 gelesen aus „%3“, nicht am Anfang der Zeile</translation>
+    </message>
+    <message>
+        <source>%1: Limit %2 read from &quot;%3&quot;, not at a line&apos;s start</source>
+        <translation>%1: Limit %2 gelesen aus „%3“, nicht am Anfang der Zeile</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is no number; read as %3, %4 (WeightMax)</source>
+        <translation>%1: &apos;%2&apos; ist keine Zahl; gelesen als %3, %4 (WeightMax)</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is no number; read as %3, %4 (LimitMax)</source>
+        <translation>%1: &apos;%2&apos; ist keine Zahl; gelesen als %3, %4 (LimitMax)</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is no number; read as %3, %4</source>
+        <translation>%1: &apos;%2&apos; ist keine Zahl; gelesen als %3, %4</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is no number; read as %3</source>
+        <translation>%1: &apos;%2&apos; ist keine Zahl; gelesen als %3</translation>
+    </message>
+    <message>
+        <source>%1: more than WeightMax; %2</source>
+        <translation>%1: mehr als WeightMax; %2</translation>
+    </message>
+    <message>
+        <source>%1: more than LimitMax; %2</source>
+        <translation>%1: mehr als LimitMax; %2</translation>
+    </message>
+    <message>
+        <source>%1: %2, with &quot;.&quot; as the decimal mark</source>
+        <translation>%1: %2, mit „.“ als Dezimalzeichen</translation>
+    </message>
+    <message>
+        <source>%1 (none given)</source>
+        <translation>%1 (keines angegeben)</translation>
+    </message>
+    <message>
+        <source>%1 (line %2 gives %3)</source>
+        <translation>%1 (Zeile %2 gibt %3 an)</translation>
+    </message>
+    <message>
+        <source>%1: the save keeps one Weight for every plan, so %2 also for %3</source>
+        <translation>%1: beim Speichern bleibt ein Gewicht für alle Pläne, also %2 auch für %3</translation>
+    </message>
+    <message>
+        <source>no unit named</source>
+        <translation>keine Einheit genannt</translation>
+    </message>
+    <message>
+        <source>a category limit, which the save does not keep</source>
+        <translation>ein Limit einer Kategorie, das beim Speichern nicht erhalten bleibt</translation>
+    </message>
+    <message>
+        <source>a category weight, which the save does not keep</source>
+        <translation>ein Gewicht einer Kategorie, das beim Speichern nicht erhalten bleibt</translation>
+    </message>
+    <message>
+        <source>no unit of this name in the catalogue</source>
+        <translation>keine Einheit dieses Namens im Katalog</translation>
+    </message>
+    <message>
+        <source>the unit is left out of the build set</source>
+        <translation>die Einheit ist aus der Bauauswahl ausgeschlossen</translation>
+    </message>
+    <message>
+        <source>its TEDClass &apos;%1&apos; is in no section of the profile</source>
+        <translation>ihre TEDClass &apos;%1&apos; gehört zu keinem Abschnitt des Profils</translation>
+    </message>
+    <message>
+        <source>the save keeps one Weight for every plan, from line %1</source>
+        <translation>beim Speichern bleibt ein Gewicht für alle Pläne, das aus Zeile %1</translation>
+    </message>
+    <message>
+        <source>the reader takes a Weight only from &quot;Weight&quot;, one blank and the name</source>
+        <translation>ein Gewicht wird nur aus „Weight“, einem Leerzeichen und dem Namen gelesen</translation>
+    </message>
+    <message>
+        <source>a second Limit line for this unit before any plan (the first is line %1)</source>
+        <translation>eine zweite Limit-Zeile für diese Einheit vor jedem Plan (die erste ist Zeile %1)</translation>
+    </message>
+    <message>
+        <source>a second Limit line for this unit in %1 (the first is line %2)</source>
+        <translation>eine zweite Limit-Zeile für diese Einheit in %1 (die erste ist Zeile %2)</translation>
+    </message>
+    <message>
+        <source>a Limit before any plan line; the save writes this unit&apos;s Limits from line %1</source>
+        <translation>ein Limit vor jeder Plan-Zeile; beim Speichern kommen die Limits dieser Einheit aus Zeile %1</translation>
+    </message>
+    <message>
+        <source>a Limit before any plan line, which the reader does not take</source>
+        <translation>ein Limit vor jeder Plan-Zeile, das nicht gelesen wird</translation>
+    </message>
+    <message>
+        <source>not-kept</source>
+        <translation>nicht behalten</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>geändert</translation>
+    </message>
+    <message>
+        <source>misread</source>
+        <translation>falsch gelesen</translation>
+    </message>
+    <message>
+        <source>absent</source>
+        <translation>fehlend</translation>
+    </message>
+    <message>
+        <source>clamped</source>
+        <translation>gekappt</translation>
+    </message>
+    <message>
+        <source>duplicate</source>
+        <translation>doppelt</translation>
+    </message>
+    <message>
+        <source>not-a-profile</source>
+        <translation>kein Profil</translation>
+    </message>
+    <message>
+        <source>1 finding:</source>
+        <translation>1 Befund:</translation>
+    </message>
+    <message>
+        <source>%1 findings:</source>
+        <translation>%1 Befunde:</translation>
+    </message>
+    <message>
+        <source>1 line</source>
+        <translation>1 Zeile</translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation>%1 Zeilen</translation>
+    </message>
+    <message>
+        <source>Saving &apos;%1&apos; would drop %2 and change %3 of it.</source>
+        <translation>Ein Speichern von &apos;%1&apos; ließe %2 wegfallen und änderte %3.</translation>
+    </message>
+    <message>
+        <source>1 value was read from a line for another unit or from inside a line.</source>
+        <translation>1 Wert wurde aus der Zeile einer anderen Einheit oder aus dem Inneren einer Zeile gelesen.</translation>
+    </message>
+    <message>
+        <source>%1 values were read from lines for other units or from inside lines.</source>
+        <translation>%1 Werte wurden aus Zeilen anderer Einheiten oder aus dem Inneren von Zeilen gelesen.</translation>
+    </message>
+    <message>
+        <source>The first, line %1: %2</source>
+        <translation>Der erste, Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>File &gt; Check Profile... lists them all.</source>
+        <translation>Datei &gt; Profil prüfen... listet sie alle auf.</translation>
+    </message>
+</context>
+<context>
     <name>ProfileFormat</name>
     <message>
         <source>The chosen file type (filter %1) names no profile format.</source>
@@ -1098,6 +1582,45 @@ Die Datei überschreiben oder unter einem anderen Namen speichern?</translation>
     <message>
         <source>The settings file %1 was not read: %2. Quarnel starts with the default options and does not write that file until it ends.</source>
         <translation>Die Einstellungsdatei %1 wurde nicht gelesen: %2. Quarnel startet mit den Standardoptionen und schreibt diese Datei erst beim Beenden.</translation>
+    </message>
+    <message>
+        <source>it cannot be examined: %1</source>
+        <translation>sie kann nicht untersucht werden: %1</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>it is a pipe</source>
+        <translation>es ist eine Pipe</translation>
+    </message>
+    <message>
+        <source>it is a device</source>
+        <translation>es ist ein Gerät</translation>
+    </message>
+    <message>
+        <source>it is a socket</source>
+        <translation>es ist ein Socket</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+</context>
+<context>
+    <name>UnitLoader</name>
+    <message>
+        <source>Only the first %1 unit files were loaded; %2 more in &apos;%3&apos; were skipped.</source>
+        <translation>Nur die ersten %1 Einheitendateien wurden geladen; %2 weitere in &apos;%3&apos; wurden übersprungen.</translation>
+    </message>
+    <message>
+        <source>No units found. Please extract all available unit files to your &apos;%1&apos; folder.</source>
+        <translation>Keine Einheiten gefunden. Bitte entpacken Sie alle verfügbaren Einheitendateien in Ihren Ordner &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbruch</translation>
     </message>
 </context>
 <context>
@@ -1329,6 +1852,21 @@ Die Datei überschreiben oder unter einem anderen Namen speichern?</translation>
     </message>
 </context>
 <context>
+    <name>UnitsFolder</name>
+    <message>
+        <source>cannot write into &apos;%1&apos;: %2</source>
+        <translation>kann nicht in &apos;%1&apos; schreiben: %2</translation>
+    </message>
+    <message>
+        <source>cannot write &apos;%1&apos;: %2</source>
+        <translation>kann &apos;%1&apos; nicht schreiben: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be made</source>
+        <translation>&apos;%1&apos; kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
     <name>ViewStatusBar</name>
     <message>
         <source>No category</source>
@@ -1364,6 +1902,33 @@ Die Datei überschreiben oder unter einem anderen Namen speichern?</translation>
     <message>
         <source>The game folder &apos;%1&apos; was not read: &quot;Look for new units?&quot; is off in the Options (View menu), so start-up imports nothing. Turn it on to take in the game&apos;s units at the next start.</source>
         <translation>Der Spielordner &apos;%1&apos; wurde nicht gelesen: „Nach neuen Einheiten suchen?“ ist in den Optionen (Menü Ansicht) ausgeschaltet, daher importiert der Start nichts. Schalten Sie es ein, um die Einheiten des Spiels beim nächsten Start zu übernehmen.</translation>
+    </message>
+</context>
+<context>
+    <name>ZipPackage</name>
+    <message>
+        <source>&apos;%1&apos; cannot be read: %2</source>
+        <translation>&apos;%1&apos; kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in &apos;%2&apos; cannot be read: %3</source>
+        <translation>&apos;%1&apos; in &apos;%2&apos; kann nicht gelesen werden: %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in &apos;%2&apos; is damaged: %3</source>
+        <translation>&apos;%1&apos; in &apos;%2&apos; ist beschädigt: %3</translation>
+    </message>
+    <message>
+        <source>a package entry</source>
+        <translation>ein Paketeintrag</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be copied to &apos;%2&apos;: %3</source>
+        <translation>&apos;%1&apos; kann nicht nach &apos;%2&apos; kopiert werden: %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be read: no temporary folder: %2</source>
+        <translation>&apos;%1&apos; kann nicht gelesen werden: kein temporärer Ordner: %2</translation>
     </message>
 </context>
 </TS>

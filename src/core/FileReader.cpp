@@ -21,7 +21,8 @@ QString errnoText(int error)
     // The system's words for it ("Resource temporarily unavailable") hide
     // why a read of a file came back empty-handed.
     if (error == EAGAIN)
-        return QStringLiteral("reading it would wait for data that may never come");
+        return QCoreApplication::translate("FileReader",
+                                           "reading it would wait for data that may never come");
     return QString::fromLocal8Bit(std::strerror(error));
 }
 

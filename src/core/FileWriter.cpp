@@ -244,8 +244,9 @@ Result FileWriter::open()
         // Its files look like files, but writing one changes the running
         // system or fails, never saves anything.
         if (const QString fs = kernelFileSystem(folder); !fs.isEmpty())
-            return fail(QStringLiteral("it is on the kernel's %1 file system, which holds no "
-                                       "files to save")
+            return fail(QCoreApplication::translate(
+                            "FileWriter", "it is on the kernel's %1 file system, which holds no "
+                                          "files to save")
                             .arg(fs));
         removeGoneWritersTemporaries(folder);
     }
@@ -292,7 +293,7 @@ Result FileWriter::write(const QByteArray &bytes)
 Result FileWriter::write(const char *data, qint64 len)
 {
     if (!m_device)
-        return fail(QStringLiteral("the file is not open"));
+        return fail(QCoreApplication::translate("FileWriter", "the file is not open"));
     if (m_device->write(data, len) != len)
         return failErrno(m_device->error() ? m_device->error() : EIO);
     return Result::success();
@@ -301,7 +302,9 @@ Result FileWriter::write(const char *data, qint64 len)
 Result FileWriter::finish()
 {
     if (!m_device)
-        return fail(m_reason.isEmpty() ? QStringLiteral("the file is not open") : m_reason);
+        return fail(m_reason.isEmpty()
+                        ? QCoreApplication::translate("FileWriter", "the file is not open")
+                        : m_reason);
     if (m_finished)
         return Result::success();
     // The last buffer goes out only now: a full disk often shows here first.
@@ -340,7 +343,7 @@ Result FileWriter::commit()
         }
         if (e == EEXIST && m_existing == Existing::Keep) {
             m_kept = true;
-            return fail(QStringLiteral("the file exists"));
+            return fail(QCoreApplication::translate("FileWriter", "the file exists"));
         }
         // NoneYet found a file after all, or no name can be linked.
     }

@@ -40,23 +40,23 @@ QString reasonNotRead(const QString &path)
     case FileKind::Missing:
         if (st.error == ENOENT || st.error == ENOTDIR)
             return QString();
-        return QStringLiteral("it cannot be examined: ") +
-               QString::fromLocal8Bit(std::strerror(st.error));
+        return QCoreApplication::translate("SettingsStore", "it cannot be examined: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(st.error)));
     case FileKind::File:
         return QString();
     case FileKind::Folder:
-        return QStringLiteral("it is a folder");
+        return QCoreApplication::translate("SettingsStore", "it is a folder");
     case FileKind::Pipe:
-        return QStringLiteral("it is a pipe");
+        return QCoreApplication::translate("SettingsStore", "it is a pipe");
     case FileKind::Device:
-        return QStringLiteral("it is a device");
+        return QCoreApplication::translate("SettingsStore", "it is a device");
     case FileKind::Socket:
-        return QStringLiteral("it is a socket");
+        return QCoreApplication::translate("SettingsStore", "it is a socket");
     case FileKind::Link:
     case FileKind::Other:
         break;
     }
-    return QStringLiteral("it is not a regular file");
+    return QCoreApplication::translate("SettingsStore", "it is not a regular file");
 }
 } // namespace
 

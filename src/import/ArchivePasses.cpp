@@ -45,12 +45,12 @@ std::vector<HpiEntry> listArchiveFolder(const OpenArchives::Archive &opening,
         *unreadable = opened ? archive.damagedEntries() > 0 : !archive.isOtherGame();
     if (!opened) {
         if (notes)
-            notes(QStringLiteral("Skipped: %1").arg(opened.error));
+            notes(QCoreApplication::translate("ArchivePasses", "Skipped: %1").arg(opened.error));
         return entries;
     }
     if (notes)
         for (const QString &note : archive.notes())
-            notes(QStringLiteral("Skipped: %1").arg(note));
+            notes(QCoreApplication::translate("ArchivePasses", "Skipped: %1").arg(note));
     archive.list(folder, &entries);
     return entries;
 }
@@ -345,7 +345,8 @@ private:
         if (verdict.step != EntryVerdict::Step::Take) {
             job.step = EntryJob::Step::Note;
             job.reason = verdict.reason;
-            job.note = QStringLiteral("Skipped: ") + verdict.note;
+            job.note =
+                QCoreApplication::translate("ArchivePasses", "Skipped: %1").arg(verdict.note);
             return;
         }
         job.fileName = fileName;
@@ -399,7 +400,8 @@ private:
             } else {
                 ++s.writeFailures;
                 if (m_c.notes)
-                    m_c.notes(QStringLiteral("Skipped: %1").arg(job.written.error));
+                    m_c.notes(QCoreApplication::translate("ArchivePasses", "Skipped: %1")
+                                  .arg(job.written.error));
             }
             if (--m_onTheirWay[job.key] == 0)
                 m_onTheirWay.remove(job.key);
@@ -481,7 +483,7 @@ void countPackageFiles(const Definitions &defs, Progress &progress, ZipPackage &
         unzip.setZipFile(inFolder(defs.ProgramDir, name));
         const Result listed = unzip.readDirectory();
         if (!listed && notes)
-            notes(QStringLiteral("Skipped: %1").arg(listed.error));
+            notes(QCoreApplication::translate("ArchivePasses", "Skipped: %1").arg(listed.error));
         progress.setMaximum(progress.maximum() + unzip.fileCount());
         progress.processEvents();
     }
@@ -505,7 +507,7 @@ void extractPackages(const Definitions &defs, Progress &progress, ZipPackage &un
         unzip.setZipFile(inFolder(defs.ProgramDir, name));
         if (!unzip.extractAll(unitsListing) && notes)
             for (const QString &problem : unzip.problems())
-                notes(QStringLiteral("Skipped: %1").arg(problem));
+                notes(QCoreApplication::translate("ArchivePasses", "Skipped: %1").arg(problem));
         if (summary)
             *summary += unzip.summary();
     }

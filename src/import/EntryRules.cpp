@@ -5,6 +5,7 @@
 #include "import/ArchivePasses.h"
 #include "import/ZipPackage.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -19,12 +20,14 @@ EntryVerdict skipped(SkipReason reason, const QString &note,
 
 QString notPlainNameNote(const QString &entry, const QString &source)
 {
-    return QStringLiteral("'%1' in '%2' is not a plain file name").arg(entry, source);
+    return QCoreApplication::translate("EntryRules", "'%1' in '%2' is not a plain file name")
+        .arg(entry, source);
 }
 
 QString tooLargeNote(const QString &entry, const QString &source, qint64 cap, const QString &kind)
 {
-    return QStringLiteral("'%1' in '%2' is larger than %3 MiB, the most %4 may be")
+    return QCoreApplication::translate("EntryRules",
+                                       "'%1' in '%2' is larger than %3 MiB, the most %4 may be")
         .arg(entry, source)
         .arg(cap >> 20)
         .arg(kind);
@@ -32,16 +35,18 @@ QString tooLargeNote(const QString &entry, const QString &source, qint64 cap, co
 
 QString packageBoundNote(const QString &entry, const QString &source)
 {
-    return QStringLiteral("'%1' in '%2': the package inflates to more than %3 times its size; "
-                          "the rest of it is skipped")
+    return QCoreApplication::translate(
+               "EntryRules", "'%1' in '%2': the package inflates to more than %3 times its size; "
+                             "the rest of it is skipped")
         .arg(entry, source)
         .arg(kPackageInflateMultiple);
 }
 
 QString decodeBudgetNote(const QString &entry, const QString &source)
 {
-    return QStringLiteral("'%1' in '%2': the archive's files would decode to more than %3 times "
-                          "its size")
+    return QCoreApplication::translate(
+               "EntryRules", "'%1' in '%2': the archive's files would decode to more than %3 times "
+                             "its size")
         .arg(entry, source)
         .arg(kArchiveDecodeMultiple);
 }
@@ -49,9 +54,11 @@ QString decodeBudgetNote(const QString &entry, const QString &source)
 QString otherFilesNote(int count, const QString &package)
 {
     if (count == 1)
-        return QStringLiteral("'%1': a file that is neither a unit file nor a picture")
+        return QCoreApplication::translate("EntryRules",
+                                           "'%1': a file that is neither a unit file nor a picture")
             .arg(package);
-    return QStringLiteral("'%1': %2 files that are neither unit files nor pictures")
+    return QCoreApplication::translate("EntryRules",
+                                       "'%1': %2 files that are neither unit files nor pictures")
         .arg(package)
         .arg(count);
 }
@@ -99,7 +106,8 @@ EntryRules archiveEntryRules(const QByteArray &extension, ArchiveBudget &budget,
     EntryRules rules;
     rules.whenPresent = WhenPresent::Replace;
     rules.cap = pictures ? kMaxImportedPicture : kMaxImportedUnitFile;
-    rules.kind = pictures ? QStringLiteral("a unit picture") : QStringLiteral("a unit file");
+    rules.kind = pictures ? QCoreApplication::translate("EntryRules", "a unit picture")
+                          : QCoreApplication::translate("EntryRules", "a unit file");
     rules.budget = &budget;
     rules.budgetKey = path;
     rules.archiveSize = QFileInfo(path).size();
@@ -112,7 +120,7 @@ EntryRules packageEntryRules(qint64 *packageLeft)
     rules.whenPresent = WhenPresent::Keep;
     rules.noteNotPlainName = false;
     rules.cap = kMaxPackageEntry;
-    rules.kind = QStringLiteral("a package entry");
+    rules.kind = QCoreApplication::translate("EntryRules", "a package entry");
     rules.packageLeft = packageLeft;
     return rules;
 }

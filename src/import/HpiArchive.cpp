@@ -8,6 +8,7 @@
 #include "import/UnitsFolder.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QtCore/qalgorithms.h>
@@ -396,7 +397,8 @@ bool HpiArchive::isOpen() const
 Result HpiArchive::fail(const QString &cause)
 {
     close();
-    return Result::failure(QStringLiteral("'%1' cannot be opened: %2").arg(m_name, cause));
+    return Result::failure(
+        QCoreApplication::translate("HpiArchive", "'%1' cannot be opened: %2").arg(m_name, cause));
 }
 
 bool HpiArchive::readAt(qint64 pos, char *dst, qint64 len) const
@@ -432,18 +434,19 @@ Result HpiArchive::open(std::unique_ptr<QIODevice> device, const QString &displa
     m_size = m_device->size();
     unsigned char header[20];
     if (m_size < 20 || !readAt(0, reinterpret_cast<char *>(header), 20))
-        return fail(QStringLiteral("not a game archive (too short)"));
+        return fail(QCoreApplication::translate("HpiArchive", "not a game archive (too short)"));
     if (u32At(header) != kMarker)
-        return fail(QStringLiteral("not a game archive"));
+        return fail(QCoreApplication::translate("HpiArchive", "not a game archive"));
     const std::uint32_t version = u32At(header + 4);
     m_otherGame = version == kSavedGame || version == kVersionKingdoms;
     if (version == kSavedGame)
-        return fail(QStringLiteral("a saved game, not a data archive"));
+        return fail(QCoreApplication::translate("HpiArchive", "a saved game, not a data archive"));
     if (version == kVersionKingdoms)
-        return fail(QStringLiteral("an archive of TA: Kingdoms (version 0x00020000)"));
+        return fail(QCoreApplication::translate("HpiArchive",
+                                                "an archive of TA: Kingdoms (version 0x00020000)"));
     if (version != kVersionTA)
-        return fail(
-            QStringLiteral("unknown archive version 0x%1").arg(version, 8, 16, QLatin1Char('0')));
+        return fail(QCoreApplication::translate("HpiArchive", "unknown archive version 0x%1")
+                        .arg(version, 8, 16, QLatin1Char('0')));
     m_key = hpiKey(u32At(header + 12));
     return readDirectory(u32At(header + 8), u32At(header + 16));
 }
@@ -452,11 +455,12 @@ Result HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start
 {
     if (start < 20 || qint64(start) + 8 > qint64(directoryEnd) || directoryEnd > m_size ||
         directoryEnd > kMaxDirectorySize)
-        return fail(QStringLiteral("damaged directory (bad size or position)"));
+        return fail(
+            QCoreApplication::translate("HpiArchive", "damaged directory (bad size or position)"));
     // Indexed by absolute offset, as every pointer in the directory is.
     QByteArray block(qsizetype(directoryEnd), '\0');
     if (!readDecrypted(start, block.data() + start, qint64(directoryEnd) - start))
-        return fail(QStringLiteral("cannot read the directory"));
+        return fail(QCoreApplication::translate("HpiArchive", "cannot read the directory"));
     const auto *b = reinterpret_cast<const unsigned char *>(block.constData());
     const qint64 lo = start, hi = directoryEnd;
     auto inside = [&](qint64 at, qint64 len) { return at >= lo && len >= 0 && at + len <= hi; };
@@ -473,37 +477,37 @@ Result HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start
     bool tooLarge = false;
     QString damage;
     auto bad = [&](const char *why) {
-        damage = QString::fromLatin1(why);
+        damage = QCoreApplication::translate("HpiArchive", why);
         return false;
     };
 
     std::function<bool(int, std::uint32_t, int)> walk = [&](int node, std::uint32_t record,
                                                             int depth) -> bool {
         if (depth > kMaxDepth)
-            return bad("folders nested too deep");
+            return bad(QT_TRANSLATE_NOOP("HpiArchive", "folders nested too deep"));
         if (!inside(record, 8))
-            return bad("a folder outside the directory");
+            return bad(QT_TRANSLATE_NOOP("HpiArchive", "a folder outside the directory"));
         if (!visited.insert(record).second)
-            return bad("a folder that loops");
+            return bad(QT_TRANSLATE_NOOP("HpiArchive", "a folder that loops"));
         const std::uint32_t count = u32At(b + record);
         const std::uint32_t list = u32At(b + record + 4);
         totalEntries += count;
         if (totalEntries > maxEntries || !inside(list, qint64(count) * 9))
-            return bad("an entry list outside the directory");
+            return bad(QT_TRANSLATE_NOOP("HpiArchive", "an entry list outside the directory"));
         for (std::uint32_t i = 0; i < count; ++i) {
             const unsigned char *e = b + list + qint64(i) * 9;
             const std::uint32_t nameAt = u32At(e), data = u32At(e + 4);
             const unsigned flag = e[8];
             if (!inside(nameAt, 1))
-                return bad("a name outside the directory");
+                return bad(QT_TRANSLATE_NOOP("HpiArchive", "a name outside the directory"));
             // Only a name's first bytes are looked at, however many
             // entries share it.
             const qint64 window = std::min(hi - nameAt, kMaxNameLength + 1);
             const void *nul = std::memchr(b + nameAt, 0, size_t(window));
             if (!nul && window <= kMaxNameLength)
-                return bad("a name without its end");
+                return bad(QT_TRANSLATE_NOOP("HpiArchive", "a name without its end"));
             if (flag > 1)
-                return bad("an entry of unknown kind");
+                return bad(QT_TRANSLATE_NOOP("HpiArchive", "an entry of unknown kind"));
             if (!nul) {
                 ++longNames;
                 continue;
@@ -515,7 +519,8 @@ Result HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start
             child.isDirectory = flag == 1;
             if (!child.isDirectory) {
                 if (!inside(data, 9))
-                    return bad("a file record outside the directory");
+                    return bad(
+                        QT_TRANSLATE_NOOP("HpiArchive", "a file record outside the directory"));
                 child.dataOffset = u32At(b + data);
                 child.size = u32At(b + data + 4);
                 child.compression = b[data + 8];
@@ -536,7 +541,8 @@ Result HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start
             if (flag == 1) {
                 if (!keep) {
                     if (!inside(data, 8))
-                        return bad("a folder outside the directory");
+                        return bad(
+                            QT_TRANSLATE_NOOP("HpiArchive", "a folder outside the directory"));
                     continue;
                 }
                 if (depth + 1 > kMaxDepth) {
@@ -544,8 +550,9 @@ Result HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start
                     // the archive's other files are still read.
                     m_nodes[size_t(node)].children.pop_back();
                     m_nodes.pop_back();
-                    m_notes << QStringLiteral("'%3' in '%1': a folder nested deeper than %2 "
-                                              "folders")
+                    m_notes << QCoreApplication::translate(
+                                   "HpiArchive", "'%3' in '%1': a folder nested deeper than %2 "
+                                                 "folders")
                                    .arg(m_name)
                                    .arg(kMaxDepth)
                                    .arg(fromCp1252(name));
@@ -559,13 +566,17 @@ Result HpiArchive::readDirectory(std::uint32_t directoryEnd, std::uint32_t start
     };
     const bool walked = walk(0, start, 0);
     if (tooLarge)
-        return fail(QStringLiteral("its directory would take more than %1 times its size to hold")
-                        .arg(kDirectoryDecodeMultiple));
+        return fail(
+            QCoreApplication::translate(
+                "HpiArchive", "its directory would take more than %1 times its size to hold")
+                .arg(kDirectoryDecodeMultiple));
     if (!walked)
-        return fail(QStringLiteral("damaged directory (%1)").arg(damage));
+        return fail(
+            QCoreApplication::translate("HpiArchive", "damaged directory (%1)").arg(damage));
     m_damagedEntries = longNames;
     if (longNames > 0)
-        m_notes << QStringLiteral("'%1': %2 damaged entries (names longer than %3 bytes)")
+        m_notes << QCoreApplication::translate(
+                       "HpiArchive", "'%1': %2 damaged entries (names longer than %3 bytes)")
                        .arg(m_name)
                        .arg(longNames)
                        .arg(kMaxNameLength);
@@ -639,24 +650,29 @@ bool HpiArchive::find(const QByteArray &path, HpiEntry *entry) const
 
 Result HpiArchive::failRead(const HpiEntry &file, const QString &cause) const
 {
-    return Result::failure(QStringLiteral("'%1' in '%2' cannot be read: %3")
-                               .arg(fromCp1252(file.name), m_name, cause));
+    return Result::failure(
+        QCoreApplication::translate("HpiArchive", "'%1' in '%2' cannot be read: %3")
+            .arg(fromCp1252(file.name), m_name, cause));
 }
 
 Result HpiArchive::checkReadable(const HpiEntry &file) const
 {
     if (!m_device || file.node <= 0 || size_t(file.node) >= m_nodes.size())
-        return failRead(file, QStringLiteral("the archive is not open"));
+        return failRead(file, QCoreApplication::translate("HpiArchive", "the archive is not open"));
     const Node &n = m_nodes[size_t(file.node)];
     if (n.isDirectory)
-        return failRead(file, QStringLiteral("it is a folder"));
+        return failRead(file, QCoreApplication::translate("HpiArchive", "it is a folder"));
     if (n.size > kMaxFileSize)
-        return failRead(file, QStringLiteral("damaged (size %1 is too large)").arg(n.size));
-    if (n.compression > 2)
         return failRead(file,
-                        QStringLiteral("damaged (unknown compression %1)").arg(n.compression));
+                        QCoreApplication::translate("HpiArchive", "damaged (size %1 is too large)")
+                            .arg(n.size));
+    if (n.compression > 2)
+        return failRead(
+            file, QCoreApplication::translate("HpiArchive", "damaged (unknown compression %1)")
+                      .arg(n.compression));
     if (n.compression == 0 && qint64(n.dataOffset) + n.size > m_size)
-        return failRead(file, QStringLiteral("damaged (data outside the archive)"));
+        return failRead(
+            file, QCoreApplication::translate("HpiArchive", "damaged (data outside the archive)"));
     return Result::success();
 }
 
@@ -667,19 +683,19 @@ QString HpiArchive::chunkDamage(int outcome, std::size_t i)
     case ChunkJob::Decoded:
         return QString();
     case ChunkJob::Outside:
-        return QStringLiteral("chunk outside the archive");
+        return QCoreApplication::translate("HpiArchive", "chunk outside the archive");
     case ChunkJob::BadHeader:
-        return QStringLiteral("bad chunk header");
+        return QCoreApplication::translate("HpiArchive", "bad chunk header");
     case ChunkJob::BadSize:
-        return QStringLiteral("bad chunk size");
+        return QCoreApplication::translate("HpiArchive", "bad chunk size");
     case ChunkJob::WrongSize:
-        return QStringLiteral("chunk of the wrong size");
+        return QCoreApplication::translate("HpiArchive", "chunk of the wrong size");
     case ChunkJob::BadChecksum:
-        return QStringLiteral("bad chunk checksum");
+        return QCoreApplication::translate("HpiArchive", "bad chunk checksum");
     case ChunkJob::Undecodable:
         break;
     }
-    return QStringLiteral("chunk %1 does not decode").arg(i);
+    return QCoreApplication::translate("HpiArchive", "chunk %1 does not decode").arg(i);
 }
 
 // A stored file in kChunkSize pieces through buf (that size), so read() and
@@ -692,9 +708,10 @@ Result HpiArchive::readStored(const HpiEntry &file, char *buf,
     while (left > 0) {
         const qint64 len = std::min<qint64>(left, kChunkSize);
         if (!readDecrypted(pos, buf, len))
-            return failRead(file, QStringLiteral("damaged (cannot read the data)"));
+            return failRead(
+                file, QCoreApplication::translate("HpiArchive", "damaged (cannot read the data)"));
         if (!sink(buf, len))
-            return failRead(file, QStringLiteral("cannot be written"));
+            return failRead(file, QCoreApplication::translate("HpiArchive", "cannot be written"));
         pos += len;
         left -= len;
     }
@@ -708,7 +725,8 @@ Result HpiArchive::readChunkTable(const HpiEntry &file, QByteArray *table) const
     const std::uint32_t chunks = n.size / kChunkSize + (n.size % kChunkSize ? 1 : 0);
     table->fill('\0', qsizetype(chunks) * 4);
     if (chunks != 0 && !readDecrypted(n.dataOffset, table->data(), table->size()))
-        return failRead(file, QStringLiteral("damaged (chunk table outside the archive)"));
+        return failRead(file, QCoreApplication::translate(
+                                  "HpiArchive", "damaged (chunk table outside the archive)"));
     return Result::success();
 }
 
@@ -717,7 +735,7 @@ Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const cha
     if (const Result readable = checkReadable(file); !readable)
         return readable;
     const Node &n = m_nodes[size_t(file.node)];
-    const QString damaged = QStringLiteral("damaged (%1)");
+    const QString damaged = QCoreApplication::translate("HpiArchive", "damaged (%1)");
 
     if (n.compression == 0) {
         QByteArray buf(qsizetype(std::min<std::uint32_t>(n.size, kChunkSize)), '\0');
@@ -767,7 +785,7 @@ Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const cha
     if (done)
         return Result::success();
     if (damage.isEmpty())
-        return failRead(file, QStringLiteral("cannot be written"));
+        return failRead(file, QCoreApplication::translate("HpiArchive", "cannot be written"));
     return failRead(file, damaged.arg(damage));
 }
 
@@ -777,7 +795,7 @@ Result HpiArchive::readHere(const HpiEntry &file,
     if (const Result readable = checkReadable(file); !readable)
         return readable;
     const Node &n = m_nodes[size_t(file.node)];
-    const QString damaged = QStringLiteral("damaged (%1)");
+    const QString damaged = QCoreApplication::translate("HpiArchive", "damaged (%1)");
     // One chunk's buffers per thread, kept from file to file; a read from
     // inside a sink makes its own.
     thread_local ChunkJob kept;
@@ -813,14 +831,14 @@ Result HpiArchive::readHere(const HpiEntry &file,
         if (!damage.isEmpty())
             return failRead(file, damaged.arg(damage));
         if (!sink(reinterpret_cast<const char *>(job.result), job.decompSize))
-            return failRead(file, QStringLiteral("cannot be written"));
+            return failRead(file, QCoreApplication::translate("HpiArchive", "cannot be written"));
     }
     return Result::success();
 }
 
 Result HpiArchive::refused(const HpiEntry &file) const
 {
-    return failRead(file, QStringLiteral("cannot be written"));
+    return failRead(file, QCoreApplication::translate("HpiArchive", "cannot be written"));
 }
 
 Result HpiArchive::readAll(const HpiEntry &file, QByteArray *out)
@@ -841,7 +859,8 @@ Result HpiArchive::readAll(const QByteArray &path, QByteArray *out)
     HpiEntry e;
     if (!find(path, &e)) {
         out->clear();
-        return Result::failure(QStringLiteral("'%1' is not in '%2'").arg(fromCp1252(path), m_name));
+        return Result::failure(QCoreApplication::translate("HpiArchive", "'%1' is not in '%2'")
+                                   .arg(fromCp1252(path), m_name));
     }
     return readAll(e, out);
 }
@@ -867,6 +886,7 @@ Result HpiArchive::extract(const QByteArray &path, const QString &target)
 {
     HpiEntry e;
     if (!find(path, &e) || e.isDirectory)
-        return Result::failure(QStringLiteral("'%1' is not in '%2'").arg(fromCp1252(path), m_name));
+        return Result::failure(QCoreApplication::translate("HpiArchive", "'%1' is not in '%2'")
+                                   .arg(fromCp1252(path), m_name));
     return extract(e, target);
 }

@@ -67,12 +67,14 @@ bool takeImportLock(ProcessLock &lock, const Definitions &defs, Progress &progre
 QString lockRefusal(const QString &path)
 {
     const QFileInfo info(path);
-    const QString what = info.isSymLink() ? QStringLiteral("it is a link")
-                         : info.isDir()   ? QStringLiteral("it is a folder")
-                         : info.exists() && !info.isFile()
-                             ? QStringLiteral("it is no regular file")
-                             : QStringLiteral("it cannot be made or locked");
-    return QStringLiteral("The import stopped: the lock file '%1' cannot be taken (%2)")
+    const QString what =
+        info.isSymLink() ? QCoreApplication::translate("ImportRun", "it is a link")
+        : info.isDir()   ? QCoreApplication::translate("ImportRun", "it is a folder")
+        : info.exists() && !info.isFile()
+            ? QCoreApplication::translate("ImportRun", "it is no regular file")
+            : QCoreApplication::translate("ImportRun", "it cannot be made or locked");
+    return QCoreApplication::translate(
+               "ImportRun", "The import stopped: the lock file '%1' cannot be taken (%2)")
         .arg(QDir::toNativeSeparators(path), what);
 }
 
@@ -80,7 +82,7 @@ QString lockRefusal(const QString &path)
 
 QString archivePassStatus()
 {
-    return QStringLiteral("Reading Total Annihilation Directory...");
+    return QCoreApplication::translate("ImportRun", "Reading Total Annihilation Directory...");
 }
 
 QString importLockPath(const Definitions &defs)

@@ -9,6 +9,7 @@
 #include "core/TextRules.h"
 #include "core/WorkerPool.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -370,7 +371,9 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
 
 QString skippedUnitsMessage(const Definitions &defs, const LoadReport &report)
 {
-    return QStringLiteral("Only the first %1 unit files were loaded; %2 more in '%3' were skipped.")
+    return QCoreApplication::translate(
+               "UnitLoader",
+               "Only the first %1 unit files were loaded; %2 more in '%3' were skipped.")
         .arg(kMaxUnits)
         .arg(report.skipped)
         .arg(defs.unitsDir());
@@ -383,9 +386,10 @@ QString restartMarker()
 
 QString noUnitsMessage(const Definitions &defs)
 {
-    return QStringLiteral("No units found. Please extract all available unit files to your '") +
-           defs.ProgramDir + QStringLiteral("Units") + QDir::separator() +
-           QStringLiteral("' folder.");
+    return QCoreApplication::translate(
+               "UnitLoader",
+               "No units found. Please extract all available unit files to your '%1' folder.")
+        .arg(defs.ProgramDir + QStringLiteral("Units") + QDir::separator());
 }
 
 LoadOutcome loadUnitsOrRestart(Definitions &defs, Progress &progress, Questions &questions,
@@ -420,6 +424,6 @@ bool loadUnits(Definitions &defs, Progress &progress, Questions &questions, Sett
     const LoadOutcome outcome = loadUnitsOrRestart(defs, progress, questions, settings, restart);
     if (outcome == LoadOutcome::NoUnits)
         questions.message(noUnitsMessage(defs), Questions::Buttons::Ok, Questions::Icon::Critical,
-                          QStringLiteral("Abort"));
+                          QCoreApplication::translate("UnitLoader", "Abort"));
     return outcome == LoadOutcome::Loaded;
 }

@@ -4,6 +4,7 @@
 #include "core/SystemFiles.h"
 #include "core/TextRules.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,13 +37,13 @@ Result PreparedWrite::prepare(const std::function<Result(QIODevice &)> &write)
     FileWriter &file = *m_file;
     if (!file.open())
         return Result::failure(
-            QStringLiteral("cannot write into '%1': %2")
+            QCoreApplication::translate("UnitsFolder", "cannot write into '%1': %2")
                 .arg(QDir::toNativeSeparators(QFileInfo(m_target).absolutePath()), file.reason()));
     if (const Result written = write(file.device()); !written) {
         if (!written.error.isEmpty())
             return written;
         return Result::failure(
-            QStringLiteral("cannot write '%1': %2")
+            QCoreApplication::translate("UnitsFolder", "cannot write '%1': %2")
                 .arg(QDir::toNativeSeparators(m_target), file.device().errorString()));
     }
     // A failure here shows again at commit, with the same cause.
@@ -60,7 +61,7 @@ Result PreparedWrite::commit(bool *kept)
             *kept = true;
             return Result::failure(QString());
         }
-        return Result::failure(QStringLiteral("cannot write '%1': %2")
+        return Result::failure(QCoreApplication::translate("UnitsFolder", "cannot write '%1': %2")
                                    .arg(QDir::toNativeSeparators(m_target), file.reason()));
     }
     return Result::success();
@@ -80,7 +81,8 @@ bool makeInnerCopyFolder(const QString &units, QString *reason)
     const FileStatus st = fileStatus(units, true);
     *reason = st.kind == FileKind::Missing
                   ? QString::fromLocal8Bit(std::strerror(st.error))
-                  : QStringLiteral("'%1' cannot be made").arg(QDir::toNativeSeparators(folder));
+                  : QCoreApplication::translate("UnitsFolder", "'%1' cannot be made")
+                        .arg(QDir::toNativeSeparators(folder));
     return false;
 }
 

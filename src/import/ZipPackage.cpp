@@ -9,6 +9,7 @@
 #include "import/HpiArchive.h"
 #include "import/UnitsFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,12 +126,12 @@ Result ZipPackage::readDirectory()
     m_entries.clear();
     int code = 0;
     if (const ReadResult file = isRegularFile(m_zipFile); !file) {
-        return Result::failure(QStringLiteral("'%1' cannot be read: %2")
+        return Result::failure(QCoreApplication::translate("ZipPackage", "'%1' cannot be read: %2")
                                    .arg(QDir::toNativeSeparators(m_zipFile), file.reason));
     }
     ZipPtr z(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!z) {
-        return Result::failure(QStringLiteral("'%1' cannot be read: %2")
+        return Result::failure(QCoreApplication::translate("ZipPackage", "'%1' cannot be read: %2")
                                    .arg(QDir::toNativeSeparators(m_zipFile), zipErrorText(code)));
     }
     m_entries = listZipEntries(z.get());
@@ -147,7 +148,7 @@ ZipPackage::CopyResult ZipPackage::copyEntry(zip_t *z, quint64 index, const QStr
     ZipFilePtr f(zip_fopen_index(z, index, 0));
     if (!f)
         return CopyResult{
-            {false, QStringLiteral("'%1' in '%2' cannot be read: %3")
+            {false, QCoreApplication::translate("ZipPackage", "'%1' in '%2' cannot be read: %3")
                         .arg(entryPath, shown, QString::fromLocal8Bit(zip_strerror(z)))}};
     // Inflating stops at the bound; the caller drops the partial file.
     const qint64 limit = std::min(kMaxPackageEntry, inflateLeft);
@@ -158,15 +159,16 @@ ZipPackage::CopyResult ZipPackage::copyEntry(zip_t *z, quint64 index, const QStr
         if (n < 0)
             return CopyResult{
                 {false,
-                 QStringLiteral("'%1' in '%2' is damaged: %3")
+                 QCoreApplication::translate("ZipPackage", "'%1' in '%2' is damaged: %3")
                      .arg(entryPath, shown, QString::fromLocal8Bit(zip_file_strerror(f.get())))}};
         if (n == 0)
             return {};
         if (n > limit - written) {
             if (limit < kMaxPackageEntry)
                 return failed(packageBoundNote(entryPath, shown), true);
-            return failed(tooLargeNote(entryPath, shown, kMaxPackageEntry,
-                                       QStringLiteral("a package entry")));
+            return failed(
+                tooLargeNote(entryPath, shown, kMaxPackageEntry,
+                             QCoreApplication::translate("ZipPackage", "a package entry")));
         }
         if (out.write(buf, n) != n)
             return CopyResult{{false, QString()}};
@@ -206,8 +208,9 @@ bool ZipPackage::copyInnerArchive(zip_t *z, quint64 index, const QString &entryP
     // The writer's cause once it failed, else the device's own.
     const QString why = out.reason().isEmpty() ? out.device().errorString() : out.reason();
     if (copied.error.isEmpty())
-        copied.error = QStringLiteral("'%1' cannot be copied to '%2': %3")
-                           .arg(shown, QDir::toNativeSeparators(copy), why);
+        copied.error =
+            QCoreApplication::translate("ZipPackage", "'%1' cannot be copied to '%2': %3")
+                .arg(shown, QDir::toNativeSeparators(copy), why);
     problem(copied.error);
     countFailedCopy(copied);
     *spent = copied.packageSpent;
@@ -226,7 +229,9 @@ bool ZipPackage::extractInnerArchive(zip_t *z, quint64 index, const QString &ent
     // removed by the next one.
     QString why;
     if (!makeInnerCopyFolder(m_unzipFolder, &why)) {
-        problem(QStringLiteral("'%1' cannot be read: no temporary folder: %2").arg(shown, why));
+        problem(QCoreApplication::translate("ZipPackage",
+                                            "'%1' cannot be read: no temporary folder: %2")
+                    .arg(shown, why));
         ++m_summary.writeFailures; // the copy cannot be made
         return true;
     }
@@ -334,14 +339,16 @@ zip_t *ZipPackage::openForExtraction()
     const QString shown = QDir::toNativeSeparators(m_zipFile);
     int code = 0;
     if (const ReadResult file = isRegularFile(m_zipFile); !file) {
-        problem(QStringLiteral("'%1' cannot be read: %2").arg(shown, file.reason));
+        problem(QCoreApplication::translate("ZipPackage", "'%1' cannot be read: %2")
+                    .arg(shown, file.reason));
         ++m_summary.unreadable;
         return nullptr;
     }
     zip_t *z =
         zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!z) {
-        problem(QStringLiteral("'%1' cannot be read: %2").arg(shown, zipErrorText(code)));
+        problem(QCoreApplication::translate("ZipPackage", "'%1' cannot be read: %2")
+                    .arg(shown, zipErrorText(code)));
         ++m_summary.unreadable;
     }
     return z;

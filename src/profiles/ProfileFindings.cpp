@@ -11,6 +11,7 @@
 #include "profiles/ProfileFormat.h"
 #include "profiles/ProfileShape.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
@@ -47,12 +48,6 @@ QString number(float value)
 }
 
 enum Plan { noPlan, planEasy, planMedium, planHard };
-
-const char *planName(int plan)
-{
-    static const char *const names[] = {"", "easy", "medium", "hard"};
-    return names[plan];
-}
 
 // The profile's text split at LF, for line numbers and line texts.
 class Lines {
@@ -133,15 +128,16 @@ void duplicateUnits(const Definitions &defs, const UnitGroups &groups, FindingLi
 {
     auto who = [&defs](int i) {
         const UnitRecord &u = defs.Units[size_t(i)];
-        return QStringLiteral("%1 (%2, unit %3)")
+        return QCoreApplication::translate("ProfileFindings", "%1 (%2, unit %3)")
             .arg(quoted(u.Name), quoted(u.Side), QString::number(i));
     };
     for (const std::vector<int> &units : groups.units)
         for (size_t k = 1; k < units.size(); ++k)
-            out.add(FindingKind::Duplicate, 0,
-                    QStringLiteral("%1: the UnitName of both %2 and %3")
-                        .arg(quoted(defs.Units[size_t(units[k])].UnitName), who(units[0]),
-                             who(units[k])));
+            out.add(
+                FindingKind::Duplicate, 0,
+                QCoreApplication::translate("ProfileFindings", "%1: the UnitName of both %2 and %3")
+                    .arg(quoted(defs.Units[size_t(units[k])].UnitName), who(units[0]),
+                         who(units[k])));
 }
 
 bool isWritten(const UnitRecord &u)
@@ -161,7 +157,8 @@ int writtenUnit(const Definitions &read, const std::vector<int> &units)
 void absentUnit(const UnitRecord &u, FindingList &out)
 {
     out.add(FindingKind::Absent, 0,
-            QStringLiteral("%1: not in the profile; saved with Weight 0 and Limit 0")
+            QCoreApplication::translate("ProfileFindings",
+                                        "%1: not in the profile; saved with Weight 0 and Limit 0")
                 .arg(quoted(u.UnitName)));
 }
 
@@ -169,11 +166,11 @@ void clampedValue(const UnitRecord &u, bool weight, float raw, float max, int li
                   FindingList &out)
 {
     out.add(FindingKind::Clamped, line,
-            QStringLiteral("%1: %2 %3 read as %4 (%5)")
-                .arg(quoted(u.UnitName),
-                     weight ? QStringLiteral("Weight") : QStringLiteral("Limit"), number(raw),
-                     number(max),
-                     weight ? QStringLiteral("WeightMax") : QStringLiteral("LimitMax")));
+            (weight ? QCoreApplication::translate("ProfileFindings",
+                                                  "%1: Weight %2 read as %3 (WeightMax)")
+                    : QCoreApplication::translate("ProfileFindings",
+                                                  "%1: Limit %2 read as %3 (LimitMax)"))
+                .arg(quoted(u.UnitName), number(raw), number(max)));
 }
 
 // Names the game's units carry in their Category key: a Weight or Limit
@@ -283,15 +280,23 @@ bool sameValue(const QByteArray &value, const QByteArray &saved)
 
 QString planText(int plan)
 {
-    return QStringLiteral("plan ") + QString::fromLatin1(planName(plan));
+    switch (plan) {
+    case planEasy:
+        return QCoreApplication::translate("ProfileFindings", "plan easy");
+    case planMedium:
+        return QCoreApplication::translate("ProfileFindings", "plan medium");
+    case planHard:
+        return QCoreApplication::translate("ProfileFindings", "plan hard");
+    }
+    return QString();
 }
 
 QString joined(const QStringList &items)
 {
     if (items.size() <= 1)
         return items.join(QString());
-    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) +
-           QStringLiteral(" and ") + items.last();
+    return QCoreApplication::translate("ProfileFindings", "%1 and %2")
+        .arg(QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")), items.last());
 }
 
 // Findings of a profile in the game's AI text: per unit the lines the
@@ -389,8 +394,9 @@ private:
     QString savedAs(bool weight, int plan, const QByteArray &saved) const
     {
         if (weight)
-            return QStringLiteral("saved as Weight ") + fromCp1252(saved);
-        return QStringLiteral("saved as %1 in %2")
+            return QCoreApplication::translate("ProfileFindings", "saved as Weight %1")
+                .arg(fromCp1252(saved));
+        return QCoreApplication::translate("ProfileFindings", "saved as %1 in %2")
             .arg(fromCp1252(saved), planText(plan == noPlan ? planHard : plan));
     }
     void add(FindingKind kind, int line, const QString &text, const QByteArray &saved)
@@ -409,47 +415,72 @@ private:
         const qsizetype nameEnd = at + (weight ? kWeightKey : kLimitKey).size() + u.UnitName.size();
         const int plan = m_shape.planOf[size_t(line)];
         const QByteArray saved = savedValue(u, weight, plan);
-        const QString what = weight ? QStringLiteral("Weight") : QStringLiteral("Limit");
         const ValueSource how = (weight ? m_where.weightHow : m_where.limitHow)[size_t(unit - 1)];
         if (how == ValueSource::MidLine || how == ValueSource::OtherName) {
             const QString lineQuote = quote(line);
-            QString where = QStringLiteral("not at a line's start");
+            const QString value = fromCp1252(fileNumberText(weight ? u.Weight : u.Limit));
+            QString text;
             if (how == ValueSource::OtherName) {
                 qsizetype otherEnd = nameEnd;
                 while (otherEnd < lineEnd && !endsName(d[otherEnd]))
                     ++otherEnd;
                 const qsizetype keyLength = (weight ? kWeightKey : kLimitKey).size();
-                where = QStringLiteral("a line for ") +
-                        quoted(m_text.mid(at + keyLength, otherEnd - at - keyLength));
+                text =
+                    (weight
+                         ? QCoreApplication::translate(
+                               "ProfileFindings", "%1: Weight %2 read from \"%3\", a line for %4")
+                         : QCoreApplication::translate(
+                               "ProfileFindings", "%1: Limit %2 read from \"%3\", a line for %4"))
+                        .arg(quoted(u.UnitName), value, lineQuote,
+                             quoted(m_text.mid(at + keyLength, otherEnd - at - keyLength)));
+            } else {
+                text = (weight ? QCoreApplication::translate(
+                                     "ProfileFindings", "%1: Weight %2 read from \"%3\", not at a "
+                                                        "line's start")
+                               : QCoreApplication::translate(
+                                     "ProfileFindings", "%1: Limit %2 read from \"%3\", not at a "
+                                                        "line's start"))
+                           .arg(quoted(u.UnitName), value, lineQuote);
             }
-            add(FindingKind::Misread, line,
-                QStringLiteral("%1: %2 %3 read from \"%4\", %5")
-                    .arg(quoted(u.UnitName), what,
-                         fromCp1252(fileNumberText(weight ? u.Weight : u.Limit)), lineQuote, where),
-                saved);
+            add(FindingKind::Misread, line, text, saved);
             return;
         }
         const QByteArray value = trimmedBlanks(d, std::min(nameEnd, lineEnd), lineEnd);
         const float raw = lineNumber(value.constData(), value.size());
         const float max = float(m_read.OptionValues[weight ? optWeightMax : optLimitMax]);
-        const QString maxName = weight ? QStringLiteral("WeightMax") : QStringLiteral("LimitMax");
         auto lineQuote = [&] { return quote(line); };
         if (how == ValueSource::DigitsOnly) {
-            QString text = QStringLiteral("%1: '%2' is no number; read as %3")
-                               .arg(lineQuote(), quoted(value), fromCp1252(fileNumberText(raw)));
+            const QString read = fromCp1252(fileNumberText(raw));
+            QString text;
             if (raw > max)
-                text += QStringLiteral(", %1 (%2)").arg(savedAs(weight, plan, saved), maxName);
+                text =
+                    (weight ? QCoreApplication::translate("ProfileFindings",
+                                                          "%1: '%2' is no number; read as %3, %4 "
+                                                          "(WeightMax)")
+                            : QCoreApplication::translate("ProfileFindings",
+                                                          "%1: '%2' is no number; read as %3, %4 "
+                                                          "(LimitMax)"))
+                        .arg(lineQuote(), quoted(value), read, savedAs(weight, plan, saved));
             else if (fileNumberText(raw) != saved)
-                text += QStringLiteral(", ") + savedAs(weight, plan, saved);
+                text = QCoreApplication::translate("ProfileFindings",
+                                                   "%1: '%2' is no number; read as %3, %4")
+                           .arg(lineQuote(), quoted(value), read, savedAs(weight, plan, saved));
+            else
+                text = QCoreApplication::translate("ProfileFindings",
+                                                   "%1: '%2' is no number; read as %3")
+                           .arg(lineQuote(), quoted(value), read);
             add(FindingKind::Misread, line, text, saved);
         } else if (raw > max) {
             add(FindingKind::Clamped, line,
-                QStringLiteral("%1: more than %2; %3")
-                    .arg(lineQuote(), maxName, savedAs(weight, plan, saved)),
+                (weight
+                     ? QCoreApplication::translate("ProfileFindings", "%1: more than WeightMax; %2")
+                     : QCoreApplication::translate("ProfileFindings", "%1: more than LimitMax; %2"))
+                    .arg(lineQuote(), savedAs(weight, plan, saved)),
                 saved);
         } else if (value.contains(',')) {
             add(FindingKind::Changed, line,
-                QStringLiteral("%1: %2, with \".\" as the decimal mark")
+                QCoreApplication::translate("ProfileFindings",
+                                            "%1: %2, with \".\" as the decimal mark")
                     .arg(lineQuote(), savedAs(weight, plan, saved)),
                 saved);
         } else if (!sameValue(value, saved)) {
@@ -470,13 +501,14 @@ private:
         for (int p = planEasy; p <= planHard; ++p) {
             const int k = first[size_t(p)][0] >= 0 ? first[size_t(p)][0] : before;
             if (k < 0) {
-                plans << planText(p) + QStringLiteral(" (none given)");
+                plans << QCoreApplication::translate("ProfileFindings", "%1 (none given)")
+                             .arg(planText(p));
                 continue;
             }
             const KeyLine &key = m_shape.keys[size_t(k)];
             // The reader's own line has its own finding.
             if (key.line != line && !sameValue(valueOf(key), saved))
-                plans << QStringLiteral("%1 (line %2 gives %3)")
+                plans << QCoreApplication::translate("ProfileFindings", "%1 (line %2 gives %3)")
                              .arg(planText(p))
                              .arg(key.line)
                              .arg(quoted(valueOf(key)));
@@ -484,7 +516,9 @@ private:
         if (plans.isEmpty())
             return;
         add(FindingKind::Changed, line,
-            QStringLiteral("%1: the save keeps one Weight for every plan, so %2 also for %3")
+            QCoreApplication::translate(
+                "ProfileFindings",
+                "%1: the save keeps one Weight for every plan, so %2 also for %3")
                 .arg(quote(line), fromCp1252(saved), joined(plans)),
             saved);
     }
@@ -496,52 +530,71 @@ private:
         auto notKept = [&](const QString &why) {
             add(FindingKind::NotKept, key.line, quote(key.line) + QStringLiteral(": ") + why, {});
         };
-        const QString what = key.limit ? QStringLiteral("Limit") : QStringLiteral("Weight");
         const int g = groupOf(key);
         if (g < 0) {
             const QByteArray name = upperCase(m_text.mid(key.nameAt, key.nameEnd - key.nameAt));
             if (name.isEmpty())
-                notKept(QStringLiteral("no unit named"));
+                notKept(QCoreApplication::translate("ProfileFindings", "no unit named"));
             else if (isCategoryWord(name) || isSide(name))
-                notKept(QStringLiteral("a category %1, which the save does not keep")
-                            .arg(what.toLower()));
+                notKept(key.limit
+                            ? QCoreApplication::translate("ProfileFindings",
+                                                          "a category limit, which the save does "
+                                                          "not keep")
+                            : QCoreApplication::translate("ProfileFindings",
+                                                          "a category weight, which the save does "
+                                                          "not keep"));
             else
-                notKept(QStringLiteral("no unit of this name in the catalogue"));
+                notKept(QCoreApplication::translate("ProfileFindings",
+                                                    "no unit of this name in the catalogue"));
             return;
         }
         const int unit = m_written[size_t(g)];
         if (unit == 0) {
             const UnitRecord &first = m_read.Units[size_t(m_groups.units[size_t(g)].front())];
-            notKept(!first.Include
-                        ? QStringLiteral("the unit is left out of the build set")
-                        : QStringLiteral("its TEDClass '%1' is in no section of the profile")
-                              .arg(quoted(first.TEDClass)));
+            notKept(!first.Include ? QCoreApplication::translate(
+                                         "ProfileFindings", "the unit is left out of the build set")
+                                   : QCoreApplication::translate(
+                                         "ProfileFindings",
+                                         "its TEDClass '%1' is in no section of the profile")
+                                         .arg(quoted(first.TEDClass)));
             return;
         }
         const int from = lineOfKey(unit, !key.limit);
         if (!key.limit) {
-            notKept(from > 0 ? QStringLiteral("the save keeps one Weight for every plan, from "
-                                              "line %1")
+            notKept(from > 0 ? QCoreApplication::translate("ProfileFindings",
+                                                           "the save keeps one Weight for every "
+                                                           "plan, from line %1")
                                    .arg(from)
-                             : QStringLiteral("the reader takes a Weight only from \"Weight\", "
-                                              "one blank and the name"));
+                             : QCoreApplication::translate("ProfileFindings",
+                                                           "the reader takes a Weight only from "
+                                                           "\"Weight\", one blank and "
+                                                           "the name"));
             return;
         }
         const int firstKey = m_first[size_t(g)][size_t(key.plan)][1];
         const KeyLine &first = m_shape.keys[size_t(firstKey)];
         if (first.line != key.line) {
-            notKept(QStringLiteral("a second Limit line for this unit %1 (the first is line %2)")
-                        .arg(key.plan == noPlan ? QStringLiteral("before any plan")
-                                                : QStringLiteral("in ") + planText(key.plan))
-                        .arg(first.line));
+            notKept(key.plan == noPlan
+                        ? QCoreApplication::translate(
+                              "ProfileFindings", "a second Limit line for this unit before any "
+                                                 "plan (the first is line %1)")
+                              .arg(first.line)
+                        : QCoreApplication::translate(
+                              "ProfileFindings", "a second Limit line for this unit in %1 (the "
+                                                 "first is line %2)")
+                              .arg(planText(key.plan))
+                              .arg(first.line));
             return;
         }
         if (key.plan == noPlan) {
-            notKept(from > 0 ? QStringLiteral("a Limit before any plan line; the save writes "
-                                              "this unit's Limits from line %1")
+            notKept(from > 0 ? QCoreApplication::translate("ProfileFindings",
+                                                           "a Limit before any plan line; the save "
+                                                           "writes this unit's Limits "
+                                                           "from line %1")
                                    .arg(from)
-                             : QStringLiteral("a Limit before any plan line, which the reader "
-                                              "does not take"));
+                             : QCoreApplication::translate(
+                                   "ProfileFindings", "a Limit before any plan line, which the "
+                                                      "reader does not take"));
             return;
         }
         // The first line of the unit in a plan: the save writes that plan's
@@ -595,6 +648,28 @@ void sectionFindings(const Definitions &read, const QByteArray &text, FindingLis
             float(raw) > limitMax)
             clampedValue(u, false, float(raw), limitMax, 0, out);
     }
+}
+
+// A kind as the summary line names it; the same words as findingKindName.
+QString findingKindText(FindingKind kind)
+{
+    switch (kind) {
+    case FindingKind::NotKept:
+        return QCoreApplication::translate("ProfileFindings", "not-kept");
+    case FindingKind::Changed:
+        return QCoreApplication::translate("ProfileFindings", "changed");
+    case FindingKind::Misread:
+        return QCoreApplication::translate("ProfileFindings", "misread");
+    case FindingKind::Absent:
+        return QCoreApplication::translate("ProfileFindings", "absent");
+    case FindingKind::Clamped:
+        return QCoreApplication::translate("ProfileFindings", "clamped");
+    case FindingKind::Duplicate:
+        return QCoreApplication::translate("ProfileFindings", "duplicate");
+    case FindingKind::NotAProfile:
+        return QCoreApplication::translate("ProfileFindings", "not-a-profile");
+    }
+    return QString();
 }
 
 } // namespace
@@ -675,14 +750,14 @@ QString findingsSummary(const std::vector<ProfileFinding> &findings)
 {
     const std::array<int, findingKindCount> counts = countFindings(findings);
     QString text =
-        QStringLiteral("%1 %2:")
-            .arg(findings.size())
-            .arg(findings.size() == 1 ? QStringLiteral("finding") : QStringLiteral("findings"));
+        findings.size() == 1
+            ? QCoreApplication::translate("ProfileFindings", "1 finding:")
+            : QCoreApplication::translate("ProfileFindings", "%1 findings:").arg(findings.size());
     for (int k = 0; k < findingKindCount; ++k)
         text += QStringLiteral("%1 %2 %3")
                     .arg(k == 0 ? QString() : QStringLiteral(","))
                     .arg(counts[size_t(k)])
-                    .arg(findingKindName(FindingKind(k)));
+                    .arg(findingKindText(FindingKind(k)));
     return text;
 }
 
@@ -695,23 +770,34 @@ QString openFindingsMessage(const std::vector<ProfileFinding> &findings, const Q
     if (dropped + changed + misread == 0)
         return QString();
     auto lines = [](int n) {
-        return n == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(n);
+        return n == 1 ? QCoreApplication::translate("ProfileFindings", "1 line")
+                      : QCoreApplication::translate("ProfileFindings", "%1 lines").arg(n);
     };
-    QString text = QStringLiteral("Saving '%1' would drop %2 and change %3 of it.")
+    QString text = QCoreApplication::translate("ProfileFindings",
+                                               "Saving '%1' would drop %2 and change %3 of it.")
                        .arg(fileName, lines(dropped), lines(changed));
     if (misread > 0)
-        text += misread == 1 ? QStringLiteral(" 1 value was read from a line for another unit "
-                                              "or from inside a line.")
-                             : QStringLiteral(" %1 values were read from lines for other units "
-                                              "or from inside lines.")
-                                   .arg(misread);
+        text +=
+            QLatin1Char(' ') +
+            (misread == 1 ? QCoreApplication::translate("ProfileFindings",
+                                                        "1 value was read from a line for another "
+                                                        "unit or from inside a line.")
+                          : QCoreApplication::translate("ProfileFindings",
+                                                        "%1 values were read from lines for other "
+                                                        "units or from inside lines.")
+                                .arg(misread));
     for (const ProfileFinding &f : findings) {
         if (f.kind == FindingKind::NotKept || f.kind == FindingKind::Changed ||
             f.kind == FindingKind::Misread) {
-            text += QStringLiteral("\n\nThe first, line %1: %2").arg(f.line).arg(f.text);
+            text += QStringLiteral("\n\n") +
+                    QCoreApplication::translate("ProfileFindings", "The first, line %1: %2")
+                        .arg(f.line)
+                        .arg(f.text);
             break;
         }
     }
-    text += QStringLiteral("\n\nFile > Check Profile... lists them all.");
+    text +=
+        QStringLiteral("\n\n") +
+        QCoreApplication::translate("ProfileFindings", "File > Check Profile... lists them all.");
     return text;
 }

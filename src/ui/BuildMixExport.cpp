@@ -3,6 +3,7 @@
 #include "core/FileWriter.h"
 #include "ui/BuildMixChart.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -15,8 +16,10 @@ namespace {
 
 Result notWritten(const QString &path, const QString &kind)
 {
-    return Result::failure(QStringLiteral("The build mix could not be written as %1 to '%2'.")
-                               .arg(kind, QDir::toNativeSeparators(path)));
+    return Result::failure(
+        QCoreApplication::translate("BuildMixExport",
+                                    "The build mix could not be written as %1 to '%2'.")
+            .arg(kind, QDir::toNativeSeparators(path)));
 }
 
 } // namespace
@@ -65,8 +68,10 @@ Result writeChartSvg(const BuildMixChart &chart, const QString &path)
 #else
     Q_UNUSED(chart);
     return Result::failure(
-        QStringLiteral("This build of Quarnel has no SVG support (Qt SVG was missing when it was "
-                       "built), so '%1' was not written. Export as PNG instead.")
+        QCoreApplication::translate(
+            "BuildMixExport",
+            "This build of Quarnel has no SVG support (Qt SVG was missing when it was "
+            "built), so '%1' was not written. Export as PNG instead.")
             .arg(QDir::toNativeSeparators(path)));
 #endif
 }

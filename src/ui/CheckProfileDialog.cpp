@@ -16,6 +16,28 @@ namespace {
 
 enum Column { columnLine, columnKind, columnText };
 
+// A kind as the window shows it: the command line's word, translated.
+QString kindText(FindingKind kind)
+{
+    switch (kind) {
+    case FindingKind::NotKept:
+        return CheckProfileDialog::tr("not-kept");
+    case FindingKind::Changed:
+        return CheckProfileDialog::tr("changed");
+    case FindingKind::Misread:
+        return CheckProfileDialog::tr("misread");
+    case FindingKind::Absent:
+        return CheckProfileDialog::tr("absent");
+    case FindingKind::Clamped:
+        return CheckProfileDialog::tr("clamped");
+    case FindingKind::Duplicate:
+        return CheckProfileDialog::tr("duplicate");
+    case FindingKind::NotAProfile:
+        return CheckProfileDialog::tr("not-a-profile");
+    }
+    return findingKindName(kind);
+}
+
 // Rows sort by the column chosen, ties by line and then by kind, so a sort
 // by kind keeps each kind in line order.
 class FindingItem : public QTreeWidgetItem {
@@ -23,7 +45,7 @@ public:
     FindingItem(const ProfileFinding &f) : m_finding(f)
     {
         setData(columnLine, Qt::DisplayRole, f.line);
-        setText(columnKind, findingKindName(f.kind));
+        setText(columnKind, kindText(f.kind));
         setText(columnText, f.text);
         setToolTip(columnText, f.text);
     }
@@ -35,7 +57,7 @@ public:
         const ProfileFinding &b = static_cast<const FindingItem &>(other).m_finding;
         const int column = treeWidget() ? treeWidget()->sortColumn() : columnLine;
         if (column == columnKind && a.kind != b.kind)
-            return findingKindName(a.kind) < findingKindName(b.kind);
+            return text(columnKind) < other.text(columnKind);
         if (column == columnText && a.text != b.text)
             return a.text < b.text;
         if (a.line != b.line)
@@ -126,8 +148,8 @@ QString CheckProfileDialog::copyText() const
     for (int r = 0; r < lstFindings->topLevelItemCount(); ++r) {
         const ProfileFinding &f =
             static_cast<const FindingItem *>(lstFindings->topLevelItem(r))->finding();
-        text += findingKindName(f.kind) + QLatin1Char('\t') + QString::number(f.line) +
-                QLatin1Char('\t') + escapedField(f.text) + QLatin1Char('\n');
+        text += kindText(f.kind) + QLatin1Char('\t') + QString::number(f.line) + QLatin1Char('\t') +
+                escapedField(f.text) + QLatin1Char('\n');
     }
     return text + m_summary + QLatin1Char('\n');
 }
