@@ -1,6 +1,8 @@
 // The unit table's rows without its window: the filter (text as Find, side,
 // section or category), the sort by every column, and the many-unit edits
 // by the panels' rules.
+#include "ProfileFixtures.h"
+
 #include "core/Categories.h"
 #include "core/Definitions.h"
 #include "core/TextRules.h"
@@ -45,12 +47,7 @@ Definitions catalogue()
         u.Weight = s.weight;
         u.Limit = s.limit;
         u.Include = s.include;
-        defs.Units.push_back(u);
-        bool known = false;
-        for (std::size_t r = 1; r < defs.Races.size(); ++r)
-            known = known || sameSide(defs.Races[r].Name, u.Side);
-        if (!known)
-            defs.Races.push_back(SideRecord{u.Side});
+        appendUnit(defs, u);
     }
     defs.OptionValues[optWeightMax] = 10;
     defs.OptionValues[optLimitMax] = 50;

@@ -1,6 +1,8 @@
 // The build mix's numbers: each side's weight divided over the save's
 // sections (and the units in none), and each plan's limits summed as the
 // save works them out.
+#include "ProfileFixtures.h"
+
 #include "core/Definitions.h"
 #include "profiles/BuildMix.h"
 
@@ -23,12 +25,7 @@ Definitions catalogue(const QString &units, const QString &percents)
         u.Limit = f.at(3).toFloat();
         u.Include = f.at(4) == QLatin1String("+");
         u.UnitName = u.Side + QByteArray::number(defs.unitCount() + 1);
-        defs.Units.push_back(u);
-        bool known = false;
-        for (std::size_t r = 1; r < defs.Races.size(); ++r)
-            known = known || sameSide(defs.Races[r].Name, u.Side);
-        if (!known)
-            defs.Races.push_back(SideRecord{u.Side});
+        appendUnit(defs, u);
     }
     const QStringList p = percents.split(QLatin1Char(' '));
     for (int i = 0; i < buildMixPlans; ++i)

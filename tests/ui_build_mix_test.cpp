@@ -32,32 +32,11 @@ constexpr int kKbots = 5;
 struct Window : WindowFixture {
     Window() : WindowFixture(QStringLiteral("ui_build_mix_test"))
     {
-        add("PIKEMAN", "ARM", "KBOT", 2.5f, 3);
-        add("ZIPPER", "ARM", "VTOL", 4, 4);
-        add("HOVER", "ARM", "HOVERCRAFT", 1.5f, 2);
-        add("LEFTOUT", "ARM", "TANK", 9, 9, false);
-        add("CORAK", "CORE", "KBOT", 5, 5);
-    }
-
-    void add(const QByteArray &name, const QByteArray &side, const QByteArray &tedClass,
-             float weight, float limit, bool include = true)
-    {
-        UnitRecord u;
-        u.Name = name;
-        u.UnitName = name.toLower();
-        u.Side = side;
-        u.TEDClass = tedClass;
-        u.Weight = weight;
-        u.Limit = limit;
-        u.Include = include;
-        u.Build = true;
-        defs.Units.push_back(u);
-        defs.MergeUnits.resize(defs.Units.size());
-        bool known = false;
-        for (std::size_t r = 1; r < defs.Races.size(); ++r)
-            known = known || sameSide(defs.Races[r].Name, side);
-        if (!known)
-            defs.Races.push_back(SideRecord{side});
+        addUnit("PIKEMAN", "ARM", "KBOT", 2.5f, 3);
+        addUnit("ZIPPER", "ARM", "VTOL", 4, 4);
+        addUnit("HOVER", "ARM", "HOVERCRAFT", 1.5f, 2);
+        addUnit("LEFTOUT", "ARM", "TANK", 9, 9, false);
+        addUnit("CORAK", "CORE", "KBOT", 5, 5);
     }
 
     // The window past its load with the Kbots column of ARM, then the chart.

@@ -45,29 +45,17 @@ struct Window : WindowFixture {
     int add(const QByteArray &name, const QByteArray &side, const QByteArray &tedClass,
             const QByteArray &description = QByteArray())
     {
-        UnitRecord u;
-        u.Name = name;
+        UnitRecord u = loadedUnit(name, side, tedClass);
         u.UnitName = name.toUpper().replace(' ', "");
-        u.Side = side;
-        u.TEDClass = tedClass;
-        u.Description = description.isNull() ? name + " unit" : description;
-        u.Weight = 1.0f;
-        u.Limit = 1.0f;
-        u.Include = u.Build = true;
-        defs.Units.push_back(u);
-        bool known = false;
-        for (std::size_t r = 1; r < defs.Races.size(); ++r)
-            known = known || sameSide(defs.Races[r].Name, side);
-        if (!known)
-            defs.Races.push_back(SideRecord{side});
-        return defs.unitCount();
+        if (!description.isNull())
+            u.Description = description;
+        return addUnit(u);
     }
 
     // Shows the window (answering the Settings dialog of the load) with an
     // inner area 6000 twips high.
     void show()
     {
-        defs.MergeUnits.resize(defs.Units.size());
         showPastLoad();
         if (QTest::currentTestFailed())
             return;

@@ -39,34 +39,7 @@ bool same(float a, float b)
 }
 
 struct Window : WindowFixture {
-    Window() : WindowFixture(QStringLiteral("ui_unit_table_test"))
-    {
-        add("PIKEMAN", "ARM", "KBOT", 2.5f, 3);
-        add("R&D", "ARM", "KBOT", 1, 1);
-        add("ZIPPER", "ARM", "VTOL", 4, 4);
-        add("CORAK", "CORE", "KBOT", 5, 5);
-    }
-
-    void add(const QByteArray &name, const QByteArray &side, const QByteArray &tedClass,
-             float weight, float limit)
-    {
-        UnitRecord u;
-        u.Name = name;
-        u.UnitName = name.toLower();
-        u.Side = side;
-        u.TEDClass = tedClass;
-        u.Description = name + " unit";
-        u.Weight = weight;
-        u.Limit = limit;
-        u.Include = u.Build = true;
-        defs.Units.push_back(u);
-        defs.MergeUnits.resize(defs.Units.size());
-        bool known = false;
-        for (std::size_t r = 1; r < defs.Races.size(); ++r)
-            known = known || sameSide(defs.Races[r].Name, side);
-        if (!known)
-            defs.Races.push_back(SideRecord{side});
-    }
+    Window() : WindowFixture(QStringLiteral("ui_unit_table_test")) { addEditedCatalogue(); }
 
     // The window past its load with ARM's Kbots column (PIKEMAN, R&D), and
     // the table open beside it.

@@ -51,26 +51,6 @@ QString lowResources()
 struct Window : WindowFixture {
     Window() : WindowFixture(QStringLiteral("ui_view_column_test")) {}
 
-    void add(const QByteArray &name, const QByteArray &side, const QByteArray &tedClass,
-             float weight = 1.0f, float limit = 1.0f, bool include = true)
-    {
-        UnitRecord u;
-        u.Name = name;
-        u.UnitName = name.toLower();
-        u.Side = side;
-        u.TEDClass = tedClass;
-        u.Description = name + " unit";
-        u.Weight = weight;
-        u.Limit = limit;
-        u.Include = u.Build = include;
-        defs.Units.push_back(u);
-        bool known = false;
-        for (std::size_t r = 1; r < defs.Races.size(); ++r)
-            known = known || sameSide(defs.Races[r].Name, side);
-        if (!known)
-            defs.Races.push_back(SideRecord{side});
-    }
-
     // Shows the window (answering the Settings dialog of the load) with an
     // inner area of the given height in twips.
     void show(int innerHeightTwips = 6000, int innerWidth = 320)
@@ -150,8 +130,8 @@ void ViewColumnTest::twelveUnitsColumn()
     const QList<QByteArray> names{"MIKE",   "ALPHA", "LIMA",  "BRAVO", "KILO",  "CHARLIE",
                                   "JULIET", "DELTA", "INDIA", "ECHO",  "HOTEL", "FOXTROT"};
     for (const QByteArray &n : names)
-        win.add(n, "ARM", "KBOT");
-    win.add("GOLF", "CORE", "KBOT");
+        win.addUnit(n, "ARM", "KBOT");
+    win.addUnit("GOLF", "CORE", "KBOT");
     win.show(6000);
     typeItem(*win.w, kKbots)->trigger();
     MainWindow &w = *win.w;
@@ -192,7 +172,7 @@ void ViewColumnTest::tallWindowDisablesBar()
 {
     Window win;
     for (int i = 0; i < 12; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+        win.addUnit("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
     win.show(20000);
     typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(columnScroll(*win.w)->maximum(), 16200);
@@ -202,15 +182,15 @@ void ViewColumnTest::tallWindowDisablesBar()
 void ViewColumnTest::orderAndMembership()
 {
     Window win;
-    win.add("ZETA", "ARM", "KBOT");  // 1
-    win.add("ALPHA", "ARM", "KBOT"); // 2
+    win.addUnit("ZETA", "ARM", "KBOT");  // 1
+    win.addUnit("ALPHA", "ARM", "KBOT"); // 2
     for (int i = 3; i <= 8; ++i)
-        win.add("FILL" + QByteArray::number(i), "CORE", "KBOT");
-    win.add("TWIN", "ARM", "KBOT");  // 9
-    win.add("TWIN", "ARM", "KBOT");  // 10
-    win.add("LOWER", "Arm", "KBOT"); // 11: side not in upper case, still ARM
-    win.add("ANY", "ARM", "");       // 12: empty class is in every category
-    win.add("PLANE", "ARM", "VTOL"); // 13
+        win.addUnit("FILL" + QByteArray::number(i), "CORE", "KBOT");
+    win.addUnit("TWIN", "ARM", "KBOT");  // 9
+    win.addUnit("TWIN", "ARM", "KBOT");  // 10
+    win.addUnit("LOWER", "Arm", "KBOT"); // 11: side not in upper case, still ARM
+    win.addUnit("ANY", "ARM", "");       // 12: empty class is in every category
+    win.addUnit("PLANE", "ARM", "VTOL"); // 13
     win.show();
     typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.names(), (QList<QByteArray>{"ALPHA", "ANY", "LOWER", "TWIN", "TWIN", "ZETA"}));
@@ -224,9 +204,9 @@ void ViewColumnTest::orderAndMembership()
 void ViewColumnTest::checkedCategoryDoesNothing()
 {
     Window win;
-    win.add("ALPHA", "ARM", "KBOT", 2.0f);
-    win.add("BETA", "ARM", "KBOT");
-    win.add("PLANT", "ARM", "PLANT");
+    win.addUnit("ALPHA", "ARM", "KBOT", 2.0f);
+    win.addUnit("BETA", "ARM", "KBOT");
+    win.addUnit("PLANT", "ARM", "PLANT");
     win.show();
     typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.w->categoryView().panelCount(), 2);
@@ -247,8 +227,8 @@ void ViewColumnTest::emptyAndSingleKeepScrollRange()
 {
     Window win;
     for (int i = 0; i < 12; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
-    win.add("LONE", "ARM", "PLANT");
+        win.addUnit("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+    win.addUnit("LONE", "ARM", "PLANT");
     win.show(6000);
     typeItem(*win.w, kKbots)->trigger();
     const int height = columnArea(*win.w)->height();
@@ -273,8 +253,8 @@ void ViewColumnTest::emptyAndSingleKeepScrollRange()
 void ViewColumnTest::allQuestionDeclined()
 {
     Window win;
-    win.add("ALPHA", "ARM", "KBOT");
-    win.add("BETA", "ARM", "TANK");
+    win.addUnit("ALPHA", "ARM", "KBOT");
+    win.addUnit("BETA", "ARM", "TANK");
     win.show();
     typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.w->categoryView().panelCount(), 1);
@@ -308,7 +288,7 @@ void ViewColumnTest::resourceGuardYesShowsWhatIsBuilt()
 {
     Window win;
     for (int i = 0; i < 30; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+        win.addUnit("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
     win.show(6000);
     // Plenty for the first ten entries, then the memory runs low.
     int calls = 0;
@@ -340,7 +320,7 @@ void ViewColumnTest::resourceGuardNoHalvesThreshold()
 {
     Window win;
     for (int i = 0; i < 6; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+        win.addUnit("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
     win.show();
     // 3 % free: asked at 20, 10 and 5; above 2 the build goes on.
     win.w->categoryView().freeResources = [](int) { return 3; };
@@ -367,7 +347,7 @@ void ViewColumnTest::outOfMemoryStops()
 {
     Window win;
     for (int i = 0; i < 8; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+        win.addUnit("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
     win.show();
     typeItem(*win.w, kAircraft)->trigger();
     // Memory runs out while the fourth entry is begun.
@@ -403,11 +383,12 @@ void ViewColumnTest::viewingWritesNothing()
     win.defs.OptionValues[optWeightMax] = 5;
     win.defs.OptionValues[optLimitMax] = 20;
     for (int i = 0; i < 40; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 0.125f + float(i) / 10, 3.5f);
-    win.add("ODD", "ARM", "KBOT", 0.555f, 2.5f);      // 41
-    win.add("HIGH", "ARM", "KBOT", 12.0f, 60.0f);     // 42
-    win.add("LOW", "ARM", "KBOT", -1.0f, -3.0f);      // 43
-    win.add("OUT", "ARM", "KBOT", 2.0f, 4.0f, false); // 44
+        win.addUnit("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 0.125f + float(i) / 10,
+                    3.5f);
+    win.addUnit("ODD", "ARM", "KBOT", 0.555f, 2.5f);      // 41
+    win.addUnit("HIGH", "ARM", "KBOT", 12.0f, 60.0f);     // 42
+    win.addUnit("LOW", "ARM", "KBOT", -1.0f, -3.0f);      // 43
+    win.addUnit("OUT", "ARM", "KBOT", 2.0f, 4.0f, false); // 44
     win.show(6000);
     const std::vector<UnitRecord> before = win.defs.Units;
     const QDate date(2024, 5, 6);
@@ -485,9 +466,9 @@ void ViewColumnTest::viewingWritesNothing()
 void ViewColumnTest::picturesAndTips()
 {
     Window win;
-    win.add("ALPHA", "ARM", "KBOT");
-    win.add("BETA", "ARM", "KBOT");
-    win.add("GAMMA", "ARM", "KBOT");
+    win.addUnit("ALPHA", "ARM", "KBOT");
+    win.addUnit("BETA", "ARM", "KBOT");
+    win.addUnit("GAMMA", "ARM", "KBOT");
     win.dir.writeFile(QStringLiteral("Units/ALPHA.PCX"),
                       pcx256(96, 96, [](int x, int y) { return (x + y) & 0xFF; }));
     QByteArray noPalette = pcx256(8, 8, [](int, int) { return 3; });
@@ -530,7 +511,7 @@ void ViewColumnTest::missingPalettesInColumnOrder()
         const QByteArray name = "U" + QByteArray::number(key).rightJustified(3, '0');
         // "Arm" sorts with "ARM" and is the same side.
         const QByteArray side = i % 10 == 0 ? "Arm" : "ARM";
-        win.add(name, side, "KBOT");
+        win.addUnit(name, side, "KBOT");
         const QString file =
             (i % 2 ? QString::fromLatin1(name) : QString::fromLatin1(name).toLower()) +
             QStringLiteral(".pcx");
@@ -580,14 +561,14 @@ void ViewColumnTest::missingPalettesInColumnOrder()
 void ViewColumnTest::sideMenu()
 {
     Window win;
-    win.add("ARMK", "ARM", "KBOT");
-    win.add("CORK", "CORE", "KBOT");
-    win.add("GOKK", "GOK", "KBOT");
-    win.add("GOKP", "GOK", "PLANT");
-    win.add("ARK", "AR", "KBOT"); // part of "ARM;CORE": no item
-    win.add("REK", "re", "KBOT"); // likewise
-    win.add("NONE", "", "KBOT");  // empty name: no item
-    win.add("VANU", "vanu side", "KBOT");
+    win.addUnit("ARMK", "ARM", "KBOT");
+    win.addUnit("CORK", "CORE", "KBOT");
+    win.addUnit("GOKK", "GOK", "KBOT");
+    win.addUnit("GOKP", "GOK", "PLANT");
+    win.addUnit("ARK", "AR", "KBOT"); // part of "ARM;CORE": no item
+    win.addUnit("REK", "re", "KBOT"); // likewise
+    win.addUnit("NONE", "", "KBOT");  // empty name: no item
+    win.addUnit("VANU", "vanu side", "KBOT");
     win.show();
     MainWindow &w = *win.w;
     QStringList captions;
@@ -623,11 +604,11 @@ void ViewColumnTest::sideInAnyCase()
     // Sides as mods write them: one item per side, and every item shows
     // the units of its side whatever their case.
     Window win;
-    win.add("ICU ONE", "icu", "KBOT");
-    win.add("ARMK", "ARM", "KBOT");
-    win.add("ICU TWO", "ICU", "KBOT");
-    win.add("ARM LOW", "Arm", "KBOT");
-    win.add("CORE LOW", "core", "KBOT");
+    win.addUnit("ICU ONE", "icu", "KBOT");
+    win.addUnit("ARMK", "ARM", "KBOT");
+    win.addUnit("ICU TWO", "ICU", "KBOT");
+    win.addUnit("ARM LOW", "Arm", "KBOT");
+    win.addUnit("CORE LOW", "core", "KBOT");
     QCOMPARE(win.defs.sideCount(), 3); // icu, ARM, core
     win.show();
     MainWindow &w = *win.w;
@@ -649,8 +630,8 @@ void ViewColumnTest::sideInAnyCase()
 void ViewColumnTest::sideWithoutCategory()
 {
     Window win;
-    win.add("ARMK", "ARM", "KBOT");
-    win.add("CORK", "CORE", "KBOT");
+    win.addUnit("ARMK", "ARM", "KBOT");
+    win.addUnit("CORK", "CORE", "KBOT");
     win.show();
     win.progress.calls.clear();
     sideItemA(*win.w, 2)->trigger();
@@ -665,9 +646,9 @@ void ViewColumnTest::sideWithoutCategory()
 void ViewColumnTest::refreshRebuilds()
 {
     Window win;
-    win.add("ARMK", "ARM", "KBOT", 1.0f);
-    win.add("CORK", "CORE", "KBOT", 1.0f);
-    win.add("CORP", "CORE", "PLANT", 1.0f);
+    win.addUnit("ARMK", "ARM", "KBOT", 1.0f);
+    win.addUnit("CORK", "CORE", "KBOT", 1.0f);
+    win.addUnit("CORP", "CORE", "PLANT", 1.0f);
     win.show();
     sideItemA(*win.w, 2)->trigger();
     typeItem(*win.w, kKbots)->trigger();
@@ -718,9 +699,9 @@ void ViewColumnTest::selectionDrawsMarksAndBuilds()
     QFETCH(QString, checked);
     QFETCH(QList<QByteArray>, names);
     Window win;
-    win.add("ARMK", "ARM", "KBOT");
-    win.add("CORK", "CORE", "KBOT");
-    win.add("GOKP", "GOK", "PLANT");
+    win.addUnit("ARMK", "ARM", "KBOT");
+    win.addUnit("CORK", "CORE", "KBOT");
+    win.addUnit("GOKP", "GOK", "PLANT");
     win.show();
     ViewSelection selection;
     selection.side = side;
@@ -749,7 +730,7 @@ void ViewColumnTest::tabBringsPanelIntoView()
 {
     Window win;
     for (int i = 0; i < 30; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.0f, 1.0f, i != 1);
+        win.addUnit("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.0f, 1.0f, i != 1);
     win.show(6000);
     MainWindow &w = *win.w;
     typeItem(w, kKbots)->trigger();
@@ -807,7 +788,7 @@ void ViewColumnTest::oneActivePanelInInactiveWindow()
 {
     Window win;
     for (int i = 0; i < 8; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+        win.addUnit("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
     win.show();
     typeItem(*win.w, kKbots)->trigger();
     // Another window is active: focus changes in ours are not reported, yet
@@ -831,7 +812,7 @@ void ViewColumnTest::wheelScrolls()
 {
     Window win;
     for (int i = 0; i < 30; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.0f, 5.0f);
+        win.addUnit("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.0f, 5.0f);
     win.show(6000);
     typeItem(*win.w, kKbots)->trigger();
     UnitPanel *first = win.column().boundWidget(0);
@@ -856,7 +837,8 @@ void ViewColumnTest::boundWidgetsFollowScrolling()
 {
     Window win;
     for (int i = 0; i < 300; ++i)
-        win.add("UNIT" + QByteArray::number(i + 1000), "ARM", "KBOT", float(i % 10), float(i % 50));
+        win.addUnit("UNIT" + QByteArray::number(i + 1000), "ARM", "KBOT", float(i % 10),
+                    float(i % 50));
     win.show(6000);
     MainWindow &w = *win.w;
     typeItem(w, kKbots)->trigger();
@@ -932,8 +914,8 @@ void ViewColumnTest::scrollRangeFollowsResize()
 {
     Window win;
     for (int i = 0; i < 30; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
-    win.add("LONE", "ARM", "PLANT");
+        win.addUnit("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT");
+    win.addUnit("LONE", "ARM", "PLANT");
     win.show(6000);
     MainWindow &w = *win.w;
     QScrollBar &bar = *columnScroll(w);
@@ -990,7 +972,7 @@ void ViewColumnTest::ctrlKeysScrollTheColumn()
 {
     Window win;
     for (int i = 0; i < 30; ++i)
-        win.add("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.5f, 5.0f, i != 1);
+        win.addUnit("UNIT" + QByteArray::number(i + 10), "ARM", "KBOT", 1.5f, 5.0f, i != 1);
     win.show(6000);
     MainWindow &w = *win.w;
     QScrollBar &bar = *columnScroll(w);
@@ -1051,8 +1033,8 @@ void ViewColumnTest::ctrlKeysScrollTheColumn()
 void ViewColumnTest::minimumWidthKeepsLabelsClear()
 {
     Window win;
-    win.add("PEEWEE", "ARM", "KBOT", 100.25f, 18.0f);
-    win.add("HAMMER", "ARM", "KBOT", 7.5f, 5.0f);
+    win.addUnit("PEEWEE", "ARM", "KBOT", 100.25f, 18.0f);
+    win.addUnit("HAMMER", "ARM", "KBOT", 7.5f, 5.0f);
     win.show(6000);
     MainWindow &w = *win.w;
     QVERIFY(w.minimumWidth() > 0);

@@ -2,6 +2,15 @@
 
 #include <QFile>
 
+void appendUnit(Definitions &defs, const UnitRecord &unit)
+{
+    defs.Units.push_back(unit);
+    for (std::size_t r = 1; r < defs.Races.size(); ++r)
+        if (sameSide(defs.Races[r].Name, unit.Side))
+            return;
+    defs.Races.push_back(SideRecord{unit.Side});
+}
+
 void addUnits(Definitions &defs, const std::vector<UnitSpec> &units)
 {
     for (const UnitSpec &s : units) {

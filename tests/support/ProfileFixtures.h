@@ -15,6 +15,11 @@ struct UnitSpec {
     QByteArray side = "ARM";
 };
 
+// Appends a unit to the catalogue, and its side to the sides when no side
+// of that name (in any case) is there yet: the sides follow the order in
+// which they first come.
+void appendUnit(Definitions &defs, const UnitRecord &unit);
+
 // Appends units to the catalogue (Build and Include as the loader sets them).
 void addUnits(Definitions &defs, const std::vector<UnitSpec> &units);
 

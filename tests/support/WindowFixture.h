@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProfileFixtures.h"
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
@@ -83,6 +84,24 @@ inline void trigger(const MainWindow &w, const char *name)
     childNamed<QAction>(w, name)->trigger();
 }
 
+// A unit as the loader leaves one: its unit name the name in lower case,
+// described as "NAME unit", built when included.
+inline UnitRecord loadedUnit(const QByteArray &name, const QByteArray &side,
+                             const QByteArray &tedClass, float weight = 1.0f, float limit = 1.0f,
+                             bool include = true)
+{
+    UnitRecord u;
+    u.Name = name;
+    u.UnitName = name.toLower();
+    u.Side = side;
+    u.TEDClass = tedClass;
+    u.Description = name + " unit";
+    u.Weight = weight;
+    u.Limit = limit;
+    u.Include = u.Build = include;
+    return u;
+}
+
 // Shows the main window past its load, whose Settings dialog is cancelled
 // once it is up, and waits until the window is exposed and active.
 inline void showPastLoad(MainWindow &w)
@@ -119,6 +138,30 @@ struct WindowFixture {
     {
         defs.ProgramDir = dir.programDir();
         settings.forgetWindowValues();
+    }
+
+    // Adds a unit to the catalogue (its side too when new), with its place
+    // among the merge's units; gives its index.
+    int addUnit(const UnitRecord &unit)
+    {
+        appendUnit(defs, unit);
+        defs.MergeUnits.resize(defs.Units.size());
+        return defs.unitCount();
+    }
+    int addUnit(const QByteArray &name, const QByteArray &side, const QByteArray &tedClass,
+                float weight = 1.0f, float limit = 1.0f, bool include = true)
+    {
+        return addUnit(loadedUnit(name, side, tedClass, weight, limit, include));
+    }
+
+    // ARM's Kbots PIKEMAN and R&D, its VTOL ZIPPER and CORE's Kbot CORAK,
+    // each with its own weight and limit.
+    void addEditedCatalogue()
+    {
+        addUnit("PIKEMAN", "ARM", "KBOT", 2.5f, 3);
+        addUnit("R&D", "ARM", "KBOT", 1, 1);
+        addUnit("ZIPPER", "ARM", "VTOL", 4, 4);
+        addUnit("CORAK", "CORE", "KBOT", 5, 5);
     }
 
     MainWindow &make()
