@@ -26,21 +26,6 @@
 
 namespace {
 
-// Answers the next modal window with fn once it is up.
-void whenModal(std::function<void(QWidget *)> fn)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            fn(modal);
-        }
-    });
-    timer->start();
-}
-
 struct Window : WindowFixture {
     QString typedInSettings; // the name in the Settings box when it closed
 

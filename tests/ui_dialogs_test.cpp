@@ -60,21 +60,6 @@ void addUnits(Definitions &defs)
     defs.Units.push_back(unit("ARM", "SOLAR", "ENERGY"));
 }
 
-// Answers the next modal window with fn once it is up.
-void whenModal(std::function<void(QWidget *)> fn)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            fn(modal);
-        }
-    });
-    timer->start();
-}
-
 struct Window : WindowFixture {
     Window() : WindowFixture(QStringLiteral("ui_dialogs_test")) { make(); }
 };

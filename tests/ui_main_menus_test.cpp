@@ -21,21 +21,6 @@
 
 namespace {
 
-// Answers the next modal window with fn once it is up.
-void whenModal(std::function<void(QWidget *)> fn)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            fn(modal);
-        }
-    });
-    timer->start();
-}
-
 QString menuText(const QMenu *menu)
 {
     QStringList items;

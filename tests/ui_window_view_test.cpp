@@ -41,21 +41,6 @@ constexpr int kAircraft = 2;
 constexpr int kKbots = 5;
 constexpr int kPlants = 7;
 
-// Runs fn on the next modal dialog once it is up.
-void whenModal(std::function<void(QWidget *)> fn)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            fn(modal);
-        }
-    });
-    timer->start();
-}
-
 void retype(QLineEdit *box, const QString &text)
 {
     box->setFocus();
@@ -72,33 +57,6 @@ struct LocaleForTest {
 
 struct Window : WindowFixture {
     Window() : WindowFixture(QStringLiteral("ui_window_view_test")) {}
-
-    int add(const QByteArray &name, const QByteArray &side, const QByteArray &tedClass,
-            bool include = true)
-    {
-        UnitRecord u;
-        u.Name = name;
-        u.UnitName = name.toLower();
-        u.Side = side;
-        u.TEDClass = tedClass;
-        u.Description = name + " unit";
-        u.Weight = 1.0f;
-        u.Limit = 1.0f;
-        u.Include = u.Build = include;
-        defs.Units.push_back(u);
-        bool known = false;
-        for (std::size_t r = 1; r < defs.Races.size(); ++r)
-            known = known || defs.Races[r].Name == side;
-        if (!known)
-            defs.Races.push_back(SideRecord{side});
-        return defs.unitCount();
-    }
-
-    void show()
-    {
-        defs.MergeUnits.resize(defs.Units.size());
-        showPastLoad();
-    }
 
     QStringList status() const { return statusOf(*w); }
     static QStringList statusOf(const MainWindow &m)
@@ -169,11 +127,11 @@ private Q_SLOTS:
 void WindowViewTest::statusBarFollowsBuildsAndIncludes()
 {
     Window win;
-    win.add("ALPHA", "ARM", "KBOT");
-    win.add("BETA", "ARM", "KBOT", false);
-    win.add("GAMMA", "ARM", "TANK");
-    win.add("CORK", "CORE", "KBOT");
-    win.show();
+    win.addUnit("ALPHA", "ARM", "KBOT");
+    win.addUnit("BETA", "ARM", "KBOT", 1, 1, false);
+    win.addUnit("GAMMA", "ARM", "TANK");
+    win.addUnit("CORK", "CORE", "KBOT");
+    win.showPastLoad();
     QCOMPARE(win.status(), (QStringList{"Arm", "No category", "0 units shown", "0 excluded"}));
     typeItem(*win.w, kKbots)->trigger();
     QCOMPARE(win.status(), (QStringList{"Arm", "Kbots", "2 units shown", "1 excluded"}));
@@ -200,11 +158,11 @@ void WindowViewTest::secondStartShowsViewOfFirst()
 {
     Window win;
     win.firstView = true;
-    win.add("ARMK", "ARM", "KBOT");
-    win.add("CORK", "CORE", "KBOT");
-    win.add("CORP", "CORE", "PLANT");
-    win.add("GOKP", "GOK", "PLANT");
-    win.show();
+    win.addUnit("ARMK", "ARM", "KBOT");
+    win.addUnit("CORK", "CORE", "KBOT");
+    win.addUnit("CORP", "CORE", "PLANT");
+    win.addUnit("GOKP", "GOK", "PLANT");
+    win.showPastLoad();
     // A first run: Arm Kbots.
     QCOMPARE(win.checkedType(), kKbots);
     QCOMPARE(win.names(), QList<QByteArray>{"ARMK"});
@@ -270,14 +228,14 @@ void WindowViewTest::firstView()
     QFETCH(int, shownCategory);
     Window win;
     win.firstView = true;
-    win.add("ARMK", "ARM", "KBOT");
-    win.add("CORK", "CORE", "PLANT");
-    win.add("GOKK", "GOK", "KBOT");
+    win.addUnit("ARMK", "ARM", "KBOT");
+    win.addUnit("CORK", "CORE", "PLANT");
+    win.addUnit("GOKK", "GOK", "KBOT");
     if (side.isValid())
         win.settings.writeWindowValue(QStringLiteral("Side"), side);
     if (category.isValid())
         win.settings.writeWindowValue(QStringLiteral("Category"), category);
-    win.show();
+    win.showPastLoad();
     QCOMPARE(win.defs.CurrentSide, shownSide);
     QCOMPARE(win.checkedType(), shownCategory);
     QCOMPARE(win.w->viewSelection().category, shownCategory);
@@ -298,12 +256,12 @@ void WindowViewTest::rememberedAllFollowsQuestion()
     QFETCH(bool, yes);
     Window win;
     win.firstView = true;
-    win.add("ARMK", "ARM", "KBOT");
-    win.add("ARMT", "ARM", "TANK");
+    win.addUnit("ARMK", "ARM", "KBOT");
+    win.addUnit("ARMT", "ARM", "TANK");
     win.settings.writeWindowValue(QStringLiteral("Side"), QStringLiteral("ARM"));
     win.settings.writeWindowValue(QStringLiteral("Category"), QStringLiteral("All"));
     win.questions.messageAnswers << (yes ? Questions::Answer::Yes : Questions::Answer::No);
-    win.show();
+    win.showPastLoad();
     QCOMPARE(win.questions.count(QStringLiteral("message")), 1);
     QVERIFY(win.questions.asked.at(0).text.startsWith(QStringLiteral("This process may take")));
     QCOMPARE(win.checkedType(), yes ? kAll : kKbots);
@@ -332,10 +290,10 @@ void WindowViewTest::buildSetOpensOnCategoryShown()
     QFETCH(QString, opensOn);
     QFETCH(int, rows);
     Window win;
-    win.add("ARMK", "ARM", "KBOT");
-    win.add("CORK", "CORE", "KBOT");
-    win.add("ARMT", "ARM", "TANK");
-    win.show();
+    win.addUnit("ARMK", "ARM", "KBOT");
+    win.addUnit("CORK", "CORE", "KBOT");
+    win.addUnit("ARMT", "ARM", "TANK");
+    win.showPastLoad();
     if (shown >= 0)
         typeItem(*win.w, shown)->trigger();
     QString seen;
@@ -355,13 +313,13 @@ void WindowViewTest::buildSetOpensOnCategoryShown()
 void WindowViewTest::accessKeysDistinct()
 {
     Window win;
-    win.add("ARMK", "ARM", "KBOT");
-    win.add("CORK", "CORE", "KBOT");
-    win.add("GOKK", "GOK", "KBOT");
-    win.add("ACK", "AC", "KBOT"); // A and C are taken: no key left
-    win.add("VANU", "vanu side", "KBOT");
-    win.add("GARM", "GARM", "KBOT"); // G taken: its A too, then R
-    win.show();
+    win.addUnit("ARMK", "ARM", "KBOT");
+    win.addUnit("CORK", "CORE", "KBOT");
+    win.addUnit("GOKK", "GOK", "KBOT");
+    win.addUnit("ACK", "AC", "KBOT"); // A and C are taken: no key left
+    win.addUnit("VANU", "vanu side", "KBOT");
+    win.addUnit("GARM", "GARM", "KBOT"); // G taken: its A too, then R
+    win.showPastLoad();
     QCOMPARE(captions(sideMenu(*win.w)),
              (QStringList{"&Arm", "&Core", "-", "&Gok", "Ac", "&Vanu Side", "Ga&rm"}));
     QCOMPARE(captions(childNamed<QMenu>(*win.w, "mnuType")),
@@ -391,10 +349,10 @@ void WindowViewTest::accessKeysDistinct()
 void WindowViewTest::accessKeyChoosesItem()
 {
     Window win;
-    win.add("ARMK", "ARM", "KBOT");
-    win.add("ARMV", "ARM", "VTOL");
-    win.add("CORV", "CORE", "VTOL");
-    win.show();
+    win.addUnit("ARMK", "ARM", "KBOT");
+    win.addUnit("ARMV", "ARM", "VTOL");
+    win.addUnit("CORV", "CORE", "VTOL");
+    win.showPastLoad();
     // In the open menu the letter chooses the item.
     auto press = [&](const char *menuName, Qt::Key key) {
         QMenu *menu = childNamed<QMenu>(*win.w, menuName);
@@ -447,9 +405,9 @@ void WindowViewTest::findBoxBesideFoundPanel()
 {
     Window win;
     for (int i = 0; i < 8; ++i)
-        win.add("Kbot " + QByteArray::number(i + 10), "ARM", "KBOT");
-    const int target = win.add("Target", "ARM", "KBOT");
-    win.show();
+        win.addUnit("Kbot " + QByteArray::number(i + 10), "ARM", "KBOT");
+    const int target = win.addUnit("Target", "ARM", "KBOT");
+    win.showPastLoad();
     typeItem(*win.w, kKbots)->trigger();
     win.w->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(win.w.get()));
@@ -525,8 +483,8 @@ void WindowViewTest::typedDecimalMark()
     QFETCH(float, stored);
     const LocaleForTest localeForTest(locale);
     Window win;
-    win.add("ALPHA", "ARM", "KBOT");
-    win.show();
+    win.addUnit("ALPHA", "ARM", "KBOT");
+    win.showPastLoad();
     typeItem(*win.w, kKbots)->trigger();
     UnitPanel *panel = win.column().widget(0);
     QVERIFY(panel);

@@ -11,11 +11,13 @@
 #include "ui/UnitColumn.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,6 +84,21 @@ inline QLabel *aiNameLabel(const MainWindow &w)
 inline void trigger(const MainWindow &w, const char *name)
 {
     childNamed<QAction>(w, name)->trigger();
+}
+
+// Runs fn on the next modal window once it is up.
+inline void whenModal(std::function<void(QWidget *)> fn)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            fn(modal);
+        }
+    });
+    timer->start();
 }
 
 // A unit as the loader leaves one: its unit name the name in lower case,
