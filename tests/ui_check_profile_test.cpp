@@ -20,15 +20,7 @@
 namespace {
 
 struct Window : WindowFixture {
-    Window() : WindowFixture(QStringLiteral("ui_check_profile_test"))
-    {
-        defs.LastDir = dir.programDir();
-        defs.CurrentSide = "ARM";
-        defs.CurrentSideIndex = 1;
-        exampleCatalogue(defs);
-        make();
-        w->cdlMainInitDir = defs.LastDir;
-    }
+    Window() : WindowFixture(QStringLiteral("ui_check_profile_test")) { makeOnExampleCatalogue(); }
     void open(const QString &relative, int filter = 0)
     {
         openThroughMenu(dir.path(relative), filter);

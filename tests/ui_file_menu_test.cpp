@@ -37,14 +37,9 @@ QByteArray fileBytes(const QString &path)
 struct Window : WindowFixture {
     Window() : WindowFixture(QStringLiteral("ui_file_menu_test"))
     {
-        defs.LastDir = dir.programDir();
-        defs.CurrentSide = "ARM";
-        defs.CurrentSideIndex = 1;
-        exampleCatalogue(defs);
         settings.write(QStringLiteral("LastDir"), QStringLiteral("unchanged"));
         writeRecentFiles(settings, {});
-        make();
-        w->cdlMainInitDir = defs.LastDir;
+        makeOnExampleCatalogue();
         w->setAiName(defs.identity.caption);
     }
     QString lastDir() const { return settings.read(QStringLiteral("LastDir"), QString()); }
@@ -74,25 +69,7 @@ struct Window : WindowFixture {
             all.push_back(defs.Units[std::size_t(i)].Weight);
         return all;
     }
-    // The last question's kind and text.
-    QString last(const QString &kind) const
-    {
-        for (int i = questions.asked.size() - 1; i >= 0; --i)
-            if (questions.asked[i].kind == kind)
-                return questions.asked[i].text;
-        return QStringLiteral("<none>");
-    }
 };
-// Drags data over the window and drops it, as the desktop does: the drop
-// goes to the widget that took the drag.
-void dropOn(QWidget &target, const QMimeData &data)
-{
-    const QPoint at(20, 20);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &drop);
-}
 } // namespace
 
 class UiFileMenuTest : public QObject {

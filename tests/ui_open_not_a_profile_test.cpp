@@ -14,12 +14,7 @@ namespace {
 struct Window : WindowFixture {
     Window() : WindowFixture(QStringLiteral("ui_open_not_a_profile_test"))
     {
-        defs.LastDir = dir.programDir();
-        defs.CurrentSide = "ARM";
-        defs.CurrentSideIndex = 1;
-        exampleCatalogue(defs);
-        make();
-        w->cdlMainInitDir = defs.LastDir;
+        makeOnExampleCatalogue();
     }
 };
 } // namespace

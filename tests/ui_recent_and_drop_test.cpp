@@ -23,13 +23,8 @@ namespace {
 struct Window : WindowFixture {
     Window() : WindowFixture(QStringLiteral("ui_recent_and_drop_test"))
     {
-        defs.LastDir = dir.programDir();
-        defs.CurrentSide = "ARM";
-        defs.CurrentSideIndex = 1;
-        exampleCatalogue(defs);
         writeRecentFiles(settings, {});
-        make();
-        w->cdlMainInitDir = defs.LastDir;
+        makeOnExampleCatalogue();
         // Read as AI text ARMCK weighs 7, as Tessary 3.
         writeFile("p.txt", "// Name: Text AI //\r\nWeight ARMCK 7\r\n");
         writeFile("t.tsy", "[ARMCK;]\r\nWeight=3\r\n");
@@ -43,13 +38,6 @@ struct Window : WindowFixture {
     {
         return QDir::toNativeSeparators(QFileInfo(dir.path(name)).absoluteFilePath());
     }
-    QString last(const QString &kind) const
-    {
-        for (int i = questions.asked.size() - 1; i >= 0; --i)
-            if (questions.asked[i].kind == kind)
-                return questions.asked[i].text;
-        return QStringLiteral("<none>");
-    }
 };
 
 // The Open Recent items of a window, as their menu shows them.
@@ -61,15 +49,6 @@ QStringList recentItems(const MainWindow &w)
     for (const QAction *a : menu->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return items;
-}
-
-void dropOn(QWidget &target, const QMimeData &data)
-{
-    const QPoint at(20, 20);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &drop);
 }
 
 } // namespace

@@ -121,6 +121,14 @@ int ScriptedQuestions::count(const QString &kind) const
     return n;
 }
 
+QString ScriptedQuestions::lastAsked(const QString &kind) const
+{
+    for (auto a = asked.crbegin(); a != asked.crend(); ++a)
+        if (a->kind == kind)
+            return a->text;
+    return QStringLiteral("<none>");
+}
+
 Questions::Answer ScriptedQuestions::message(const QString &text, Buttons buttons, Icon icon,
                                              const QString &title)
 {

@@ -105,6 +105,8 @@ public:
 
     QList<Asked> asked;
     int count(const QString &kind) const;
+    // The text of the last question of that kind, "<none>" when none was asked.
+    QString lastAsked(const QString &kind) const;
 
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
     bool inputText(const QString &prompt, const QString &title, const QString &initial,

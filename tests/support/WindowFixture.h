@@ -12,8 +12,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -99,6 +102,17 @@ inline void whenModal(std::function<void(QWidget *)> fn)
         }
     });
     timer->start();
+}
+
+// Drags data over target and drops it, as the desktop does: the drop goes
+// to the widget that took the drag.
+inline void dropOn(QWidget &target, const QMimeData &data)
+{
+    const QPoint at(20, 20);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
 }
 
 // A unit as the loader leaves one: its unit name the name in lower case,
@@ -190,6 +204,19 @@ struct WindowFixture {
         return *w;
     }
 
+    // Makes the window on the format's example catalogue with ARM chosen,
+    // its file dialogs starting in the program folder.
+    MainWindow &makeOnExampleCatalogue()
+    {
+        defs.LastDir = dir.programDir();
+        defs.CurrentSide = "ARM";
+        defs.CurrentSideIndex = 1;
+        exampleCatalogue(defs);
+        make();
+        w->cdlMainInitDir = defs.LastDir;
+        return *w;
+    }
+
     // Makes the window when there is none yet and shows it past its load.
     void showPastLoad()
     {
@@ -214,6 +241,10 @@ struct WindowFixture {
         questions.filterAnswers << filter;
         trigger(*w, "mnuFileOpen");
     }
+
+    // The text of the window's last question of that kind ("message",
+    // "url", ...), "<none>" when it asked none.
+    QString last(const QString &kind) const { return questions.lastAsked(kind); }
 
     CategoryView &view() { return w->categoryView(); }
     UnitColumn &column() { return w->categoryView().column(); }
