@@ -1,24 +1,12 @@
+#include "CliRun.h"
 #include "ProfileFixtures.h"
 #include "TestSupport.h"
-
-#include "Cli.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
 namespace {
-struct Run {
-    int code;
-    QString out, err;
-};
-Run cli(const QStringList &args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = runCli(QStringList{QStringLiteral("quarnel-cli")} + args, o, e);
-    return {code, out, err};
-}
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -56,8 +44,8 @@ void ProfilesCliTest::convertTessary()
     writeUnits(dir);
     QVERIFY(dir.writeFile("in.tsy", testData("profiles/tessary_in.tsy")));
     QVERIFY(dir.writeFile("in.set", testData("profiles/tessary_in.set")));
-    const Run r = cli({"convert", "--data-dir", dir.programDir(), "--tessary", "--date",
-                       "05-06-2007", dir.path("in.tsy"), dir.path("out.txt")});
+    const CliRun r = runCliCaught({"convert", "--data-dir", dir.programDir(), "--tessary", "--date",
+                                   "05-06-2007", dir.path("in.tsy"), dir.path("out.txt")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(fileBytes(dir.path("out.txt")), testData("profiles/tessary_out.txt"));
     QCOMPARE(fileBytes(dir.path("out.set")), testData("profiles/tessary_out.set"));
@@ -68,9 +56,9 @@ void ProfilesCliTest::convertOptions()
     TempProgramDir dir;
     writeUnits(dir);
     QVERIFY(dir.writeFile("in.tsy", testData("profiles/tessary_in.tsy")));
-    const Run r = cli({"convert", "--data-dir", dir.programDir(), "--tessary", "--easy", "100",
-                       "--medium", "10", "--hard", "200", "--weight-max", "3", "--limit-max", "5",
-                       dir.path("in.tsy"), dir.path("out.txt")});
+    const CliRun r = runCliCaught({"convert", "--data-dir", dir.programDir(), "--tessary", "--easy",
+                                   "100", "--medium", "10", "--hard", "200", "--weight-max", "3",
+                                   "--limit-max", "5", dir.path("in.tsy"), dir.path("out.txt")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QByteArray text = fileBytes(dir.path("out.txt"));
     QVERIFY(text.startsWith("/ ---"));
@@ -90,9 +78,9 @@ void ProfilesCliTest::convertOptionBounds()
     TempProgramDir dir;
     writeUnits(dir);
     QVERIFY(dir.writeFile("in.txt", "Weight CORAK 4\r\nLimit CORAK 7\r\n"));
-    const Run r = cli({"convert", "--data-dir", dir.programDir(), "--easy", "0", "--medium", "000",
-                       "--hard", "999", "--weight-max", "0", "--limit-max", "999",
-                       dir.path("in.txt"), dir.path("out.txt")});
+    const CliRun r = runCliCaught({"convert", "--data-dir", dir.programDir(), "--easy", "0",
+                                   "--medium", "000", "--hard", "999", "--weight-max", "0",
+                                   "--limit-max", "999", dir.path("in.txt"), dir.path("out.txt")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QByteArray text = fileBytes(dir.path("out.txt"));
     QVERIFY(text.contains("Weight Corak 0\r\n"));
@@ -108,8 +96,8 @@ void ProfilesCliTest::convertTextAgain()
     writeUnits(dir);
     QVERIFY(dir.writeFile("in.txt", testData("profiles/tessary_out.txt")));
     QVERIFY(dir.writeFile("in.set", testData("profiles/tessary_out.set")));
-    const Run r = cli({"convert", "--data-dir", dir.programDir(), "--date", "05-06-2007",
-                       dir.path("in.txt"), dir.path("again.txt")});
+    const CliRun r = runCliCaught({"convert", "--data-dir", dir.programDir(), "--date",
+                                   "05-06-2007", dir.path("in.txt"), dir.path("again.txt")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(fileBytes(dir.path("again.txt")), testData("profiles/tessary_out.txt"));
     QCOMPARE(fileBytes(dir.path("again.set")), testData("profiles/tessary_out.set"));
@@ -157,12 +145,12 @@ void ProfilesCliTest::failures()
     QStringList full{"convert", "--data-dir", dir.programDir()};
     for (QString a : args)
         full << a.replace(QStringLiteral("%D"), dir.path(QString()).chopped(1));
-    const Run r = cli(full);
+    const CliRun r = runCliCaught(full);
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir.path("out.txt")) && !QFile::exists(dir.path("o.txt")));
     // Without --data-dir: the window's folder, which holds no units here.
-    const Run bare = cli({"convert", dir.path("in.txt"), dir.path("o.txt")});
+    const CliRun bare = runCliCaught({"convert", dir.path("in.txt"), dir.path("o.txt")});
     QCOMPARE(bare.code, 1);
     QVERIFY2(bare.err.contains(QStringLiteral("No units found")), qPrintable(bare.err));
 }
@@ -174,8 +162,8 @@ void ProfilesCliTest::check()
     QVERIFY(dir.writeFile("in.txt", "Weight ARM 0.2\r\nWeight ARMCOM 2\r\nplan easy\r\n"
                                     "Weight ARMCOM 3\r\nWeight\tNOSUCH\\x 1\r\nplan hard\r\n"
                                     "Limit ARMCOM 60\r\nLimit CORAK 4\r\n"));
-    const Run r =
-        cli({"check", "--data-dir", dir.programDir(), "--limit-max", "70", dir.path("in.txt")});
+    const CliRun r = runCliCaught(
+        {"check", "--data-dir", dir.programDir(), "--limit-max", "70", dir.path("in.txt")});
     QCOMPARE(r.code, 3);
     QCOMPARE(r.out, QStringLiteral("absent\t0\tARMSOLAR: not in the profile; saved with Weight 0 "
                                    "and Limit 0\n"
@@ -191,7 +179,8 @@ void ProfilesCliTest::check()
                                    "clamped, 0 duplicate, 0 not-a-profile\n"));
     QCOMPARE(r.err, QString());
     // With the default LimitMax, 60 is cut to 50.
-    const Run clamped = cli({"check", "--data-dir", dir.programDir(), dir.path("in.txt")});
+    const CliRun clamped =
+        runCliCaught({"check", "--data-dir", dir.programDir(), dir.path("in.txt")});
     QCOMPARE(clamped.code, 3);
     QVERIFY(clamped.out.contains(
         QLatin1String("clamped\t7\tLimit ARMCOM 60: more than LimitMax; saved as 50 in plan "
@@ -199,7 +188,8 @@ void ProfilesCliTest::check()
     // The other tool's profile: only its own kinds.
     QVERIFY(dir.writeFile("in.tsy", "[ARMCOM;]\r\nWeight=2\r\nLimit=1\r\n[CORAK;]\r\n"
                                     "Weight=30\r\n[ARM;]\r\nWeight=1\r\n"));
-    const Run tsy = cli({"check", "--data-dir", dir.programDir(), "--tessary", dir.path("in.tsy")});
+    const CliRun tsy =
+        runCliCaught({"check", "--data-dir", dir.programDir(), "--tessary", dir.path("in.tsy")});
     QCOMPARE(tsy.code, 3);
     QCOMPARE(tsy.out, QStringLiteral("absent\t0\tARMSOLAR: not in the profile; saved with Weight "
                                      "0 and Limit 0\n"
@@ -215,17 +205,18 @@ void ProfilesCliTest::checkClean()
     writeUnits(dir);
     QVERIFY(dir.writeFile("in.tsy", "[ARMCOM;]\r\nWeight=2.5\r\nLimit=3\r\n[CORAK;]\r\n"
                                     "Weight=1\r\nLimit=9\r\n[ARMSOLAR;]\r\nWeight=0\r\n"));
-    QCOMPARE(cli({"convert", "--data-dir", dir.programDir(), "--tessary", "--easy", "30",
-                  dir.path("in.tsy"), dir.path("out.txt")})
+    QCOMPARE(runCliCaught({"convert", "--data-dir", dir.programDir(), "--tessary", "--easy", "30",
+                           dir.path("in.tsy"), dir.path("out.txt")})
                  .code,
              0);
-    const Run r =
-        cli({"check", "--data-dir", dir.programDir(), "--easy", "30", dir.path("out.txt")});
+    const CliRun r = runCliCaught(
+        {"check", "--data-dir", dir.programDir(), "--easy", "30", dir.path("out.txt")});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("0 findings: 0 not-kept, 0 changed, 0 misread, 0 absent, 0 "
                                    "clamped, 0 duplicate, 0 not-a-profile\n"));
     // Checked with other percentages, its easy counts would change.
-    const Run other = cli({"check", "--data-dir", dir.programDir(), dir.path("out.txt")});
+    const CliRun other =
+        runCliCaught({"check", "--data-dir", dir.programDir(), dir.path("out.txt")});
     QCOMPARE(other.code, 3);
     QVERIFY(other.out.contains(QLatin1String("saved as 4 in plan easy")));
 }
@@ -254,12 +245,12 @@ void ProfilesCliTest::checkFailures()
     QStringList full{"check", "--data-dir", dir.programDir()};
     for (QString a : args)
         full << a.replace(QStringLiteral("%D"), dir.path(QString()).chopped(1));
-    const Run r = cli(full);
+    const CliRun r = runCliCaught(full);
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     // No --data-dir: the window's folder, which holds no units here.
-    QCOMPARE(cli({"check", dir.path("in.txt")}).code, 1);
-    const Run help = cli({"check", "--help"});
+    QCOMPARE(runCliCaught({"check", dir.path("in.txt")}).code, 1);
+    const CliRun help = runCliCaught({"check", "--help"});
     QCOMPARE(help.code, 0);
     QVERIFY(help.out.startsWith(QLatin1String("Usage: quarnel-cli check [options] PROFILE")));
 }
@@ -274,16 +265,17 @@ void ProfilesCliTest::convertAndMergeCountLosses()
     const QString note =
         QStringLiteral("quarnel-cli %1: '%2': a save drops 2 lines and changes 2, 1 value misread "
                        "(quarnel-cli check lists them)\n");
-    const Run convert =
-        cli({"convert", "--data-dir", dir.programDir(), dir.path("in.txt"), dir.path("out.txt")});
+    const CliRun convert = runCliCaught(
+        {"convert", "--data-dir", dir.programDir(), dir.path("in.txt"), dir.path("out.txt")});
     QCOMPARE(convert.code, 0);
     QCOMPARE(convert.err, note.arg(QLatin1String("convert"), dir.path("in.txt")));
     // Merge counts its base only.
-    const Run merge = cli({"merge", "--data-dir", dir.programDir(), "--trait", "Core Kbots",
-                           dir.path("in.txt"), dir.path("other.txt"), dir.path("hybrid.txt")});
+    const CliRun merge =
+        runCliCaught({"merge", "--data-dir", dir.programDir(), "--trait", "Core Kbots",
+                      dir.path("in.txt"), dir.path("other.txt"), dir.path("hybrid.txt")});
     QCOMPARE(merge.code, 0);
     QCOMPARE(merge.err, note.arg(QLatin1String("merge"), dir.path("in.txt")));
-    const Run quiet = cli(
+    const CliRun quiet = runCliCaught(
         {"convert", "--data-dir", dir.programDir(), dir.path("out.txt"), dir.path("again.txt")});
     QCOMPARE(quiet.code, 0);
     QCOMPARE(quiet.err, QString());

@@ -1,7 +1,7 @@
+#include "CliRun.h"
 #include "ProfileFixtures.h"
 #include "TestSupport.h"
 
-#include "Cli.h"
 #include "core/TextRules.h"
 #include "profiles/ProfileDiff.h"
 
@@ -14,20 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int code;
-    QString out, err;
-};
-Run cli(const QStringList &args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = runCli(QStringList{QStringLiteral("quarnel-cli")} + args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -226,7 +212,8 @@ void ProfilesDiffTest::cliValuesAsSaved()
     dir.writeFile("Units/a.fbi", fbiText({"ARMCOM", "Commander", "ARM", "COMMANDER", "d"}));
     dir.writeFile("a.txt", a);
     dir.writeFile(bName, b);
-    const Run r = cli({"diff", "--data-dir", dir.programDir(), dir.path("a.txt"), dir.path(bName)});
+    const CliRun r =
+        runCliCaught({"diff", "--data-dir", dir.programDir(), dir.path("a.txt"), dir.path(bName)});
     QCOMPARE(r.code, code);
     QCOMPARE(r.out, out);
     QCOMPARE(r.err, QString());
@@ -241,8 +228,8 @@ void ProfilesDiffTest::cliJson()
     dir.writeFile("b.txt", "Name: One\r\nWeight ARMCOM 1\r\nWeight CORAK 1\r\n");
     // CORAK left out of B's build set.
     dir.writeFile("b.set", "[ARMCOM]\r\nSet=Build;\r\n[CORAK]\r\nSet=Don't Build;\r\n");
-    const Run r = cli({"diff", "--data-dir", dir.programDir(), "--format", "json",
-                       dir.path("a.txt"), dir.path("b.txt")});
+    const CliRun r = runCliCaught({"diff", "--data-dir", dir.programDir(), "--format", "json",
+                                   dir.path("a.txt"), dir.path("b.txt")});
     QCOMPARE(r.code, 3);
     const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8()).object();
     const QJsonArray list = doc.value("differences").toArray();
@@ -288,7 +275,7 @@ void ProfilesDiffTest::cliMisuse()
     dir.writeFile("a.txt", "Weight ARMCOM 1\r\n");
     const QString here = QDir::currentPath();
     QDir::setCurrent(dir.programDir());
-    const Run r = cli(QStringList{"diff", "--data-dir", dir.programDir()} + args);
+    const CliRun r = runCliCaught(QStringList{"diff", "--data-dir", dir.programDir()} + args);
     QDir::setCurrent(here);
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.startsWith(err), qPrintable(r.err));
@@ -328,11 +315,13 @@ void ProfilesDiffTest::corpusAgainstSavedFiles()
         QVERIFY(dir.writeFile("b/in.set", set));
     }
     const QString units = corpusDir();
-    const Run diff = cli({"diff", "--data-dir", units, dir.path("a/in.txt"), dir.path("b/in.txt")});
+    const CliRun diff =
+        runCliCaught({"diff", "--data-dir", units, dir.path("a/in.txt"), dir.path("b/in.txt")});
     QVERIFY2(diff.code == 0 || diff.code == 3, qPrintable(diff.err));
     for (const QString side : {"a", "b"}) {
-        const Run convert = cli({"convert", "--data-dir", units, "--date", "01-02-2003",
-                                 dir.path(side + "/in.txt"), dir.path(side + "/out.txt")});
+        const CliRun convert =
+            runCliCaught({"convert", "--data-dir", units, "--date", "01-02-2003",
+                          dir.path(side + "/in.txt"), dir.path(side + "/out.txt")});
         QVERIFY2(convert.code == 0, qPrintable(convert.err));
     }
     const QSet<QByteArray> expected = differingEntries(
