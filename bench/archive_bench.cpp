@@ -5,6 +5,7 @@
 
 #include "../tests/support/HpiWriter.cpp"
 #include "ArchiveBenchData.h"
+#include "BenchSupport.h"
 
 #include "import/HpiArchive.h"
 
@@ -24,18 +25,6 @@ namespace {
 
 constexpr int kRounds = 5;
 constexpr qsizetype kFileSize = 4 * 1024 * 1024; // files of 4 MiB, 64 chunks each
-
-template <typename F> double bestOf(F &&run)
-{
-    double best = 1e30;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 
 QString writeArchive(const QTemporaryDir &dir, const char *name,
                      const std::vector<QByteArray> &files, HpiWriter::Compression compression)
@@ -101,8 +90,8 @@ int main(int argc, char **argv)
     }
     std::vector<char> sink(static_cast<size_t>(kFileSize));
     qint64 produced = 0;
-    const double archiveMs = bestOf([&] { produced = extractAll(zlibArchive, sink); });
-    const double inflateMs = bestOf([&] {
+    const double archiveMs = bestOf(kRounds, [&] { produced = extractAll(zlibArchive, sink); });
+    const double inflateMs = bestOf(kRounds, [&] {
         z_stream zs{};
         inflateInit(&zs);
         for (const QByteArray &c : chunks) {
@@ -126,8 +115,8 @@ int main(int argc, char **argv)
     for (qsizetype done = 0; done < lzMiB * 1024 * 1024; done += kFileSize)
         files.push_back(benchFileBytes(kFileSize, 1000u + quint32(done / kFileSize)));
     const QString lzArchive = writeArchive(dir, "lz77.hpi", files, HpiWriter::Lz77);
-    const double lzMs = bestOf([&] { produced = extractAll(lzArchive, sink); });
-    const double copyMs = bestOf([&] {
+    const double lzMs = bestOf(kRounds, [&] { produced = extractAll(lzArchive, sink); });
+    const double copyMs = bestOf(kRounds, [&] {
         for (const QByteArray &file : files)
             for (qsizetype at = 0; at < file.size(); at += 65536)
                 std::memcpy(sink.data() + at, file.constData() + at,

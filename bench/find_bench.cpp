@@ -5,6 +5,7 @@
 //
 // Usage: find_bench          32,767 units
 //        find_bench N        N units
+#include "BenchSupport.h"
 #include "core/Definitions.h"
 #include "core/UnitSearch.h"
 #include "ui/FindUnitDialog.h"
@@ -81,10 +82,8 @@ void report(const char *what, const Timing &t, int listed)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    benchPlatform(config);
     // Repaints as soon as they are asked for, not on the platform's 5 ms tick.
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 //   import_bench [units per archive, default 150] [MiB of other data, default 100]
 
 #include "ArchiveBenchData.h"
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "core/Definitions.h"
@@ -22,18 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-template <typename F> double bestOf(int rounds, F &&run)
-{
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 
 QByteArray readWhole(const QString &path)
 {

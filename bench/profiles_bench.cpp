@@ -4,6 +4,7 @@
 // read of the file plus the upper-casing.
 // Usage: profiles_bench [UNITS [skip-literal [profile-opening-only]]]
 #include "ApplyBuildSet.h"
+#include "BenchSupport.h"
 #include "ReferenceReaders.h"
 
 #include "core/Definitions.h"
@@ -25,17 +26,6 @@ namespace {
 const char *const kClasses[] = {"CNSTR", "COMMANDER", "VTOL",   "TANK",  "KBOT",  "SHIP",
                                 "WATER", "FORT",      "ENERGY", "METAL", "PLANT", "SPECIAL"};
 
-template <typename F> double bestOf(int runs, F f)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 } // namespace
 
 int main(int argc, char **argv)

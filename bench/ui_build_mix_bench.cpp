@@ -2,6 +2,7 @@
 // chart's refresh after each edit costs, the numbers alone and with the
 // drawing, and an export as PNG.
 // Usage: ui_build_mix_bench [UNITS]
+#include "BenchSupport.h"
 #include "core/Definitions.h"
 #include "profiles/BuildMix.h"
 #include "ui/BuildMixChart.h"
@@ -17,21 +18,12 @@ namespace {
 const char *const kClasses[] = {"CNSTR", "COMMANDER", "VTOL",  "TANK",  "KBOT",    "SHIP",
                                 "WATER", "FORT",      "METAL", "PLANT", "SPECIAL", "HOVER"};
 
-template <typename F> double bestOf(int runs, F f)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
+    QTemporaryDir config;
+    benchPlatform(config);
     QApplication app(argc, argv);
     const int units = argc > 1 ? std::atoi(argv[1]) : 32767;
     std::mt19937 rng(42);

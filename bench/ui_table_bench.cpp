@@ -6,6 +6,7 @@
 // under 200 ms, a sort by any column in under 100 ms, each key press of the
 // filter in under 50 ms, and Set Weight on every row in under 200 ms; each
 // is printed against its goal.
+#include "BenchSupport.h"
 #include "WindowFixture.h"
 #include "core/Definitions.h"
 #include "core/Questions.h"
@@ -35,57 +36,27 @@
 namespace {
 
 // Says Yes to every question and gives the same answer to every input box.
-class BenchQuestions : public Questions {
+class BenchQuestions : public YesQuestions {
 public:
     QString answer = QStringLiteral("2.5");
-    Answer message(const QString &, Buttons buttons, Icon, const QString &) override
-    {
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
-    }
     bool inputText(const QString &, const QString &, const QString &, QString *out) override
     {
         *out = answer;
         return true;
     }
-    QString openFileName(const QString &, const QString &, const QStringList &, int *) override
-    {
-        return QString();
-    }
-    QString saveFileName(const QString &, const QString &, const QString &, const QStringList &,
-                         const QString &, int *) override
-    {
-        return QString();
-    }
-    bool openUrl(const QUrl &) override { return false; }
-    void beep() override {}
-    bool startProgram(const QString &, const QStringList &) override { return false; }
 };
 
 // A 64 x 64 paletted PCX like the game's unit pictures.
 QByteArray picture(int seed)
 {
-    QByteArray out(128, '\0');
-    out[0] = 10;
-    out[1] = 5;
-    out[2] = 1;
-    out[3] = 8;
-    out[8] = char(63);
-    out[10] = char(63);
-    out[65] = 1;
-    out[66] = char(64);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; x += 4) {
-            out.append(char(0xC0 | 4));
-            out.append(char((x / 8 + y / 8 + seed) & 0xFF));
+    return unitPicture(64, [seed](QByteArray &out) {
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; x += 4) {
+                out.append(char(0xC0 | 4));
+                out.append(char((x / 8 + y / 8 + seed) & 0xFF));
+            }
         }
-    }
-    out.append(char(12));
-    for (int i = 0; i < 256; ++i) {
-        out.append(char(i));
-        out.append(char(255 - i));
-        out.append(char((i * 5) & 0xFF));
-    }
-    return out;
+    });
 }
 
 // Runs the events until the table has painted what a change left to do.
@@ -105,10 +76,8 @@ void report(const char *what, double ms, double goal)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    benchPlatform(config);
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 32767;
 

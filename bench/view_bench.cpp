@@ -6,6 +6,7 @@
 // The goal at 32,767 units (the most a panel's index holds): the column
 // built in under 0.5 s from the "&All" answer, and resident memory peaking
 // less than 100 MB above what it was before.
+#include "BenchSupport.h"
 #include "WindowFixture.h"
 #include "core/Definitions.h"
 #include "core/Progress.h"
@@ -32,59 +33,20 @@
 
 namespace {
 
-// Says Yes to every question; opens nothing.
-class YesQuestions : public Questions {
-public:
-    Answer message(const QString &, Buttons buttons, Icon, const QString &) override
-    {
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
-    }
-    bool inputText(const QString &, const QString &, const QString &, QString *) override
-    {
-        return false;
-    }
-    QString openFileName(const QString &, const QString &, const QStringList &, int *) override
-    {
-        return QString();
-    }
-    QString saveFileName(const QString &, const QString &, const QString &, const QStringList &,
-                         const QString &, int *) override
-    {
-        return QString();
-    }
-    bool openUrl(const QUrl &) override { return false; }
-    void beep() override {}
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-};
-
 // A 96 x 96 paletted PCX like the game's unit pictures.
 QByteArray picture(int seed)
 {
-    QByteArray out(128, '\0');
-    out[0] = 10;
-    out[1] = 5;
-    out[2] = 1;
-    out[3] = 8;
-    out[8] = char(95);
-    out[10] = char(95);
-    out[65] = 1;
-    out[66] = char(96);
-    for (int y = 0; y < 96; ++y) {
-        for (int x = 0; x < 96;) {
-            const int run = 1 + ((x * 7 + y * 3 + seed) % 5);
-            const int n = std::min(run, 96 - x);
-            out.append(char(0xC0 | n));
-            out.append(char((x / 8 + y / 8 + seed) & 0xFF));
-            x += n;
+    return unitPicture(96, [seed](QByteArray &out) {
+        for (int y = 0; y < 96; ++y) {
+            for (int x = 0; x < 96;) {
+                const int run = 1 + ((x * 7 + y * 3 + seed) % 5);
+                const int n = std::min(run, 96 - x);
+                out.append(char(0xC0 | n));
+                out.append(char((x / 8 + y / 8 + seed) & 0xFF));
+                x += n;
+            }
         }
-    }
-    out.append(char(12));
-    for (int i = 0; i < 256; ++i) {
-        out.append(char(i));
-        out.append(char(255 - i));
-        out.append(char((i * 5) & 0xFF));
-    }
-    return out;
+    });
 }
 
 qint64 statusField(const char *key)
@@ -205,11 +167,8 @@ int runOne(int n)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings of the bench go to a folder of its own, never the user's.
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    benchPlatform(config);
     QApplication app(argc, argv);
     if (argc > 1)
         return runOne(std::atoi(argv[1]));
