@@ -272,11 +272,7 @@ void ProfilesFindingsOracleTest::generatedProfiles()
     // Tabs, commas, plan-less files, category lines, per-plan weights and
     // names that begin longer ones, in both number formats.
     Definitions base;
-    addUnits(base, {{"ARMCK", "CNSTR"},
-                    {"ARMCKX", "KBOT"},
-                    {"CORCA", "VTOL", 0, 0, true, "CORE"},
-                    {"ARMPW", "KBOT", 0, 0, false},
-                    {"ARMODD", "ROBOT"}});
+    findingsCatalogue(base);
     const std::vector<QByteArray> names = {"ARMCK",  "armckx", "CORCA", "CORCAN", "ARMPW",
                                            "ARMODD", "ARM",    "PLANT", "Corca",  "NOSUCH"};
     static const char *const values[] = {"1",  "2.5", ".5", "0,9",  "3", "12",   "60",

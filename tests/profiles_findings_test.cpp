@@ -382,11 +382,7 @@ void ProfilesFindingsTest::predictsTheSave()
     // comes out of open and save as it went in; a changed line comes out
     // with the value its finding names; a not-kept one does not come out.
     Definitions base;
-    addUnits(base, {{"ARMCK", "CNSTR"},
-                    {"ARMCKX", "KBOT"},
-                    {"CORCA", "VTOL", 0, 0, true, "CORE"},
-                    {"ARMPW", "KBOT", 0, 0, false},
-                    {"ARMODD", "ROBOT"}});
+    findingsCatalogue(base);
     const std::vector<QByteArray> names = {"ARMCK", "armckx", "CORCA", "CORCAN",
                                            "ARMPW", "ARMODD", "ARM",   "Corca"};
     static const char *const values[] = {"1", "2.5", ".5", "3", "12", "60", "7x", "0", "-1"};

@@ -36,6 +36,15 @@ void exampleCatalogue(Definitions &defs)
     defs.identity.caption = "Example AI";
 }
 
+void findingsCatalogue(Definitions &defs)
+{
+    addUnits(defs, {{"ARMCK", "CNSTR"},
+                    {"ARMCKX", "KBOT"},
+                    {"CORCA", "VTOL", 0, 0, true, "CORE"},
+                    {"ARMPW", "KBOT", 0, 0, false},
+                    {"ARMODD", "ROBOT"}});
+}
+
 void mixedCatalogue(Definitions &defs)
 {
     addUnits(defs, {

@@ -30,6 +30,11 @@ void exampleCatalogue(Definitions &defs);
 // two parents.
 void mixedCatalogue(Definitions &defs);
 
+// Five units for profiles that draw findings: ARMCK and ARMCKX (a name
+// that begins another), CORE's CORCA, ARMPW excluded and ARMODD, whose
+// class has no section.
+void findingsCatalogue(Definitions &defs);
+
 // Reads a file of the test data; empty when it is missing.
 QByteArray testData(const QString &relative);
 
