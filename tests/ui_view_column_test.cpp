@@ -48,6 +48,16 @@ QString lowResources()
                           "attempt to finish all units\r\n\r\nDisplay currently loaded units?");
 }
 
+// The Side menu's visible items as it shows them, "-" for a separator.
+QStringList sideMenuCaptions(const MainWindow &w)
+{
+    QStringList captions;
+    for (QAction *a : sideMenu(w)->actions())
+        if (a->isVisible())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return captions;
+}
+
 struct Window : WindowFixture {
     Window() : WindowFixture(QStringLiteral("ui_view_column_test")) {}
 
@@ -571,10 +581,7 @@ void ViewColumnTest::sideMenu()
     win.addUnit("VANU", "vanu side", "KBOT");
     win.show();
     MainWindow &w = *win.w;
-    QStringList captions;
-    for (QAction *a : ::sideMenu(w)->actions())
-        if (a->isVisible())
-            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    const QStringList captions = sideMenuCaptions(w);
     QCOMPARE(captions, (QStringList{"&Arm", "&Core", "-", "&Gok", "&Vanu Side"}));
     QCOMPARE(int(sideItems(w).size()), 3);
     QVERIFY(!sideItem(w, 0)->isVisible());
@@ -612,10 +619,7 @@ void ViewColumnTest::sideInAnyCase()
     QCOMPARE(win.defs.sideCount(), 3); // icu, ARM, core
     win.show();
     MainWindow &w = *win.w;
-    QStringList captions;
-    for (QAction *a : ::sideMenu(w)->actions())
-        if (a->isVisible())
-            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    const QStringList captions = sideMenuCaptions(w);
     QCOMPARE(captions, (QStringList{"&Arm", "&Core", "-", "&Icu"}));
 
     typeItem(w, kKbots)->trigger();
