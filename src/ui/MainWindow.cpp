@@ -658,15 +658,15 @@ void MainWindow::mnuFileCheck_Click()
     d.check->activateWindow();
 }
 
-void MainWindow::profileOpened(const QString &path, ProfileFormat format)
+void MainWindow::profileOpened(const QString &path, ProfileFormat format,
+                               const ProfileRecord &record)
 {
     DialogState &d = *m_dialogs;
     d.checkedPath = QFileInfo(path).absoluteFilePath();
     d.checkedFormat = format;
     findChild<QAction *>(QStringLiteral("mnuFileCheck"))->setEnabled(true);
-    std::vector<ProfileFinding> findings;
-    if (!profileFindings(m_defs, d.checkedPath, format, &findings))
-        return; // gone since it was read: Check Profile says so when asked
+    const std::vector<ProfileFinding> findings =
+        recordedFindings(m_defs, format, record, d.checkedPath);
     if (d.check && d.check->isVisible())
         d.check->showFindings(d.checkedPath, findings);
     const std::array<int, findingKindCount> counts = countFindings(findings);

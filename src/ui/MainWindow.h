@@ -9,6 +9,7 @@
 struct Definitions;
 struct Result;
 enum class ProfileFormat;
+struct ProfileRecord;
 class Progress;
 class Questions;
 class SettingsStore;
@@ -224,8 +225,9 @@ private:
     void pushCatalogueStep(const QString &text, const CatalogueSnapshot &before);
 
     // After a profile was read: Check Profile looks at it from now on, and a
-    // note says when a save would drop, change or misread some of it.
-    void profileOpened(const QString &path, ProfileFormat format);
+    // note says when a save would drop, change or misread some of it, worked
+    // out from what the read recorded.
+    void profileOpened(const QString &path, ProfileFormat format, const ProfileRecord &record);
 
     Definitions &m_defs;
     SettingsStore &m_settings;

@@ -7,6 +7,7 @@
 #include "core/TextRules.h"
 #include "profiles/AiProfileReader.h"
 #include "profiles/AiProfileWriter.h"
+#include "profiles/ProfileFiles.h"
 #include "profiles/ProfileFormat.h"
 #include "profiles/ProfileShape.h"
 #include "ui/CurrentFile.h"
@@ -113,7 +114,9 @@ void MainWindow::openProfile(const QString &path, ProfileFormat format)
 
     setEnabled(false);
     m_progress.show();
-    const Result read = readProfile(m_defs, path, format, false, m_progress);
+    // The record spares the findings a second read of the file.
+    ProfileRecord record;
+    const Result read = readProfileRecorded(m_defs, path, format, m_progress, &record);
     if (read) {
         // Every unit now holds the profile's values.
         m_undo->clear();
@@ -131,12 +134,14 @@ void MainWindow::openProfile(const QString &path, ProfileFormat format)
     if (!read)
         m_questions.message(read.error, Questions::Buttons::Ok, Questions::Icon::Critical);
     storeLastDir(m_settings, path);
-    if (read)
-        profileOpened(path, format);
+    if (!read)
+        return;
+    profileOpened(path, format, record);
     // Read as any file is, but a file without a single line a profile holds
     // was most likely opened by mistake.
-    if (const QString note = read ? notAProfileNote(path) : QString(); !note.isEmpty())
-        m_questions.message(note, Questions::Buttons::Ok, Questions::Icon::Exclamation);
+    if (holdsNoProfileLine(record.text))
+        m_questions.message(notAProfileMessage(displayPath(path)), Questions::Buttons::Ok,
+                            Questions::Icon::Exclamation);
 }
 
 void MainWindow::mnuFileSave_Click()
