@@ -291,22 +291,18 @@ bool decodeLz77Checked(const unsigned char *in, qint64 inLen, unsigned char *out
 
 // Room the fast loop needs for one tag's items: 8 matches of 17 bytes plus
 // the wider stores of the last one; 17 input bytes plus an 8-byte load.
-constexpr qint64 kLz77OutSlack = 8 * 17 + 32;
+constexpr qint64 kLz77TagIn = 17, kLz77TagOut = 8 * 17;
+constexpr qint64 kLz77OutSlack = kLz77TagOut + 32;
 constexpr qint64 kLz77InSlack = 1 + 16 + 8;
 
-} // namespace
-
-bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)
+// Decodes tags tags, each of which has room. Early: the output may be in
+// its first 4 KiB, where a match can reach cells not written yet; past
+// them every distance lands in the output. False at the end mark.
+template <bool Early>
+bool decodeLz77Tags(const unsigned char *in, qint64 &ip, unsigned char *out, qint64 &op,
+                    qint64 tags)
 {
-    // The ring window is the output itself: cell (1 + i) & 0xFFF holds output
-    // byte i, and a cell not yet written reads as 0. A match names a cell, so
-    // it copies from ((op - off) & 0xFFF) + 1 bytes back.
-    //
-    // While a whole tag's items fit, nothing is checked per item and copies
-    // go 8 or 16 bytes at a time, writing past the item's end into output
-    // that later items overwrite.
-    qint64 ip = 0, op = 0;
-    while (ip + kLz77InSlack <= inLen && op + kLz77OutSlack <= outLen) {
+    for (; tags > 0; --tags) {
         unsigned t = unsigned(in[ip++]) | 0x100u; // bit 8 marks the tag's end
         for (;;) {
             const unsigned literals = qCountTrailingZeroBits(t);
@@ -325,7 +321,7 @@ bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qi
             const unsigned len = (v & 0x0F) + 2;
             const qint64 dist = qint64((std::uint64_t(op) - off) & 0xFFF) + 1;
             unsigned char *d = out + op;
-            if (dist > op) {
+            if (Early && dist > op) {
                 // Reaches cells not written yet, in the chunk's first 4 KiB.
                 for (unsigned k = 0; k < len; ++k)
                     d[k] = qint64(k) >= dist - op ? out[op + k - dist] : 0;
@@ -348,6 +344,34 @@ bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qi
             }
             op += len;
         }
+    }
+    return true;
+}
+
+} // namespace
+
+bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen)
+{
+    // The ring window is the output itself: cell (1 + i) & 0xFFF holds output
+    // byte i, and a cell not yet written reads as 0. A match names a cell, so
+    // it copies from ((op - off) & 0xFFF) + 1 bytes back.
+    //
+    // While whole tags fit, nothing is checked per item and copies go 8 or
+    // 16 bytes at a time, writing past the item's end into output that later
+    // items overwrite. Room is counted for as many tags as surely fit, not
+    // checked per tag.
+    qint64 ip = 0, op = 0;
+    for (;;) {
+        const qint64 inRoom = inLen - kLz77InSlack - ip, outRoom = outLen - kLz77OutSlack - op;
+        if (inRoom < 0 || outRoom < 0)
+            break;
+        const qint64 tags = 1 + std::min(inRoom / kLz77TagIn, outRoom / kLz77TagOut);
+        // A tag adds at most 136 bytes: the first 4 KiB end within 31 tags.
+        const bool ok = op < 4096
+                            ? decodeLz77Tags<true>(in, ip, out, op, std::min<qint64>(tags, 31))
+                            : decodeLz77Tags<false>(in, ip, out, op, tags);
+        if (!ok)
+            return false;
     }
     return decodeLz77Checked(in, inLen, out, outLen, ip, op);
 }
