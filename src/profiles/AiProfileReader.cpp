@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -48,6 +49,48 @@ void tessaryValues(const QByteArray &content, const std::vector<QByteArray> &nam
     }
 }
 
+// The catalogue's unit names and their table, kept from the last read:
+// opens against the same catalogue copy the table, which costs less than
+// hashing the names and working out their shorter names again.
+struct CatalogueNames {
+    std::shared_ptr<const std::vector<QByteArray>> names; // 0-based
+    std::shared_ptr<const UnitNames> table;               // null until an AI text is read
+};
+
+bool namesOf(const std::vector<QByteArray> &names, const Definitions &defs)
+{
+    if (names.size() != size_t(defs.unitCount()))
+        return false;
+    for (size_t k = 0; k < names.size(); ++k) {
+        const QByteArray &name = defs.Units[k + 1].UnitName;
+        // The kept copies share their bytes with the catalogue's until it changes.
+        if (name.constData() != names[k].constData() && name != names[k])
+            return false;
+    }
+    return true;
+}
+
+CatalogueNames catalogueNames(const Definitions &defs, bool withTable)
+{
+    static std::mutex mutex;
+    static CatalogueNames last;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!last.names || !namesOf(*last.names, defs)) {
+        auto names = std::make_shared<std::vector<QByteArray>>();
+        names->reserve(size_t(defs.unitCount()));
+        for (int i = 1; i <= defs.unitCount(); ++i)
+            names->push_back(defs.Units[size_t(i)].UnitName);
+        last = CatalogueNames{std::move(names), nullptr};
+    }
+    if (withTable && !last.table) {
+        auto table = std::make_shared<UnitNames>(*last.names, upperCaseTable());
+        // Worked out once here; the shared table is only copied, never walked.
+        table->table.resolveParents();
+        last.table = std::move(table);
+    }
+    return last;
+}
+
 Result loadProfile(Definitions &defs, const QByteArray &content, const QString &path, bool merge,
                    ProfileFormat format, Progress &progress, ProfileRecord *record = nullptr)
 {
@@ -67,15 +110,13 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
         });
 
     const int n = defs.unitCount();
-    std::vector<QByteArray> names;
-    names.reserve(size_t(n));
-    for (int i = 1; i <= n; ++i)
-        names.push_back(defs.Units[i].UnitName);
+    const CatalogueNames catalogue = catalogueNames(defs, format == ProfileFormat::AiText);
+    const std::vector<QByteArray> &names = *catalogue.names;
     ReadValues values;
     std::unique_ptr<UnitNames> groups;
     ProfileLines lines;
     if (format == ProfileFormat::AiText) {
-        groups = std::make_unique<UnitNames>(names, upperCaseTable());
+        groups = std::make_unique<UnitNames>(*catalogue.table);
         ProfileLookup(content).find(names, *groups, &values.weights, &values.limits,
                                     record ? &lines : nullptr);
     } else {

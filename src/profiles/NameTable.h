@@ -61,6 +61,12 @@ public:
         return group;
     }
     int groups() const { return int(m_spans.size()); }
+    // Works out every name's shorter names now rather than on first use.
+    void resolveParents() const
+    {
+        for (int g = 0; g < groups(); ++g)
+            parent(g);
+    }
 
     // The group of the name text[0, length), or -1.
     int find(const char *text, qsizetype length) const
