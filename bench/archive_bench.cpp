@@ -123,7 +123,7 @@ int main(int argc, char **argv)
                             size_t(std::min<qsizetype>(65536, file.size() - at)));
     });
     std::printf("lz77: archive %.1f MB holding %.1f MB; extract %.1f ms, plain copy %.1f ms, "
-                "ratio %.2f (goal <= 5)\n",
+                "ratio %.2f (goal <= 4 on two cores)\n",
                 QFileInfo(lzArchive).size() / 1e6, produced / 1e6, lzMs, copyMs, lzMs / copyMs);
     return 0;
 }
