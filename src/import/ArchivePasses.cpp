@@ -88,19 +88,7 @@ bool isUnitFileOrPictureName(const QByteArray &name)
 
 QStringList listMatching(const QString &folder, const QByteArray &pattern)
 {
-    if (folder.isEmpty())
-        return {};
-    QList<QByteArray> names;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot)) {
-        const QByteArray raw = QFile::encodeName(name);
-        if (wildcardMatch(pattern, raw))
-            names.append(raw);
-    }
-    std::sort(names.begin(), names.end(), fileNameLess);
-    QStringList out;
-    for (const QByteArray &raw : names)
-        out.append(QFile::decodeName(raw));
-    return out;
+    return folder.isEmpty() ? QStringList() : namesMatching(fileNamesIn(folder), pattern);
 }
 
 void countArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,

@@ -34,24 +34,33 @@ void OpenArchives::release(const QString &path)
         (*it)->archive.releaseBuffers();
 }
 
+QList<QByteArray> fileNamesIn(const QString &folder)
+{
+    QList<QByteArray> names;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot))
+        names.append(QFile::encodeName(name));
+    return names;
+}
+
+QStringList namesMatching(const QList<QByteArray> &names, const QByteArray &pattern)
+{
+    QList<QByteArray> matched;
+    for (const QByteArray &raw : names)
+        if (wildcardMatch(pattern, raw))
+            matched.append(raw);
+    std::sort(matched.begin(), matched.end(), fileNameLess);
+    QStringList out;
+    for (const QByteArray &raw : matched)
+        out.append(QFile::decodeName(raw));
+    return out;
+}
+
 QStringList OpenArchives::matching(const QString &folder, const QByteArray &pattern)
 {
     if (folder.isEmpty())
         return {};
     auto it = m_listings.find(folder);
-    if (it == m_listings.end()) {
-        QList<QByteArray> names;
-        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot))
-            names.append(QFile::encodeName(name));
-        it = m_listings.insert(folder, names);
-    }
-    QList<QByteArray> names;
-    for (const QByteArray &raw : *it)
-        if (wildcardMatch(pattern, raw))
-            names.append(raw);
-    std::sort(names.begin(), names.end(), fileNameLess);
-    QStringList out;
-    for (const QByteArray &raw : names)
-        out.append(QFile::decodeName(raw));
-    return out;
+    if (it == m_listings.end())
+        it = m_listings.insert(folder, fileNamesIn(folder));
+    return namesMatching(*it, pattern);
 }

@@ -14,6 +14,12 @@
 // taking, "units" and "unitpics"), up to a cap on open files; one past the
 // cap is opened again by each pass and closed after it. The folder is
 // listed once as well.
+// The names of a folder's files, as the system gives them.
+QList<QByteArray> fileNamesIn(const QString &folder);
+// Those of names that match pattern (any case), in the order the import
+// takes files in.
+QStringList namesMatching(const QList<QByteArray> &names, const QByteArray &pattern);
+
 class OpenArchives {
 public:
     static constexpr int kDefaultCap = 32;
