@@ -65,10 +65,12 @@ struct DecompressorDeleter {
 };
 
 // Chunks between reading and the sink: enough to keep every worker busy,
-// few enough that a file of any size needs a few MB.
+// few enough that a file of any size needs a few MB. With few threads a
+// helper that gets ahead of the sink soon runs out of chunks and goes back
+// to the pool, so each thread gets several chunks of slack.
 std::size_t chunkWindow()
 {
-    return std::size_t(std::clamp(2 * workerPool().maxThreadCount(), 2, 32));
+    return std::size_t(std::clamp(8 * workerPool().maxThreadCount(), 2, 32));
 }
 
 // The archive key's bytes for positions 0..271 (only the low byte of a
