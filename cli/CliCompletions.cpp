@@ -212,29 +212,29 @@ QString zshAction(CliValue value, const QStringList &words)
 
 QString zshCommand(const Command &c, const QString &indent)
 {
-    QStringList specs;
+    QStringList argumentLines;
     for (const CliOption &o : c.options) {
         const QStringList names = spellings(o.option);
         const QString help = QStringLiteral("[%1]").arg(plain(o.option.description()));
-        QString spec =
+        QString line =
             names.size() > 1
                 ? QStringLiteral("'(%1)'{%2}'%3").arg(names.join(' '), names.join(','), help)
                 : QStringLiteral("'%1%2").arg(names[0] + (takesValue(o) ? "=" : ""), help);
         if (takesValue(o))
-            spec += QStringLiteral(":%1:%2").arg(plain(o.option.valueName()),
+            line += QStringLiteral(":%1:%2").arg(plain(o.option.valueName()),
                                                  zshAction(o.value, o.words));
-        specs << spec + QLatin1Char('\'');
+        argumentLines << line + QLatin1Char('\'');
     }
     for (size_t k = 0; k < c.arguments.size(); ++k) {
         const CliArgument &a = c.arguments[k];
         const QString at =
             k + 1 == c.arguments.size() ? QStringLiteral("*") : QString::number(k + 1);
-        specs << QStringLiteral("'%1:%2:%3'")
-                     .arg(at, plain(a.syntax.isEmpty() ? a.name : a.syntax),
-                          zshAction(a.value, a.words));
+        argumentLines << QStringLiteral("'%1:%2:%3'")
+                             .arg(at, plain(a.syntax.isEmpty() ? a.name : a.syntax),
+                                  zshAction(a.value, a.words));
     }
     return indent + QStringLiteral("_arguments -s \\\n") + indent + QStringLiteral("    ") +
-           specs.join(QStringLiteral(" \\\n") + indent + QStringLiteral("    ")) +
+           argumentLines.join(QStringLiteral(" \\\n") + indent + QStringLiteral("    ")) +
            QLatin1Char('\n');
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Spec {
+struct UnitRow {
     const char *name;
     const char *side;
     const char *tedClass;
@@ -26,7 +26,7 @@ struct Spec {
 
 // Sections as the save's table gives them: KBOT is Kbots (4), VTOL is
 // Aircraft (2), CNSTR Workers (0), "kbot" none.
-const Spec kUnits[] = {
+const UnitRow kUnits[] = {
     {"Pikeman", "ARM", "KBOT", "Light assault kbot", 2.5f, 3, true},
     {"zipper", "ARM", "VTOL", "Fast scout plane", 4, 1, true},
     {"Crane", "Core", "CNSTR", "Builds the base", 0.5f, 8, false},
@@ -37,7 +37,7 @@ const Spec kUnits[] = {
 Definitions catalogue()
 {
     Definitions defs;
-    for (const Spec &s : kUnits) {
+    for (const UnitRow &s : kUnits) {
         UnitRecord u;
         u.Name = toCp1252(QString::fromUtf8(s.name));
         u.UnitName = "u_" + u.Name.toLower();

@@ -16,8 +16,8 @@ namespace {
 Definitions catalogue(const QString &units, const QString &percents)
 {
     Definitions defs;
-    for (const QString &spec : units.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList f = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &entry : units.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList f = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         UnitRecord u;
         u.Side = f.at(0).toLatin1();
         u.TEDClass = f.at(1).toLatin1();

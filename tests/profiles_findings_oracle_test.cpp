@@ -347,7 +347,7 @@ void ProfilesFindingsOracleTest::corpusNotKeptLinesChangeNothing()
             have.insert(upperCase(defs.Units[size_t(i)].UnitName));
         static const QSet<QByteArray> categories = {"ARM",     "CORE",   "PLANT",
                                                     "SPECIAL", "CONSTR", "LEVEL3"};
-        std::vector<UnitSpec> more;
+        std::vector<FixtureUnit> more;
         for (const QByteArray &line : linesOf(text)) {
             const QRegularExpressionMatch m = keyLine().match(QString::fromLatin1(line));
             const QByteArray name = m.hasMatch() ? upperCase(m.captured(2).toLatin1()) : "";

@@ -227,10 +227,10 @@ void ProfilesReaderTest::quirks()
     TempProgramDir dir;
     QVERIFY(dir.writeFile("p.txt", text));
     Definitions defs;
-    std::vector<UnitSpec> specs;
+    std::vector<FixtureUnit> fixtureUnits;
     for (const QByteArray &n : names.split('|'))
-        specs.push_back({n, "KBOT", 1, 1});
-    addUnits(defs, specs);
+        fixtureUnits.push_back({n, "KBOT", 1, 1});
+    addUnits(defs, fixtureUnits);
     defs.OptionValues[optWeightMax] = 20;
     RecordingProgress progress;
     const Result r = loadAiProfile(defs, dir.path("p.txt"), false, progress);

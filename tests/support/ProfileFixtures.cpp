@@ -11,9 +11,9 @@ void appendUnit(Definitions &defs, const UnitRecord &unit)
     defs.Races.push_back(SideRecord{unit.Side});
 }
 
-void addUnits(Definitions &defs, const std::vector<UnitSpec> &units)
+void addUnits(Definitions &defs, const std::vector<FixtureUnit> &units)
 {
-    for (const UnitSpec &s : units) {
+    for (const FixtureUnit &s : units) {
         UnitRecord u;
         u.UnitName = s.unitName;
         u.Name = s.unitName;

@@ -6,7 +6,7 @@
 #include <QString>
 
 // Catalogues for the profile tests, built in memory.
-struct UnitSpec {
+struct FixtureUnit {
     QByteArray unitName;
     QByteArray tedClass;
     float weight = 0;
@@ -21,7 +21,7 @@ struct UnitSpec {
 void appendUnit(Definitions &defs, const UnitRecord &unit);
 
 // Appends units to the catalogue (Build and Include as the loader sets them).
-void addUnits(Definitions &defs, const std::vector<UnitSpec> &units);
+void addUnits(Definitions &defs, const std::vector<FixtureUnit> &units);
 
 // The catalogue of the format's own example: a worker and a commander.
 void exampleCatalogue(Definitions &defs);
