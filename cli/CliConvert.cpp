@@ -170,6 +170,14 @@ std::optional<int> openProfile(const CliContext &ctx, Definitions &defs,
     return cliFailed;
 }
 
+void noteIfNotAProfile(const CliContext &ctx, const CliProfileInput &input,
+                       const ProfileRecord &record)
+{
+    if (holdsNoProfileLine(record.text))
+        ctx.err << "quarnel-cli " << ctx.command() << ": " << notAProfileMessage(input.given())
+                << "\n";
+}
+
 std::optional<int> saveProfile(const CliContext &ctx, const Definitions &defs, const QString &path,
                                const QDate &date)
 {
@@ -222,9 +230,7 @@ int cliConvert(const CliContext &ctx, const QCommandLineParser &parser)
     ProfileRecord record;
     if ((code = input.prepare(ctx)) || (code = openProfile(ctx, defs, input, format, &record)))
         return *code;
-    if (holdsNoProfileLine(record.text))
-        ctx.err << "quarnel-cli " << ctx.command() << ": " << notAProfileMessage(input.given())
-                << "\n";
+    noteIfNotAProfile(ctx, input, record);
     printSaveLosses(ctx, defs, input, format, record);
     return saveProfile(ctx, defs, args[1], date).value_or(cliOk);
 }

@@ -2,8 +2,8 @@
 
 #include "core/Definitions.h"
 #include "core/TextRules.h"
+#include "profiles/AiProfileReader.h"
 #include "profiles/ProfileDiff.h"
-#include "profiles/ProfileShape.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,12 +57,11 @@ std::optional<int> readSide(const CliContext &ctx, const QCommandLineParser &par
                             const QString &option, CliProfileInput &input, Definitions &defs)
 {
     std::optional<int> code;
+    ProfileRecord record;
     if ((code = input.prepare(ctx)) ||
-        (code = openProfile(ctx, defs, input, diffFormat(parser, option, input), false)))
+        (code = openProfile(ctx, defs, input, diffFormat(parser, option, input), &record)))
         return code;
-    if (fileHoldsNoProfileLine(input.path()))
-        ctx.err << "quarnel-cli " << ctx.command() << ": " << notAProfileMessage(input.given())
-                << "\n";
+    noteIfNotAProfile(ctx, input, record);
     return std::nullopt;
 }
 

@@ -65,6 +65,10 @@ std::optional<int> openProfile(const CliContext &ctx, Definitions &defs,
 std::optional<int> openProfile(const CliContext &ctx, Definitions &defs,
                                const CliProfileInput &input, ProfileFormat format,
                                ProfileRecord *record);
+// The note on stderr for a profile that holds no Weight, Limit or header
+// line (the read goes on).
+void noteIfNotAProfile(const CliContext &ctx, const CliProfileInput &input,
+                       const ProfileRecord &record);
 
 // The line on stderr saying how many lines of a profile a save drops and
 // changes and how many values were misread, when there are any. The exit

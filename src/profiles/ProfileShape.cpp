@@ -1,7 +1,6 @@
 #include "profiles/ProfileShape.h"
 
 #include "core/TextRules.h"
-#include "profiles/ProfileFiles.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -42,17 +41,6 @@ bool holdsNoProfileLine(const QByteArray &text)
             return false;
     }
     return true;
-}
-
-bool fileHoldsNoProfileLine(const QString &path)
-{
-    QByteArray content;
-    return readWholeFile(path, &content) && holdsNoProfileLine(content);
-}
-
-QString notAProfileNote(const QString &path)
-{
-    return fileHoldsNoProfileLine(path) ? notAProfileMessage(displayPath(path)) : QString();
 }
 
 QString notAProfileMessage(const QString &fileName)

@@ -1,5 +1,8 @@
 #include "ProfileFixtures.h"
 
+#include "profiles/ProfileFiles.h"
+#include "profiles/ProfileShape.h"
+
 #include <QFile>
 
 void appendUnit(Definitions &defs, const UnitRecord &unit)
@@ -75,4 +78,12 @@ QByteArray crlf(const QByteArray &text)
     out.replace("\r\n", "\n");
     out.replace("\n", "\r\n");
     return out;
+}
+
+QString notAProfileNote(const QString &path)
+{
+    QByteArray content;
+    if (!readWholeFile(path, &content) || !holdsNoProfileLine(content))
+        return QString();
+    return notAProfileMessage(displayPath(path));
 }

@@ -40,3 +40,8 @@ QByteArray testData(const QString &relative);
 
 // Converts LF line ends to CR LF.
 QByteArray crlf(const QByteArray &text);
+
+// The note Open and convert give a file just read that holds no profile line:
+// the message naming the file as Open's messages do, else empty (also for a
+// file that cannot be read).
+QString notAProfileNote(const QString &path);
