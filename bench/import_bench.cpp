@@ -112,10 +112,10 @@ int main(int argc, char **argv)
     std::printf("game: %d archives, %.1f MB; %d files extracted, %.1f MB; %d cores\n", 3,
                 archiveBytes / 1e6, int(names.size()), unitBytes / 1e6,
                 QThread::idealThreadCount());
-    std::printf("first import  %8.1f ms, writing the files  %8.1f ms, ratio %.2f (goal <= 1.5)\n",
+    std::printf("first import  %8.1f ms, writing the files  %8.1f ms, ratio %.2f (goal <= 1.2)\n",
                 first, write, first / write);
     std::printf("second import %8.1f ms, reading archives and Units %8.1f ms, ratio %.2f "
-                "(goal <= 1.5)\n",
+                "(goal <= 0.5)\n",
                 second, read, second / read);
     return 0;
 }

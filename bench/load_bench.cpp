@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
     std::printf("loading the catalogue:    %8.2f ms\n", loadNs / 1e6);
     std::printf("ratio load / read:        %8.2f (goal <= 1.5)\n", double(loadNs) / double(readNs));
     std::printf("open/read/close, 1 thread: %7.2f ms\n", rawNs / 1e6);
-    std::printf("ratio load / raw reads:   %8.2f (goal <= 0.5; %d cores)\n",
+    std::printf("ratio load / raw reads:   %8.2f (goal <= 0.3; %d cores)\n",
                 double(loadNs) / double(rawNs), QThread::idealThreadCount());
     return 0;
 }

@@ -4,8 +4,8 @@
 // Usage: view_bench                 runs 500, 2000, 5000 and 32,767 units
 //        view_bench N               one run
 // The goal at 32,767 units (the most a panel's index holds): the column
-// built in under 0.5 s from the "&All" answer, and resident memory peaking
-// less than 100 MB above what it was before.
+// built in under 100 ms from the "&All" answer, and resident memory peaking
+// less than 50 MB above what it was before.
 #include "BenchSupport.h"
 #include "WindowFixture.h"
 #include "core/Definitions.h"
@@ -154,7 +154,7 @@ int runOne(int n)
         static_cast<long long>(statusField("VmHWM:") / 1024),
         w.categoryView().column().widgetCount(), pageMs, lineMs, w.categoryView().panelCount());
     if (n == 32767)
-        std::printf("        build %lld ms (goal < 500 ms), peak growth %lld MB (goal < 100 MB); "
+        std::printf("        build %lld ms (goal < 100 ms), peak growth %lld MB (goal < 50 MB); "
                     "%d cores\n",
                     static_cast<long long>(buildMs),
                     static_cast<long long>(std::max<qint64>(0, peakGrowth) / 1024),
