@@ -21,6 +21,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define QUARNEL_LZ77_SHUFFLE 1
+#include <tmmintrin.h>
+#endif
 
 namespace {
 
@@ -297,10 +301,63 @@ constexpr qint64 kLz77TagIn = 17, kLz77TagOut = 8 * 17;
 constexpr qint64 kLz77OutSlack = kLz77TagOut + 32;
 constexpr qint64 kLz77InSlack = 1 + 16 + 8;
 
+// Match copies for the fast loop: len (at most 17) bytes from dist back, as a
+// byte-wise copy would leave them; they may write up to 24 bytes.
+struct ScalarCopy {
+    static void match(unsigned char *d, qint64 dist, unsigned len)
+    {
+        if (dist >= 16) {
+            copy16(d, d - dist);
+            d[16] = d[16 - dist];
+        } else if (dist >= 8) {
+            // Each load ends before the store just made.
+            store64(d, load64(d - dist));
+            store64(d + 8, load64(d + 8 - dist));
+            d[16] = d[16 - dist];
+        } else if (dist == 1) {
+            const std::uint64_t run = 0x0101010101010101ull * d[-1];
+            store64(d, run);
+            store64(d + 8, run);
+            d[16] = d[-1];
+        } else {
+            for (unsigned k = 0; k < len; ++k)
+                d[k] = d[qint64(k) - dist];
+        }
+    }
+};
+
+#if defined(QUARNEL_LZ77_SHUFFLE)
+// Byte order that repeats the first p bytes of a 16-byte load (16: all).
+struct PeriodOrders {
+    alignas(16) unsigned char at[17][16];
+    constexpr PeriodOrders() : at{}
+    {
+        for (int p = 1; p <= 16; ++p)
+            for (int k = 0; k < 16; ++k)
+                at[p][k] = static_cast<unsigned char>(k % p);
+    }
+};
+constexpr PeriodOrders kPeriodOrders;
+
+// One path for every distance: the distances vary from match to match, so
+// a branch between them is mispredicted often.
+struct ShuffleCopy {
+    __attribute__((target("ssse3"))) static void match(unsigned char *d, qint64 dist, unsigned)
+    {
+        const unsigned period = dist < 16 ? unsigned(dist) : 16u;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d - dist));
+        const __m128i order =
+            _mm_load_si128(reinterpret_cast<const __m128i *>(kPeriodOrders.at[period]));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_shuffle_epi8(x, order));
+        d[16] = d[16 - dist];
+    }
+};
+#endif
+
 // Decodes tags tags, each of which has room. Early: the output may be in
 // its first 4 KiB, where a match can reach cells not written yet; past
 // them every distance lands in the output. False at the end mark.
-template <bool Early>
+template <bool Early, class Copy>
 bool decodeLz77Tags(const unsigned char *in, qint64 &ip, unsigned char *out, qint64 &op,
                     qint64 tags)
 {
@@ -327,28 +384,46 @@ bool decodeLz77Tags(const unsigned char *in, qint64 &ip, unsigned char *out, qin
                 // Reaches cells not written yet, in the chunk's first 4 KiB.
                 for (unsigned k = 0; k < len; ++k)
                     d[k] = qint64(k) >= dist - op ? out[op + k - dist] : 0;
-            } else if (dist >= 16) {
-                copy16(d, d - dist);
-                d[16] = d[16 - dist];
-            } else if (dist >= 8) {
-                // Each load ends before the store just made.
-                store64(d, load64(d - dist));
-                store64(d + 8, load64(d + 8 - dist));
-                d[16] = d[16 - dist];
-            } else if (dist == 1) {
-                const std::uint64_t run = 0x0101010101010101ull * d[-1];
-                store64(d, run);
-                store64(d + 8, run);
-                d[16] = d[-1];
             } else {
-                for (unsigned k = 0; k < len; ++k)
-                    d[k] = d[qint64(k) - dist];
+                Copy::match(d, dist, len);
             }
             op += len;
         }
     }
     return true;
 }
+
+// While whole tags fit, nothing is checked per item and copies go 8 or 16
+// bytes at a time, writing past the item's end into output that later items
+// overwrite. Room is counted for as many tags as surely fit, not checked per
+// tag. False on an end mark met there.
+template <class Copy>
+bool decodeLz77Fast(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen,
+                    qint64 &ip, qint64 &op)
+{
+    for (;;) {
+        const qint64 inRoom = inLen - kLz77InSlack - ip, outRoom = outLen - kLz77OutSlack - op;
+        if (inRoom < 0 || outRoom < 0)
+            return true;
+        const qint64 tags = 1 + std::min(inRoom / kLz77TagIn, outRoom / kLz77TagOut);
+        // A tag adds at most 136 bytes: the first 4 KiB end within 31 tags.
+        const bool ok =
+            op < 4096 ? decodeLz77Tags<true, Copy>(in, ip, out, op, std::min<qint64>(tags, 31))
+                      : decodeLz77Tags<false, Copy>(in, ip, out, op, tags);
+        if (!ok)
+            return false;
+    }
+}
+
+#if defined(QUARNEL_LZ77_SHUFFLE)
+// Everything inlined here, where the shuffle's instructions are allowed.
+__attribute__((target("ssse3"), flatten)) bool
+decodeLz77FastShuffled(const unsigned char *in, qint64 inLen, unsigned char *out, qint64 outLen,
+                       qint64 &ip, qint64 &op)
+{
+    return decodeLz77Fast<ShuffleCopy>(in, inLen, out, outLen, ip, op);
+}
+#endif
 
 } // namespace
 
@@ -357,25 +432,15 @@ bool hpiDecodeLz77(const unsigned char *in, qint64 inLen, unsigned char *out, qi
     // The ring window is the output itself: cell (1 + i) & 0xFFF holds output
     // byte i, and a cell not yet written reads as 0. A match names a cell, so
     // it copies from ((op - off) & 0xFFF) + 1 bytes back.
-    //
-    // While whole tags fit, nothing is checked per item and copies go 8 or
-    // 16 bytes at a time, writing past the item's end into output that later
-    // items overwrite. Room is counted for as many tags as surely fit, not
-    // checked per tag.
     qint64 ip = 0, op = 0;
-    for (;;) {
-        const qint64 inRoom = inLen - kLz77InSlack - ip, outRoom = outLen - kLz77OutSlack - op;
-        if (inRoom < 0 || outRoom < 0)
-            break;
-        const qint64 tags = 1 + std::min(inRoom / kLz77TagIn, outRoom / kLz77TagOut);
-        // A tag adds at most 136 bytes: the first 4 KiB end within 31 tags.
-        const bool ok = op < 4096
-                            ? decodeLz77Tags<true>(in, ip, out, op, std::min<qint64>(tags, 31))
-                            : decodeLz77Tags<false>(in, ip, out, op, tags);
-        if (!ok)
-            return false;
-    }
-    return decodeLz77Checked(in, inLen, out, outLen, ip, op);
+#if defined(QUARNEL_LZ77_SHUFFLE)
+    static const bool shuffle = __builtin_cpu_supports("ssse3");
+    const bool ok = shuffle ? decodeLz77FastShuffled(in, inLen, out, outLen, ip, op)
+                            : decodeLz77Fast<ScalarCopy>(in, inLen, out, outLen, ip, op);
+#else
+    const bool ok = decodeLz77Fast<ScalarCopy>(in, inLen, out, outLen, ip, op);
+#endif
+    return ok && decodeLz77Checked(in, inLen, out, outLen, ip, op);
 }
 
 HpiArchive::HpiArchive(HpiInflater inflater) : m_inflater(inflater) {}
