@@ -312,16 +312,19 @@ void ProfilesReaderTest::header()
 void ProfilesReaderTest::oracleOnGeneratedProfiles_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<bool>("blanks"); // whether some names hold a blank
-    QTest::newRow("decimal point") << "C" << true;
-    QTest::newRow("decimal comma") << "de_DE" << true;
-    QTest::newRow("no name holds a blank") << "C" << false;
+    QTest::addColumn<bool>("blanks");    // whether some names hold a blank
+    QTest::addColumn<bool>("longNames"); // names of one, two and more words of eight bytes
+    QTest::newRow("decimal point") << "C" << true << false;
+    QTest::newRow("decimal comma") << "de_DE" << true << false;
+    QTest::newRow("no name holds a blank") << "C" << false << false;
+    QTest::newRow("names across words") << "C" << false << true;
 }
 
 void ProfilesReaderTest::oracleOnGeneratedProfiles()
 {
     QFETCH(QString, locale);
     QFETCH(bool, blanks);
+    QFETCH(bool, longNames);
     QLocale::setDefault(QLocale(locale));
     const QChar sep = userDecimalSeparator();
     std::vector<QByteArray> names = {"ARM",  "ARMCOM", "ARMCOMX", "armpw",   "ArmPw2", "A",
@@ -330,6 +333,22 @@ void ProfilesReaderTest::oracleOnGeneratedProfiles()
     if (!blanks)
         names = {"ARM", "ARMCOM", "ARMCOMX", "armpw", "ArmPw2", "A",
                  "COR", "CORE",   "corak",   "X",     "1"};
+    if (longNames)
+        names = {"ARMSOLAR",
+                 "ARMSOLAR2",
+                 "armsolarx",
+                 "ARMCOMMAND",
+                 "ArmCommander",
+                 "ARMCOMMANDER1234",
+                 "ARMCOMMANDER12345",
+                 "CORSOLARPLANTA",
+                 "CORSOLARPLANTABIG",
+                 "cor\xE9nergie",
+                 "CORENERGIE",
+                 "CORE",
+                 "Z_9",
+                 "z_9_LONGER_THAN_EIGHTEEN",
+                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"}; // every digit and capital
     std::mt19937 rng(20261218);
     TempProgramDir dir;
     for (int round = 0; round < 150; ++round) {

@@ -5,6 +5,7 @@
 #include "core/Progress.h"
 #include "core/TextRules.h"
 #include "profiles/BuildSet.h"
+#include "profiles/KeyBlanks.h"
 #include "profiles/NameTable.h"
 #include "profiles/ProfileFormat.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <future>
 #include <mutex>
@@ -245,6 +247,44 @@ ValueSource sourceOf(const QByteArray &text, qsizetype at, qsizetype keyLength,
     return fileNumber(d + b, e - b, &v) ? ValueSource::OwnLine : ValueSource::DigitsOnly;
 }
 
+// The number after a key and name the way the writer puts it, blanks, digits
+// with at most one mark and digits, blanks, the line end, read in one pass
+// with the value the full rule gives it; false for anything else, left to
+// that rule. lineEnd is where the line ends before its CR LF or LF.
+bool plainNumberAt(const char *d, qsizetype size, qsizetype from, float *value, qsizetype *lineEnd)
+{
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    auto isDigit = [d](qsizetype i) { return unsigned(d[i] - '0') < 10; };
+    qsizetype i = from;
+    while (i < size && isBlank(d[i]))
+        ++i;
+    const qsizetype start = i;
+    std::uint64_t mantissa = 0;
+    for (; i < size && isDigit(i); ++i)
+        mantissa = mantissa * 10 + std::uint64_t(d[i] - '0');
+    const qsizetype whole = i - start;
+    qsizetype fraction = 0;
+    if (i < size && (d[i] == '.' || d[i] == ',')) {
+        const qsizetype mark = i++;
+        for (; i < size && isDigit(i); ++i)
+            mantissa = mantissa * 10 + std::uint64_t(d[i] - '0');
+        fraction = i - mark - 1;
+        if (fraction == 0)
+            return false;
+    }
+    // Up to 15 digits the quotient of two exact doubles is the value itself.
+    if (whole == 0 || whole + fraction > 15)
+        return false;
+    while (i < size && isBlank(d[i]))
+        ++i;
+    if (i < size && d[i] != '\n' && !(d[i] == '\r' && i + 1 < size && d[i + 1] == '\n'))
+        return false;
+    *value = toSingle(double(mantissa) / powers[fraction]);
+    *lineEnd = i;
+    return true;
+}
+
 } // namespace
 
 ProfileRecord::ProfileRecord() = default;
@@ -288,18 +328,16 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
     // Both keys end in a blank and "PLAN HARD" holds one, so one walk over
     // the blanks meets every key, wherever it stands, in order.
     bool hard = false;
-    for (const char *blank = static_cast<const char *>(std::memchr(d, ' ', size_t(size))); blank;
-         blank =
-             static_cast<const char *>(std::memchr(blank + 1, ' ', size_t(d + size - blank - 1)))) {
-        const qsizetype at = blank - d;
-        const char last = at > 0 ? upper[uchar(d[at - 1])] : '\0';
-        if (last == 'T' && isWord(at - 6, "WEIGHT", 6))
-            table.walk(d, at + 1, size, firstOf(weight, at - 6));
-        else if (last == 'T' && isWord(at - 5, "LIMIT", 5))
-            table.walk(d, at + 1, size, firstOf(hard ? after : before, at - 5));
-        else if (last == 'N' && !hard && isWord(at - 4, "PLAN", 4) && isWord(at + 1, "HARD", 4))
+    forEachKeyBlank(d, size, [&](qsizetype at) {
+        if (upper[uchar(d[at - 1])] == 'T') {
+            if (isWord(at - 6, "WEIGHT", 6))
+                table.walk(d, at + 1, size, firstOf(weight, at - 6));
+            else if (isWord(at - 5, "LIMIT", 5))
+                table.walk(d, at + 1, size, firstOf(hard ? after : before, at - 5));
+        } else if (!hard && isWord(at - 4, "PLAN", 4) && isWord(at + 1, "HARD", 4)) {
             hard = true;
-    }
+        }
+    });
 
     ProfileLines lines;
     const size_t n = names.groupOf.size();
@@ -335,18 +373,40 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, const UnitNam
         at.weightHow.assign(n, ValueSource::None);
         at.limitHow.assign(n, ValueSource::None);
     }
+    const char *d = m_text.constData();
+    const qsizetype size = m_text.size();
+    // A name holding a line feed would end the line before the value.
+    const bool onOneLine = !table.table.holds('\n');
+    auto read = [&](qsizetype pos, qsizetype keyLength, qsizetype nameLength, float *value,
+                    ValueSource *how) {
+        qsizetype lineEnd = 0;
+        const qsizetype nameEnd = pos + keyLength + nameLength;
+        if (!onOneLine || !plainNumberAt(d, size, nameEnd, value, &lineEnd)) {
+            *value = lineNumberAt(m_text, pos, keyLength + nameLength);
+            if (how)
+                *how = sourceOf(m_text, pos, keyLength, nameLength);
+            return;
+        }
+        if (!how)
+            return;
+        qsizetype lead = pos;
+        while (lead > 0 && isBlank(d[lead - 1]))
+            --lead;
+        const char c = d[nameEnd];
+        if (lead > 0 && d[lead - 1] != '\n')
+            *how = ValueSource::MidLine;
+        else if (nameEnd < lineEnd && !isBlank(c) && c != '\r' && c != '\n')
+            *how = ValueSource::OtherName;
+        else
+            *how = ValueSource::OwnLine;
+    };
     for (size_t k = 0; k < n; ++k) {
         const qsizetype nameLength = unitNames[k].size();
-        if (at.weightAt[k] >= 0) {
-            (*weights)[k] = lineNumberAt(m_text, at.weightAt[k], 7 + nameLength);
-            if (record)
-                at.weightHow[k] = sourceOf(m_text, at.weightAt[k], 7, nameLength);
-        }
-        if (at.limitAt[k] >= 0) {
-            (*limits)[k] = lineNumberAt(m_text, at.limitAt[k], 6 + nameLength);
-            if (record)
-                at.limitHow[k] = sourceOf(m_text, at.limitAt[k], 6, nameLength);
-        }
+        if (at.weightAt[k] >= 0)
+            read(at.weightAt[k], 7, nameLength, &(*weights)[k],
+                 record ? &at.weightHow[k] : nullptr);
+        if (at.limitAt[k] >= 0)
+            read(at.limitAt[k], 6, nameLength, &(*limits)[k], record ? &at.limitHow[k] : nullptr);
     }
     if (record)
         *record = std::move(at);

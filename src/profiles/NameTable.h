@@ -3,6 +3,8 @@
 #include "core/TextRules.h"
 
 #include <QByteArray>
+#include <QtAlgorithms>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -20,6 +22,7 @@ class NameTable {
 public:
     explicit NameTable(size_t names) : m_upper(upperCaseTable())
     {
+        m_outside.fill(0x80);
         size_t size = 16;
         while (size < names * 2)
             size *= 2;
@@ -28,7 +31,7 @@ public:
         m_filter.assign(size / 8, 0); // 16 bits a name
         m_spans.reserve(names);
         m_arena.reserve(names * 2);
-        m_buffer.assign(1, 0);
+        m_buffer.assign(2, 0); // shortRun() writes two words
     }
 
     // The name's group.
@@ -38,12 +41,16 @@ public:
         // Upper-cased, marked and hashed in one pass into the buffer.
         if (size_t(length) >= m_isLength.size()) {
             m_isLength.resize(size_t(length) + 1);
-            m_buffer.resize(size_t(length) / 8 + 1);
+            m_buffer.resize(std::max<size_t>(2, size_t(length) / 8 + 1));
         }
         Key key(m_buffer.data());
         for (qsizetype i = 0; i < length; ++i) {
             const char c = m_upper[uchar(name[i])];
-            m_inNames[uchar(c)] = true;
+            if (m_outside[uchar(c)]) {
+                m_outside[uchar(c)] = 0;
+                m_digitsHeld += c >= '0' && c <= '9';
+                m_capitalsHeld += c >= 'A' && c <= 'Z';
+            }
             key.add(c, i);
         }
         const std::uint64_t h = key.end(length);
@@ -56,11 +63,17 @@ public:
         m_arena.insert(m_arena.end(), m_buffer.begin(), m_buffer.begin() + wordsOf(length));
         m_slots[s] = Slot{std::uint32_t(h), group};
         m_filter[filterBit(h) / 64] |= std::uint64_t(1) << (filterBit(h) % 64);
-        m_spans.push_back(Span{std::uint32_t(offset), std::uint32_t(length), kUnknown});
+        Span span{{m_buffer[0], length >= 8 ? m_buffer[1] : 0},
+                  std::uint32_t(offset),
+                  std::uint32_t(length),
+                  kUnknown};
+        m_spans.push_back(span);
         m_isLength[size_t(length)] = 1;
         return group;
     }
     int groups() const { return int(m_spans.size()); }
+    // Whether some name holds the byte, in either case.
+    bool holds(char c) const { return !m_outside[uchar(m_upper[uchar(c)])]; }
     // Works out every name's shorter names now rather than on first use.
     void resolveParents() const
     {
@@ -88,18 +101,10 @@ public:
             return;
         // No name reaches past a byte that no name holds (a blank, a line end).
         const qsizetype longest = std::min(size - from, qsizetype(m_isLength.size()) - 1);
-        const char *upper = m_upper.data();
-        const bool *inNames = m_inNames.data();
-        const char *in = text + from;
-        Key key(m_buffer.data());
         qsizetype reach = 0;
-        for (; reach < longest; ++reach) {
-            const char c = upper[uchar(in[reach])];
-            if (!inNames[uchar(c)])
-                break;
-            key.add(c, reach);
-        }
-        const std::uint64_t h = key.end(reach);
+        std::uint64_t h = 0;
+        if (!shortRun(text + from, size - from, longest, &reach, &h))
+            h = run(text + from, size - from, longest, &reach);
         int g = m_isLength[size_t(reach)] ? find(h, m_buffer.data(), reach) : -1;
         if (g < 0 && reach > 0)
             g = longestName(reach - 1);
@@ -111,16 +116,136 @@ private:
     static constexpr int kUnknown = -2;
     static constexpr std::uint64_t kPrime = 0x9e3779b97f4a7c15ull;
     static constexpr std::uint64_t kBasis = 0xcbf29ce484222325ull;
+    static constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    static constexpr std::uint64_t kTop = 0x8000000000000000ull;
     struct Slot {
         std::uint32_t tag; // the hash's low half
         int group;         // -1: empty
     };
-    struct Span {
+    // A cache line: a name of up to 15 bytes is compared without the arena.
+    struct alignas(32) Span {
+        std::uint64_t head[2];        // the first two words
         std::uint32_t offset, length; // in m_arena, in words; in bytes
         int parent;                   // worked out on first use by walk()
     };
 
     static size_t wordsOf(qsizetype length) { return size_t(length) / 8 + 1; }
+    // The word with its bytes 'a' to 'z' in capitals; no byte above 0x7F.
+    static std::uint64_t upperAscii(std::uint64_t w)
+    {
+        const std::uint64_t fromA = w + (0x80 - 'a') * kOnes;
+        const std::uint64_t pastZ = w + (0x80 - 'z' - 1) * kOnes;
+        return w - ((fromA & ~pastZ & kHighBits) >> 2);
+    }
+    // The run of name bytes at in, at most longest bytes, into m_buffer
+    // and its key, when it is shorter than two words of plain ASCII with
+    // both words in the text: one pass without a branch on its length,
+    // which varies from key to key. False leaves it to run().
+    bool shortRun(const char *in, qsizetype size, qsizetype longest, qsizetype *reach,
+                  std::uint64_t *key) const
+    {
+        if (size < 16)
+            return false;
+        const std::uint64_t w0 = qFromLittleEndian<quint64>(in);
+        const std::uint64_t w1 = qFromLittleEndian<quint64>(in + 8);
+        if ((w0 | w1) & kHighBits)
+            return false;
+        const std::uint64_t u0 = upperAscii(w0), u1 = upperAscii(w1);
+        // Bytes past longest end the run too.
+        auto beyond = [](qsizetype bytes) {
+            return bytes >= 8 ? 0 : ~std::uint64_t(0) << (8 * std::max<qsizetype>(bytes, 0));
+        };
+        const std::uint64_t s0 = firstStopOf(u0) | beyond(longest);
+        const std::uint64_t s1 = firstStopOf(u1) | beyond(longest - 8);
+        const bool one = s0 != 0;
+        const std::uint64_t stop = one ? s0 : s1;
+        if (!stop)
+            return false;
+        const int bytes = int(qCountTrailingZeroBits(stop)) / 8;
+        const std::uint64_t low = (std::uint64_t(1) << (8 * bytes)) - 1;
+        const std::uint64_t first = one ? u0 & low : u0;
+        const std::uint64_t last = one ? first : u1 & low;
+        m_buffer[0] = first;
+        m_buffer[1] = last;
+        *reach = (one ? 0 : 8) + bytes;
+        *key = mix(one ? kBasis : (kBasis ^ u0) * kPrime, last, *reach);
+        return true;
+    }
+    // The same for any run: eight bytes at a time while they are plain
+    // ASCII and a load stays in the text, then a byte at a time.
+    std::uint64_t run(const char *in, qsizetype size, qsizetype longest, qsizetype *reach) const
+    {
+        std::uint64_t *words = m_buffer.data();
+        std::uint64_t h = kBasis, last = 0;
+        qsizetype r = 0;
+        bool ended = false;
+        while (r + 8 <= size) {
+            const std::uint64_t w = qFromLittleEndian<quint64>(in + r);
+            if (w & kHighBits)
+                break;
+            const std::uint64_t u = upperAscii(w);
+            std::uint64_t stops = firstStopOf(u);
+            if (const qsizetype room = longest - r; room < 8)
+                stops |= ~std::uint64_t(0) << (8 * room);
+            if (stops) {
+                const int bytes = int(qCountTrailingZeroBits(stops)) / 8;
+                last = u & ((std::uint64_t(1) << (8 * bytes)) - 1);
+                r += bytes;
+                ended = true;
+                break;
+            }
+            words[r / 8] = u;
+            h = (h ^ u) * kPrime;
+            r += 8;
+        }
+        if (!ended) {
+            const char *upper = m_upper.data();
+            for (; r < longest; ++r) {
+                const char c = upper[uchar(in[r])];
+                if (m_outside[uchar(c)])
+                    break;
+                last |= std::uint64_t(uchar(c)) << (8 * (r & 7));
+                if ((r & 7) == 7) {
+                    words[r / 8] = last;
+                    h = (h ^ last) * kPrime;
+                    last = 0;
+                }
+            }
+        }
+        words[r / 8] = last;
+        *reach = r;
+        return mix(h, last, r);
+    }
+    // The top bit of each byte of w from lo to hi; no byte above 0x7F.
+    static std::uint64_t inRange(std::uint64_t w, char lo, char hi)
+    {
+        const std::uint64_t fromLo = w + std::uint64_t(0x80 - lo) * kOnes;
+        const std::uint64_t pastHi = w + std::uint64_t(0x80 - hi - 1) * kOnes;
+        return fromLo & ~pastHi & kHighBits;
+    }
+    // The top bit of the first byte of the upper-cased ASCII word that no
+    // name holds, or 0. Digits and capitals are known at once when names
+    // hold them all; any other byte is looked up.
+    std::uint64_t firstStopOf(std::uint64_t u) const
+    {
+        std::uint64_t held = 0;
+        if (m_digitsHeld == 10)
+            held |= inRange(u, '0', '9');
+        if (m_capitalsHeld == 26)
+            held |= inRange(u, 'A', 'Z');
+        // Mostly the first other byte ends the run.
+        std::uint64_t other = ~held & kHighBits;
+        const std::uint64_t first = other & (~other + 1);
+        if (!first || m_outside[(u >> (qCountTrailingZeroBits(first | kTop) - 7)) & 0xff])
+            return first;
+        for (other &= other - 1; other; other &= other - 1) {
+            const int at = int(qCountTrailingZeroBits(other));
+            if (m_outside[(u >> (at - 7)) & 0xff])
+                return std::uint64_t(1) << at;
+        }
+        return 0;
+    }
     // Builds a name's words (eight bytes each, the last padded with zero
     // bytes) and its hash, a multiply a word: a byte at a time would chain a
     // multiply per byte. Words are stored whole, so comparing them word by
@@ -181,8 +306,11 @@ private:
         const Span &span = m_spans[size_t(slot.group)];
         if (span.length != std::uint32_t(length))
             return false;
+        const size_t n = wordsOf(length);
+        if (span.head[0] != words[0] || (n > 1 && span.head[1] != words[1]))
+            return false;
         const std::uint64_t *name = m_arena.data() + span.offset;
-        for (size_t k = 0, n = wordsOf(length); k < n; ++k)
+        for (size_t k = 2; k < n; ++k)
             if (name[k] != words[k])
                 return false;
         return true;
@@ -234,7 +362,8 @@ private:
     // therefore not for threads.
     mutable std::vector<Span> m_spans;
     std::vector<std::uint64_t> m_arena;          // the names' words, one after the other
-    std::array<bool, 256> m_inNames{};           // by upper-case byte
+    std::array<std::uint8_t, 256> m_outside;     // by upper-case byte: 0x80 if no name holds it
+    int m_digitsHeld = 0, m_capitalsHeld = 0;    // of the bytes names hold
     std::vector<char> m_isLength;                // by length: some name has it
     mutable std::vector<std::uint64_t> m_buffer; // the words of a text's beginning
     mutable std::vector<std::uint64_t> m_prefix; // those of a shorter beginning

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtAlgorithms>
+#include <QtGlobal>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Calls at(pos) for each blank of text[0, size) in order whose byte before
+// is a T or an N in either case: where a key of a profile ("WEIGHT ",
+// "LIMIT ", "PLAN ") can end. Sixteen bytes at a time where SSE2 is there.
+template <typename At> void forEachKeyBlank(const char *text, qsizetype size, At at)
+{
+    // Only 'T'/'t' give 't' with the 0x20 bit set, and likewise for 'n'.
+    auto isKeyEnd = [text](qsizetype i) {
+        const char before = char(text[i - 1] | 0x20);
+        return text[i] == ' ' && (before == 't' || before == 'n');
+    };
+    qsizetype i = 1;
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi8(' '), t = _mm_set1_epi8('t'), n = _mm_set1_epi8('n'),
+                  caseBit = _mm_set1_epi8(0x20);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        const __m128i before =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i - 1)), caseBit);
+        const __m128i hit =
+            _mm_and_si128(_mm_cmpeq_epi8(here, blank),
+                          _mm_or_si128(_mm_cmpeq_epi8(before, t), _mm_cmpeq_epi8(before, n)));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(hit)); mask; mask &= mask - 1)
+            at(i + qsizetype(qCountTrailingZeroBits(mask)));
+    }
+#endif
+    for (; i < size; ++i)
+        if (isKeyEnd(i))
+            at(i);
+}
