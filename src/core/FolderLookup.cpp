@@ -51,9 +51,12 @@ QStringList folderEntryNames(const QString &folder, FolderEntries entries)
 }
 
 CaseBlindFolder::CaseBlindFolder(const QString &folder, FolderEntries entries, NameCase rule)
-    : m_rule(rule)
+    : CaseBlindFolder(folderEntryNames(folder, entries), rule)
 {
-    const QStringList names = folderEntryNames(folder, entries);
+}
+
+CaseBlindFolder::CaseBlindFolder(const QStringList &names, NameCase rule) : m_rule(rule)
+{
     m_names.reserve(names.size());
     for (const QString &name : names) {
         // Of names alike but for case, the first in name order wins.

@@ -43,6 +43,8 @@ class CaseBlindFolder {
 public:
     CaseBlindFolder() = default;
     CaseBlindFolder(const QString &folder, FolderEntries entries, NameCase rule);
+    // From names the folder was listed with already.
+    CaseBlindFolder(const QStringList &names, NameCase rule);
     // The name as it is in the folder, or "" when none matches.
     QString existing(const QString &name) const;
     // The name counts as present from now on (a file just written).

@@ -74,6 +74,14 @@ FolderFiles::File FolderFiles::open(const QByteArray &name) const
     return f;
 }
 
+FolderFiles::File FolderFiles::openPlain(const QByteArray &name) const
+{
+    if (name.isEmpty() || name.contains('/') ||
+        QFileInfo(QDir(m_folder).filePath(QFile::decodeName(name))).isSymLink())
+        return File();
+    return open(name);
+}
+
 bool FolderFiles::File::isOpen() const
 {
     return m_file != nullptr;
@@ -522,6 +530,24 @@ FolderFiles::File FolderFiles::open(const QByteArray &name) const
     if (m_fd < 0 || name.isEmpty() || name.contains('/'))
         return f;
     const int fd = ::openat(m_fd, name.constData(), kReadFlags);
+    if (fd < 0)
+        return f;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return f;
+    }
+    f.m_fd = fd;
+    f.m_size = st.st_size;
+    return f;
+}
+
+FolderFiles::File FolderFiles::openPlain(const QByteArray &name) const
+{
+    File f;
+    if (m_fd < 0 || name.isEmpty() || name.contains('/'))
+        return f;
+    const int fd = ::openat(m_fd, name.constData(), kReadFlags | O_NOFOLLOW);
     if (fd < 0)
         return f;
     struct stat st {};

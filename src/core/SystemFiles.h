@@ -64,6 +64,8 @@ public:
     // is missing, unreadable or no regular file (a pipe, device or folder is
     // never opened for reading, so nothing blocks).
     File open(const QByteArray &name) const;
+    // As open, but a link is not followed: nothing is open for one.
+    File openPlain(const QByteArray &name) const;
 
 private:
     // Both forms' members in every build: the switch is seen by the core

@@ -137,14 +137,22 @@ bool readSameSize(const QString &target, qint64 size, std::vector<char> &old)
     return readRegularFile(QFile::encodeName(target), size + 1, old) == size;
 }
 
-// True when target holds exactly the entry's bytes, as read decodes them;
-// the size first, the bytes only when it agrees.
-template <typename Read> bool holdsBytes(const QString &target, const HpiEntry &entry, Read &&read)
+// The bytes of the file name in folder when it is a regular file (not a
+// link) of size bytes: the open file's own size, so no look-up by path.
+bool readSameSize(const FolderFiles &folder, const QByteArray &name, qint64 size,
+                  std::vector<char> &old)
 {
-    thread_local std::vector<char> old;
-    const qint64 n = qint64(entry.size);
-    if (!readSameSize(target, n, old))
+    FolderFiles::File file = folder.openPlain(name);
+    if (!file.isOpen() || file.size() != size)
         return false;
+    if (old.size() < std::size_t(size))
+        old.resize(std::size_t(size));
+    return file.readAt(0, old.data(), size);
+}
+
+// True when the n bytes of old are exactly the entry's, as read decodes them.
+template <typename Read> bool sameBytes(const std::vector<char> &old, qint64 n, Read &&read)
+{
     qint64 at = 0;
     const bool same = read([&](const char *data, qint64 len) {
                           if (at + len > n || std::memcmp(old.data() + at, data, size_t(len)) != 0)
@@ -153,6 +161,15 @@ template <typename Read> bool holdsBytes(const QString &target, const HpiEntry &
                           return true;
                       }).ok;
     return same && at == n;
+}
+
+// True when target holds exactly the entry's bytes, as read decodes them;
+// the size first, the bytes only when it agrees.
+template <typename Read> bool holdsBytes(const QString &target, const HpiEntry &entry, Read &&read)
+{
+    thread_local std::vector<char> old;
+    const qint64 n = qint64(entry.size);
+    return readSameSize(target, n, old) && sameBytes(old, n, read);
 }
 
 // One tried entry of an extraction pass.
@@ -169,6 +186,8 @@ struct EntryJob {
     QString fileName;
     QByteArray key;
     QString target;
+    const FolderFiles *units = nullptr;
+    QByteArray existingName; // of the file in units, when it existed
     bool existed = false;
     bool current = false;
     SkipReason reason = SkipReason::NotPlainName; // of a Note
@@ -198,7 +217,9 @@ struct EntryJob {
         using Sink = std::function<bool(const char *, qint64)>;
         auto read = [&](const Sink &sink) { return archive.readHere(*entry, sink); };
         // An unchanged file keeps its bytes and its date.
-        current = existed && holdsBytes(target, *entry, read);
+        thread_local std::vector<char> old;
+        const qint64 n = qint64(entry->size);
+        current = existed && readSameSize(*units, existingName, n, old) && sameBytes(old, n, read);
         if (current)
             return;
         bytes.clear();
@@ -271,6 +292,7 @@ public:
         HpiArchive &archive;
         QString name; // the archive as notes name it
         QString units;
+        const FolderFiles &unitFiles; // the same folder, its files opened by name
         CaseBlindFolder &present;
         EntryRules rules;
         Progress &progress;
@@ -350,6 +372,8 @@ private:
         const QString existing = m_c.present.existingAt(job.key);
         job.existed = !existing.isEmpty();
         job.target = targetFor(existing, fileName);
+        job.units = &m_c.unitFiles;
+        job.existingName = job.existed ? QFile::encodeName(existing) : QByteArray();
     }
 
     // Takes a file whole when its turn comes, the listing up to date.
@@ -448,7 +472,9 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
         for (const HpiEntry &entry : entries)
             if (takesEntryName(entry.name, extension))
                 tried.push_back(&entry);
-        FolderTake({archive, name, units, *unitsListing,
+        // Opened for each archive: an earlier one may have made the folder.
+        const FolderFiles unitFiles(units);
+        FolderTake({archive, name, units, unitFiles, *unitsListing,
                     archiveEntryRules(extension, *budget, path), progress, notes, *summary},
                    std::move(tried))
             .run(window);

@@ -14,29 +14,24 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
-#include <cstring>
 
 namespace {
 
-// Temporary files of the writer that a killed run left in the folder; only
-// the writer's own names, only plain files. Names are matched before
-// anything is looked up, so a large folder costs one listing.
-void removeLeftTemporaries(const QString &folder)
+// Temporary files of the writer that a killed run left in the folder, of
+// names (its listing); only the writer's own names, only plain files. The
+// listing is returned without the files removed.
+QStringList removeLeftTemporaries(const QString &folder, QStringList names)
 {
     static const QRegularExpression name(QLatin1Char('^') +
                                          QRegularExpression::escape(FileWriter::temporaryPrefix()) +
                                          QStringLiteral("[A-Za-z0-9]{6}$"));
-    const QByteArray prefix = QFile::encodeName(FileWriter::temporaryPrefix());
-    std::vector<char> left;
-    FolderFiles(folder).listRegularFiles(
-        [&](const char *n, std::size_t len) {
-            const QByteArray raw = QByteArray::fromRawData(n, qsizetype(len));
-            return raw.startsWith(prefix) && name.match(QFile::decodeName(raw)).hasMatch();
-        },
-        left);
+    const QString prefix = FileWriter::temporaryPrefix();
     const QDir dir(folder);
-    for (std::size_t at = 0; at < left.size(); at += std::strlen(left.data() + at) + 1)
-        removeRegularFile(dir.filePath(QFile::decodeName(left.data() + at)));
+    names.removeIf([&](const QString &n) {
+        return n.startsWith(prefix) && name.match(n).hasMatch() &&
+               removeRegularFile(dir.filePath(n));
+    });
+    return names;
 }
 
 // Takes the lock, waiting (with a note and the status saying so) while
@@ -106,8 +101,17 @@ ImportSummary runImport(Definitions &defs, Progress &progress, const ImportNotes
     }
     // Under the lock no other run is writing: what a temporary name holds
     // now is what a killed run left.
-    removeLeftTemporaries(defs.unitsDir());
-    removeInnerCopyFolder(defs.unitsDir());
+    // Units listed once for the run: what a killed run left goes, the rest
+    // is looked up without regard to case, and every source adds what it
+    // writes.
+    const QString unitsDir = defs.unitsDir();
+    QStringList present =
+        removeLeftTemporaries(unitsDir, folderEntryNames(unitsDir, FolderEntries::Any));
+    removeInnerCopyFolder(unitsDir);
+    const QString inner = QFileInfo(innerCopyFolder(unitsDir)).fileName();
+    if (present.contains(inner) &&
+        fileStatus(innerCopyFolder(unitsDir), false).kind == FileKind::Missing)
+        present.removeOne(inner);
 
     const bool haveGame = !defs.TADirectory.isEmpty() && QFileInfo(defs.TADirectory).isDir();
     const std::vector<ImportSource> sources = importSources(haveGame);
@@ -120,8 +124,7 @@ ImportSummary runImport(Definitions &defs, Progress &progress, const ImportNotes
     ImportPass pass{defs, progress, notes, unzip, budget, nullptr, summary, &archives};
     for (const ImportSource &source : sources)
         source.count(pass);
-    // Units listed once; every source adds what it writes.
-    CaseBlindFolder units(defs.unitsDir(), FolderEntries::Any, NameCase::CodePageOrUnicode);
+    CaseBlindFolder units(present, NameCase::CodePageOrUnicode);
     pass.units = &units;
     for (const ImportSource &source : sources) {
         if (progress.cancelled())
