@@ -886,13 +886,15 @@ Result HpiArchive::readHere(const HpiEntry &file,
     if (const Result readable = checkReadable(file); !readable)
         return readable;
     const Node &n = m_nodes[size_t(file.node)];
-    const QString damaged = QCoreApplication::translate("HpiArchive", "damaged (%1)");
-    // One chunk's buffers per thread, kept from file to file; a read from
-    // inside a sink makes its own.
+    // One chunk's buffers and table per thread, kept from file to file; a
+    // read from inside a sink makes its own.
     thread_local ChunkJob kept;
+    thread_local QByteArray keptTable;
     thread_local bool keptInUse = false;
     ChunkJob own;
+    QByteArray ownTable;
     ChunkJob &job = keptInUse ? own : kept;
+    QByteArray &table = keptInUse ? ownTable : keptTable;
     struct Use {
         bool &flag;
         const bool before;
@@ -904,7 +906,6 @@ Result HpiArchive::readHere(const HpiEntry &file,
             job.output.reset(new unsigned char[kChunkSize]);
         return readStored(file, reinterpret_cast<char *>(job.output.get()), sink);
     }
-    QByteArray table;
     if (const Result r = readChunkTable(file, &table); !r || table.isEmpty())
         return r;
     const std::uint32_t chunks = std::uint32_t(table.size() / 4);
@@ -920,7 +921,8 @@ Result HpiArchive::readHere(const HpiEntry &file,
         job.run(*this);
         const QString damage = chunkDamage(job.outcome, i);
         if (!damage.isEmpty())
-            return failRead(file, damaged.arg(damage));
+            return failRead(file,
+                            QCoreApplication::translate("HpiArchive", "damaged (%1)").arg(damage));
         if (!sink(reinterpret_cast<const char *>(job.result), job.decompSize))
             return failRead(file, QCoreApplication::translate("HpiArchive", "cannot be written"));
     }
