@@ -12,9 +12,8 @@
 namespace {
 
 void printLosses(const CliContext &ctx, const CliProfileInput &input,
-                 const std::vector<ProfileFinding> &findings)
+                 const std::array<int, findingKindCount> &counts)
 {
-    const std::array<int, findingKindCount> counts = countFindings(findings);
     const int dropped = counts[size_t(FindingKind::NotKept)];
     const int changed = counts[size_t(FindingKind::Changed)];
     const int misread = counts[size_t(FindingKind::Misread)];
@@ -56,14 +55,14 @@ std::optional<int> printSaveLosses(const CliContext &ctx, const Definitions &def
         cliMessage(ctx, input.given(), r.error);
         return cliFailed;
     }
-    printLosses(ctx, input, findings);
+    printLosses(ctx, input, countFindings(findings));
     return std::nullopt;
 }
 
 void printSaveLosses(const CliContext &ctx, const Definitions &defs, const CliProfileInput &input,
                      ProfileFormat format, const ProfileRecord &record)
 {
-    printLosses(ctx, input, recordedFindings(defs, format, record, input.path()));
+    printLosses(ctx, input, recordedFindingCounts(defs, format, record));
 }
 
 void declareCheck(CliCommandLine &line)

@@ -8,8 +8,11 @@
 #include "profiles/BuildSet.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -31,18 +34,87 @@ void step(Progress *progress, int value)
     progress->repaint();
 }
 
-// The ten sections with their accumulated entry lines; the first preceded
-// by one line break (the weights) or two (the plans), the others by two.
-void appendSections(QByteArray &body, const std::array<QByteArray, profileSectionCount> &acc,
-                    bool plan)
+// The profile's body is written in proper case (properCase): every piece
+// of it starts a word, so each is cased on its own, the names once.
+const std::array<char, 256> &lowerCaseTable()
 {
-    for (int s = 0; s < profileSectionCount; ++s) {
-        body += (s == 0 && !plan) ? kCrLf : kCrLf + kCrLf;
-        body += kSections[s].heading;
-        body += kCrLf;
-        body += acc[s];
+    static const auto table = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = char(toLowerByte(uchar(c)));
+        return t;
+    }();
+    return table;
+}
+
+void properCaseInPlace(char *text, qsizetype length)
+{
+    const std::array<char, 256> &upper = upperCaseTable();
+    const std::array<char, 256> &lower = lowerCaseTable();
+    bool wordStart = true;
+    for (qsizetype i = 0; i < length; ++i) {
+        const uchar c = uchar(text[i]);
+        text[i] = wordStart ? upper[c] : lower[c];
+        wordStart = c == 0 || c == ' ' || (c >= 9 && c <= 13);
     }
 }
+
+// The digits of a whole plan count, as planCountText writes it; false for a
+// count it leaves to the general conversion.
+bool wholeCountText(double count, char *out, int *length)
+{
+    count += 0.0; // a negative zero is 0
+    if (!(std::fabs(count) < 1e15) || count != std::floor(count))
+        return false;
+    auto whole = static_cast<long long>(count);
+    char digits[24];
+    int n = 0;
+    const bool negative = whole < 0;
+    unsigned long long rest = negative ? 0ull - static_cast<unsigned long long>(whole)
+                                       : static_cast<unsigned long long>(whole);
+    do {
+        digits[n++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest);
+    int at = 0;
+    if (negative)
+        out[at++] = '-';
+    while (n)
+        out[at++] = digits[--n];
+    *length = at;
+    return true;
+}
+
+// The body written straight into one buffer, grown only when an entry would
+// not fit; the size is right for most profiles from the start.
+class BodyWriter {
+public:
+    explicit BodyWriter(qsizetype expected) : m_text(expected, Qt::Uninitialized) {}
+    void room(qsizetype bytes)
+    {
+        if (m_size + bytes > m_text.size())
+            m_text.resize(std::max(m_text.size() * 2, m_size + bytes));
+    }
+    // Appends without checking: room() was asked first.
+    void put(const char *bytes, qsizetype length)
+    {
+        std::memcpy(m_text.data() + m_size, bytes, size_t(length));
+        m_size += length;
+    }
+    void put(const QByteArray &bytes) { put(bytes.constData(), bytes.size()); }
+    void put(char c) { m_text.data()[m_size++] = c; }
+    char *end() { return m_text.data() + m_size; }
+    void grew(qsizetype length) { m_size += length; }
+    QByteArray take()
+    {
+        m_text.resize(m_size);
+        return std::move(m_text);
+    }
+
+private:
+    QByteArray m_text;
+    qsizetype m_size = 0;
+};
 
 } // namespace
 
@@ -62,6 +134,10 @@ const char *profileSectionHeading(int section)
 
 QByteArray planCountText(double count)
 {
+    char digits[24];
+    int length = 0;
+    if (wholeCountText(count, digits, &length))
+        return QByteArray(digits, length);
     // + 0.0 turns a negative zero into 0.
     return QByteArray::number(count + 0.0, 'f', 0);
 }
@@ -85,39 +161,99 @@ QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *p
     text += kCrLf;
     text += "/ Build Priorities  /";
 
-    // The section of every unit once; -1 for excluded units and classes
-    // outside the table.
+    // The written units of each section in catalogue order (excluded units
+    // and classes outside the table have none), and their names in proper
+    // case, one after another.
     const int n = defs.unitCount();
-    std::vector<int> sectionOf(size_t(n) + 1, -1);
-    for (int i = 1; i <= n; ++i)
-        if (defs.Units[i].Include)
-            sectionOf[size_t(i)] = profileSectionOf(defs.Units[i].TEDClass);
+    std::array<std::vector<int>, profileSectionCount> units;
+    std::vector<qsizetype> nameAt(size_t(n) + 2, 0);
+    qsizetype names = 0;
+    for (int i = 1; i <= n; ++i) {
+        const UnitRecord &u = defs.Units[size_t(i)];
+        const int s = u.Include ? profileSectionOf(u.TEDClass) : -1;
+        if (s >= 0) {
+            units[size_t(s)].push_back(i);
+            names += u.UnitName.size();
+        }
+    }
+    QByteArray casedNames(names, Qt::Uninitialized);
+    names = 0;
+    for (const std::vector<int> &section : units)
+        for (const int i : section) {
+            const QByteArray &name = defs.Units[size_t(i)].UnitName;
+            nameAt[size_t(i)] = names;
+            std::memcpy(casedNames.data() + names, name.constData(), size_t(name.size()));
+            properCaseInPlace(casedNames.data() + names, name.size());
+            names += name.size();
+        }
+    std::array<QByteArray, profileSectionCount> headings;
+    for (int s = 0; s < profileSectionCount; ++s) {
+        headings[size_t(s)] = kSections[s].heading;
+        properCaseInPlace(headings[size_t(s)].data(), headings[size_t(s)].size());
+    }
+    qsizetype written = 0;
+    for (const std::vector<int> &section : units)
+        written += qsizetype(section.size());
 
-    QByteArray body;
-    std::array<QByteArray, profileSectionCount> acc;
-    for (int i = 1; i <= n; ++i)
-        if (sectionOf[size_t(i)] >= 0)
-            acc[size_t(sectionOf[size_t(i)])] += kCrLf + "WEIGHT " + defs.Units[i].UnitName + ' ' +
-                                                 fileNumberText(defs.Units[i].Weight);
+    // Four lines a unit: the name, a key and about eight bytes of number.
+    constexpr qsizetype kNumberRoom = 64;
+    BodyWriter body(names * 4 + written * 4 * 24 + 1024);
+    auto entry = [&](const char *key, qsizetype keyLength, int i) {
+        const qsizetype at = nameAt[size_t(i)];
+        const qsizetype length = defs.Units[size_t(i)].UnitName.size();
+        body.room(2 + keyLength + length + 1 + kNumberRoom);
+        body.put("\r\n", 2);
+        body.put(key, keyLength);
+        body.put(casedNames.constData() + at, length);
+        body.put(' ');
+    };
+    // Each section's heading, the first preceded by one line break (the
+    // weights) or two (the plans), the others by two.
+    auto heading = [&](int s, bool plan) {
+        body.room(4 + headings[size_t(s)].size() + 2);
+        body.put("\r\n\r\n", (s == 0 && !plan) ? 2 : 4);
+        body.put(headings[size_t(s)]);
+        body.put("\r\n", 2);
+    };
+
+    for (int s = 0; s < profileSectionCount; ++s) {
+        heading(s, false);
+        for (const int i : units[size_t(s)]) {
+            entry("Weight ", 7, i);
+            QByteArray number = fileNumberText(defs.Units[size_t(i)].Weight);
+            properCaseInPlace(number.data(), number.size());
+            body.room(number.size());
+            body.put(number);
+        }
+    }
     step(progress, 20);
-    appendSections(body, acc, false);
 
-    static const char *const plans[3] = {"plan easy", "plan medium", "plan hard"};
+    static const char *const plans[3] = {"Plan Easy", "Plan Medium", "Plan Hard"};
     for (int p = 0; p < 3; ++p) {
         const int percent = defs.OptionValues[size_t(optEasyLimit + p)];
-        for (QByteArray &a : acc)
-            a.clear();
-        for (int i = 1; i <= n; ++i)
-            if (sectionOf[size_t(i)] >= 0)
-                acc[size_t(sectionOf[size_t(i)])] +=
-                    kCrLf + "LIMIT " + defs.Units[i].UnitName + ' ' +
-                    planCountText(planCount(percent, defs.Units[i].Limit));
+        body.room(4 + 16);
+        body.put("\r\n\r\n", 4);
+        body.put(plans[p], qsizetype(std::strlen(plans[p])));
+        for (int s = 0; s < profileSectionCount; ++s) {
+            heading(s, true);
+            for (const int i : units[size_t(s)]) {
+                entry("Limit ", 6, i);
+                const double count = planCount(percent, defs.Units[size_t(i)].Limit);
+                int length = 0;
+                if (wholeCountText(count, body.end(), &length)) {
+                    body.grew(length);
+                    continue;
+                }
+                QByteArray number = planCountText(count);
+                properCaseInPlace(number.data(), number.size());
+                body.room(number.size());
+                body.put(number);
+            }
+        }
         step(progress, 40 + 20 * p);
-        body += kCrLf + kCrLf + plans[p];
-        appendSections(body, acc, true);
     }
 
-    text += properCase(body);
+    text += body.take();
     text += kCrLf;
     step(progress, 100);
     return text;

@@ -90,14 +90,27 @@ private:
 // grouped them.
 struct UnitGroups {
     const NameTable &table;
-    std::vector<std::vector<int>> units; // per group, in catalogue order
+    // Group g's units are units[start[g], start[g + 1]): one array rather
+    // than one per group.
+    std::vector<int> start, units;
 
     explicit UnitGroups(const UnitNames &names) : table(names.table)
     {
-        units.resize(size_t(names.table.groups()));
+        const size_t groups = size_t(names.table.groups());
+        start.assign(groups + 1, 0);
+        for (const int g : names.groupOf)
+            ++start[size_t(g) + 1];
+        for (size_t g = 0; g < groups; ++g)
+            start[g + 1] += start[g];
+        units.resize(names.groupOf.size());
+        std::vector<int> next(start.begin(), start.end() - 1);
         for (size_t k = 0; k < names.groupOf.size(); ++k)
-            units[size_t(names.groupOf[k])].push_back(int(k) + 1);
+            units[size_t(next[size_t(names.groupOf[k])]++)] = int(k) + 1;
     }
+    size_t count() const { return start.size() - 1; }
+    const int *begin(size_t g) const { return units.data() + start[g]; }
+    const int *end(size_t g) const { return units.data() + start[g + 1]; }
+    int firstUnit(size_t g) const { return *begin(g); }
     int find(const char *name, qsizetype length) const { return table.find(name, length); }
 };
 
@@ -110,16 +123,27 @@ std::vector<QByteArray> unitNamesOf(const Definitions &defs)
     return names;
 }
 
+// The findings, or only how many of each kind: a caller that prints the
+// counts is spared building some thousand texts. text() makes a finding's
+// text, called only when the texts are kept.
 class FindingList {
 public:
-    void add(FindingKind kind, int line, const QString &text, const QByteArray &saved = {})
+    explicit FindingList(bool texts = true) : m_texts(texts) {}
+    template <typename Text>
+    void add(FindingKind kind, int line, const Text &text, const QByteArray &saved = {})
     {
-        m_items.push_back({kind, line, text, saved});
+        ++m_counts[size_t(kind)];
+        if (m_texts)
+            m_items.push_back({kind, line, text(), saved});
     }
+    bool keepsTexts() const { return m_texts; }
     std::vector<ProfileFinding> take() { return std::move(m_items); }
+    const std::array<int, findingKindCount> &counts() const { return m_counts; }
 
 private:
+    bool m_texts;
     std::vector<ProfileFinding> m_items;
+    std::array<int, findingKindCount> m_counts{};
 };
 
 // Two units with one UnitName: the reader gives both the same values and
@@ -131,13 +155,14 @@ void duplicateUnits(const Definitions &defs, const UnitGroups &groups, FindingLi
         return QCoreApplication::translate("ProfileFindings", "%1 (%2, unit %3)")
             .arg(quoted(u.Name), quoted(u.Side), QString::number(i));
     };
-    for (const std::vector<int> &units : groups.units)
-        for (size_t k = 1; k < units.size(); ++k)
-            out.add(
-                FindingKind::Duplicate, 0,
-                QCoreApplication::translate("ProfileFindings", "%1: the UnitName of both %2 and %3")
-                    .arg(quoted(defs.Units[size_t(units[k])].UnitName), who(units[0]),
-                         who(units[k])));
+    for (size_t g = 0; g < groups.count(); ++g)
+        for (const int *unit = groups.begin(g) + 1; unit < groups.end(g); ++unit)
+            out.add(FindingKind::Duplicate, 0, [&] {
+                return QCoreApplication::translate("ProfileFindings",
+                                                   "%1: the UnitName of both %2 and %3")
+                    .arg(quoted(defs.Units[size_t(*unit)].UnitName), who(groups.firstUnit(g)),
+                         who(*unit));
+            });
 }
 
 bool isWritten(const UnitRecord &u)
@@ -146,31 +171,33 @@ bool isWritten(const UnitRecord &u)
 }
 
 // The unit of a group that the save writes, or 0.
-int writtenUnit(const Definitions &read, const std::vector<int> &units)
+int writtenUnit(const Definitions &read, const UnitGroups &groups, size_t g)
 {
-    for (int i : units)
-        if (isWritten(read.Units[size_t(i)]))
-            return i;
+    for (const int *unit = groups.begin(g); unit < groups.end(g); ++unit)
+        if (isWritten(read.Units[size_t(*unit)]))
+            return *unit;
     return 0;
 }
 
 void absentUnit(const UnitRecord &u, FindingList &out)
 {
-    out.add(FindingKind::Absent, 0,
-            QCoreApplication::translate("ProfileFindings",
-                                        "%1: not in the profile; saved with Weight 0 and Limit 0")
-                .arg(quoted(u.UnitName)));
+    out.add(FindingKind::Absent, 0, [&] {
+        return QCoreApplication::translate(
+                   "ProfileFindings", "%1: not in the profile; saved with Weight 0 and Limit 0")
+            .arg(quoted(u.UnitName));
+    });
 }
 
 void clampedValue(const UnitRecord &u, bool weight, float raw, float max, int line,
                   FindingList &out)
 {
-    out.add(FindingKind::Clamped, line,
-            (weight ? QCoreApplication::translate("ProfileFindings",
-                                                  "%1: Weight %2 read as %3 (WeightMax)")
-                    : QCoreApplication::translate("ProfileFindings",
-                                                  "%1: Limit %2 read as %3 (LimitMax)"))
-                .arg(quoted(u.UnitName), number(raw), number(max)));
+    out.add(FindingKind::Clamped, line, [&] {
+        return (weight ? QCoreApplication::translate("ProfileFindings",
+                                                     "%1: Weight %2 read as %3 (WeightMax)")
+                       : QCoreApplication::translate("ProfileFindings",
+                                                     "%1: Limit %2 read as %3 (LimitMax)"))
+            .arg(quoted(u.UnitName), number(raw), number(max));
+    });
 }
 
 // Names the game's units carry in their Category key: a Weight or Limit
@@ -271,10 +298,10 @@ struct KeyLines {
 
 // Whether the value text of a line is what the save writes: a number with
 // "." as its mark (or none) of the same value.
-bool sameValue(const QByteArray &value, const QByteArray &saved)
+bool sameValue(const char *value, qsizetype length, const QByteArray &saved)
 {
     double v = 0;
-    return !value.contains(',') && fileNumber(value.constData(), value.size(), &v) &&
+    return !std::memchr(value, ',', size_t(length)) && fileNumber(value, length, &v) &&
            v == saved.toDouble();
 }
 
@@ -304,19 +331,20 @@ QString joined(const QStringList &items)
 // other Weight and Limit line.
 class AiTextCheck {
 public:
-    AiTextCheck(const Definitions &read, const ProfileRecord &record)
+    AiTextCheck(const Definitions &read, const ProfileRecord &record, bool texts)
         : m_read(read), m_text(record.text), m_lines(m_text), m_shape(m_text, m_lines),
-          m_groups(*record.names), m_where(record.lines), m_used(size_t(m_lines.count()) + 1, 0)
+          m_groups(*record.names), m_where(record.lines), m_used(size_t(m_lines.count()) + 1, 0),
+          m_out(texts)
     {
         // Per group, plan and key word: its first own line.
         std::array<std::array<int, 2>, 4> none;
         for (auto &plan : none)
             plan.fill(-1);
-        m_first.assign(m_groups.units.size(), none);
-        m_named.assign(m_groups.units.size(), 0);
-        m_written.reserve(m_groups.units.size());
-        for (const std::vector<int> &units : m_groups.units)
-            m_written.push_back(writtenUnit(read, units));
+        m_first.assign(m_groups.count(), none);
+        m_named.assign(m_groups.count(), 0);
+        m_written.reserve(m_groups.count());
+        for (size_t g = 0; g < m_groups.count(); ++g)
+            m_written.push_back(writtenUnit(read, m_groups, g));
         for (size_t k = 0; k < m_shape.keys.size(); ++k) {
             const KeyLine &key = m_shape.keys[k];
             const int g = groupOf(key);
@@ -329,10 +357,10 @@ public:
         }
     }
 
-    std::vector<ProfileFinding> run()
+    FindingList &run()
     {
         duplicateUnits(m_read, m_groups, m_out);
-        for (size_t g = 0; g < m_groups.units.size(); ++g) {
+        for (size_t g = 0; g < m_groups.count(); ++g) {
             const int unit = m_written[g];
             if (unit == 0)
                 continue;
@@ -347,7 +375,7 @@ public:
         for (size_t k = 0; k < m_shape.keys.size(); ++k)
             if (!m_used[size_t(m_shape.keys[k].line)])
                 unusedLine(m_shape.keys[k]);
-        return m_out.take();
+        return m_out;
     }
 
 private:
@@ -399,7 +427,8 @@ private:
         return QCoreApplication::translate("ProfileFindings", "saved as %1 in %2")
             .arg(fromCp1252(saved), planText(plan == noPlan ? planHard : plan));
     }
-    void add(FindingKind kind, int line, const QString &text, const QByteArray &saved)
+    template <typename Text>
+    void add(FindingKind kind, int line, const Text &text, const QByteArray &saved)
     {
         m_out.add(kind, line, text, saved);
     }
@@ -417,78 +446,105 @@ private:
         const QByteArray saved = savedValue(u, weight, plan);
         const ValueSource how = (weight ? m_where.weightHow : m_where.limitHow)[size_t(unit - 1)];
         if (how == ValueSource::MidLine || how == ValueSource::OtherName) {
-            const QString lineQuote = quote(line);
-            const QString value = fromCp1252(fileNumberText(weight ? u.Weight : u.Limit));
-            QString text;
-            if (how == ValueSource::OtherName) {
-                qsizetype otherEnd = nameEnd;
-                while (otherEnd < lineEnd && !endsName(d[otherEnd]))
-                    ++otherEnd;
-                const qsizetype keyLength = (weight ? kWeightKey : kLimitKey).size();
-                text =
-                    (weight
-                         ? QCoreApplication::translate(
-                               "ProfileFindings", "%1: Weight %2 read from \"%3\", a line for %4")
-                         : QCoreApplication::translate(
-                               "ProfileFindings", "%1: Limit %2 read from \"%3\", a line for %4"))
-                        .arg(quoted(u.UnitName), value, lineQuote,
-                             quoted(m_text.mid(at + keyLength, otherEnd - at - keyLength)));
-            } else {
-                text = (weight ? QCoreApplication::translate(
-                                     "ProfileFindings", "%1: Weight %2 read from \"%3\", not at a "
-                                                        "line's start")
-                               : QCoreApplication::translate(
-                                     "ProfileFindings", "%1: Limit %2 read from \"%3\", not at a "
-                                                        "line's start"))
-                           .arg(quoted(u.UnitName), value, lineQuote);
-            }
-            add(FindingKind::Misread, line, text, saved);
+            add(
+                FindingKind::Misread, line,
+                [&] { return misreadText(u, weight, how, line, at, nameEnd, lineEnd); }, saved);
             return;
         }
-        const QByteArray value = trimmedBlanks(d, std::min(nameEnd, lineEnd), lineEnd);
-        const float raw = lineNumber(value.constData(), value.size());
+        // The value as it stands after the name, trimmed of blanks and tabs.
+        qsizetype valueAt = std::min(nameEnd, lineEnd), valueEnd = lineEnd;
+        while (valueAt < valueEnd && isBlank(d[valueAt]))
+            ++valueAt;
+        while (valueEnd > valueAt && isBlank(d[valueEnd - 1]))
+            --valueEnd;
+        const char *value = d + valueAt;
+        const qsizetype valueLength = valueEnd - valueAt;
+        const float raw = lineNumber(value, valueLength);
         const float max = float(m_read.OptionValues[weight ? optWeightMax : optLimitMax]);
         auto lineQuote = [&] { return quote(line); };
+        auto valueQuote = [&] { return quoted(QByteArray(value, valueLength)); };
+        const bool comma = std::memchr(value, ',', size_t(valueLength)) != nullptr;
         if (how == ValueSource::DigitsOnly) {
-            const QString read = fromCp1252(fileNumberText(raw));
-            QString text;
-            if (raw > max)
-                text =
-                    (weight ? QCoreApplication::translate("ProfileFindings",
-                                                          "%1: '%2' is no number; read as %3, %4 "
-                                                          "(WeightMax)")
-                            : QCoreApplication::translate("ProfileFindings",
-                                                          "%1: '%2' is no number; read as %3, %4 "
-                                                          "(LimitMax)"))
-                        .arg(lineQuote(), quoted(value), read, savedAs(weight, plan, saved));
-            else if (fileNumberText(raw) != saved)
-                text = QCoreApplication::translate("ProfileFindings",
-                                                   "%1: '%2' is no number; read as %3, %4")
-                           .arg(lineQuote(), quoted(value), read, savedAs(weight, plan, saved));
-            else
-                text = QCoreApplication::translate("ProfileFindings",
-                                                   "%1: '%2' is no number; read as %3")
-                           .arg(lineQuote(), quoted(value), read);
-            add(FindingKind::Misread, line, text, saved);
+            add(
+                FindingKind::Misread, line,
+                [&] {
+                    const QString read = fromCp1252(fileNumberText(raw));
+                    if (raw > max)
+                        return (weight ? QCoreApplication::translate(
+                                             "ProfileFindings",
+                                             "%1: '%2' is no number; read as %3, %4 "
+                                             "(WeightMax)")
+                                       : QCoreApplication::translate(
+                                             "ProfileFindings",
+                                             "%1: '%2' is no number; read as %3, %4 "
+                                             "(LimitMax)"))
+                            .arg(lineQuote(), valueQuote(), read, savedAs(weight, plan, saved));
+                    if (fileNumberText(raw) != saved)
+                        return QCoreApplication::translate("ProfileFindings",
+                                                           "%1: '%2' is no number; read as %3, %4")
+                            .arg(lineQuote(), valueQuote(), read, savedAs(weight, plan, saved));
+                    return QCoreApplication::translate("ProfileFindings",
+                                                       "%1: '%2' is no number; read as %3")
+                        .arg(lineQuote(), valueQuote(), read);
+                },
+                saved);
         } else if (raw > max) {
-            add(FindingKind::Clamped, line,
-                (weight
-                     ? QCoreApplication::translate("ProfileFindings", "%1: more than WeightMax; %2")
-                     : QCoreApplication::translate("ProfileFindings", "%1: more than LimitMax; %2"))
-                    .arg(lineQuote(), savedAs(weight, plan, saved)),
+            add(
+                FindingKind::Clamped, line,
+                [&] {
+                    return (weight ? QCoreApplication::translate("ProfileFindings",
+                                                                 "%1: more than WeightMax; %2")
+                                   : QCoreApplication::translate("ProfileFindings",
+                                                                 "%1: more than LimitMax; %2"))
+                        .arg(lineQuote(), savedAs(weight, plan, saved));
+                },
                 saved);
-        } else if (value.contains(',')) {
-            add(FindingKind::Changed, line,
-                QCoreApplication::translate("ProfileFindings",
-                                            "%1: %2, with \".\" as the decimal mark")
-                    .arg(lineQuote(), savedAs(weight, plan, saved)),
+        } else if (comma) {
+            add(
+                FindingKind::Changed, line,
+                [&] {
+                    return QCoreApplication::translate("ProfileFindings",
+                                                       "%1: %2, with \".\" as the decimal mark")
+                        .arg(lineQuote(), savedAs(weight, plan, saved));
+                },
                 saved);
-        } else if (!sameValue(value, saved)) {
-            add(FindingKind::Changed, line,
-                QStringLiteral("%1: %2").arg(lineQuote(), savedAs(weight, plan, saved)), saved);
+        } else if (!sameValue(value, valueLength, saved)) {
+            add(
+                FindingKind::Changed, line,
+                [&] {
+                    return QStringLiteral("%1: %2").arg(lineQuote(), savedAs(weight, plan, saved));
+                },
+                saved);
         }
         if (weight && m_shape.hasPlans)
             oneWeight(g, line, saved);
+    }
+
+    QString misreadText(const UnitRecord &u, bool weight, ValueSource how, int line, qsizetype at,
+                        qsizetype nameEnd, qsizetype lineEnd) const
+    {
+        const QString lineQuote = quote(line);
+        const QString value = fromCp1252(fileNumberText(weight ? u.Weight : u.Limit));
+        if (how == ValueSource::OtherName) {
+            const char *d = m_text.constData();
+            qsizetype otherEnd = nameEnd;
+            while (otherEnd < lineEnd && !endsName(d[otherEnd]))
+                ++otherEnd;
+            const qsizetype keyLength = (weight ? kWeightKey : kLimitKey).size();
+            return (weight ? QCoreApplication::translate(
+                                 "ProfileFindings", "%1: Weight %2 read from \"%3\", a line for %4")
+                           : QCoreApplication::translate(
+                                 "ProfileFindings", "%1: Limit %2 read from \"%3\", a line for %4"))
+                .arg(quoted(u.UnitName), value, lineQuote,
+                     quoted(m_text.mid(at + keyLength, otherEnd - at - keyLength)));
+        }
+        return (weight ? QCoreApplication::translate("ProfileFindings",
+                                                     "%1: Weight %2 read from \"%3\", not at a "
+                                                     "line's start")
+                       : QCoreApplication::translate("ProfileFindings",
+                                                     "%1: Limit %2 read from \"%3\", not at a "
+                                                     "line's start"))
+            .arg(quoted(u.UnitName), value, lineQuote);
     }
 
     // The save writes one Weight, before the plans, for every plan: say so
@@ -497,29 +553,49 @@ private:
     {
         const auto &first = m_first[size_t(g)];
         const int before = first[noPlan][0];
-        QStringList plans;
+        // The key line each plan takes its Weight from, -1 for none; 0 where
+        // it needs no mention.
+        std::array<int, 4> from{};
+        bool any = false;
         for (int p = planEasy; p <= planHard; ++p) {
             const int k = first[size_t(p)][0] >= 0 ? first[size_t(p)][0] : before;
             if (k < 0) {
-                plans << QCoreApplication::translate("ProfileFindings", "%1 (none given)")
-                             .arg(planText(p));
+                from[size_t(p)] = -1;
+                any = true;
                 continue;
             }
             const KeyLine &key = m_shape.keys[size_t(k)];
             // The reader's own line has its own finding.
-            if (key.line != line && !sameValue(valueOf(key), saved))
-                plans << QCoreApplication::translate("ProfileFindings", "%1 (line %2 gives %3)")
-                             .arg(planText(p))
-                             .arg(key.line)
-                             .arg(quoted(valueOf(key)));
+            if (key.line != line &&
+                !sameValue(m_text.constData() + key.valueAt, key.valueEnd - key.valueAt, saved)) {
+                from[size_t(p)] = k + 1;
+                any = true;
+            }
         }
-        if (plans.isEmpty())
+        if (!any)
             return;
-        add(FindingKind::Changed, line,
-            QCoreApplication::translate(
-                "ProfileFindings",
-                "%1: the save keeps one Weight for every plan, so %2 also for %3")
-                .arg(quote(line), fromCp1252(saved), joined(plans)),
+        add(
+            FindingKind::Changed, line,
+            [&] {
+                QStringList plans;
+                for (int p = planEasy; p <= planHard; ++p) {
+                    if (from[size_t(p)] < 0) {
+                        plans << QCoreApplication::translate("ProfileFindings", "%1 (none given)")
+                                     .arg(planText(p));
+                    } else if (from[size_t(p)] > 0) {
+                        const KeyLine &key = m_shape.keys[size_t(from[size_t(p)] - 1)];
+                        plans << QCoreApplication::translate("ProfileFindings",
+                                                             "%1 (line %2 gives %3)")
+                                     .arg(planText(p))
+                                     .arg(key.line)
+                                     .arg(quoted(valueOf(key)));
+                    }
+                }
+                return QCoreApplication::translate(
+                           "ProfileFindings",
+                           "%1: the save keeps one Weight for every plan, so %2 also for %3")
+                    .arg(quote(line), fromCp1252(saved), joined(plans));
+            },
             saved);
     }
 
@@ -527,82 +603,101 @@ private:
     // save writes.
     void unusedLine(const KeyLine &key)
     {
-        auto notKept = [&](const QString &why) {
-            add(FindingKind::NotKept, key.line, quote(key.line) + QStringLiteral(": ") + why, {});
+        auto notKept = [&](const auto &why) {
+            add(FindingKind::NotKept, key.line,
+                [&] { return quote(key.line) + QStringLiteral(": ") + why(); }, {});
         };
         const int g = groupOf(key);
         if (g < 0) {
             const QByteArray name = upperCase(m_text.mid(key.nameAt, key.nameEnd - key.nameAt));
             if (name.isEmpty())
-                notKept(QCoreApplication::translate("ProfileFindings", "no unit named"));
+                notKept(
+                    [] { return QCoreApplication::translate("ProfileFindings", "no unit named"); });
             else if (isCategoryWord(name) || isSide(name))
-                notKept(key.limit
-                            ? QCoreApplication::translate("ProfileFindings",
-                                                          "a category limit, which the save does "
-                                                          "not keep")
-                            : QCoreApplication::translate("ProfileFindings",
-                                                          "a category weight, which the save does "
-                                                          "not keep"));
+                notKept([&] {
+                    return key.limit
+                               ? QCoreApplication::translate("ProfileFindings",
+                                                             "a category limit, which the save "
+                                                             "does not keep")
+                               : QCoreApplication::translate("ProfileFindings",
+                                                             "a category weight, which the save "
+                                                             "does not keep");
+                });
             else
-                notKept(QCoreApplication::translate("ProfileFindings",
-                                                    "no unit of this name in the catalogue"));
+                notKept([] {
+                    return QCoreApplication::translate("ProfileFindings",
+                                                       "no unit of this name in the catalogue");
+                });
             return;
         }
         const int unit = m_written[size_t(g)];
         if (unit == 0) {
-            const UnitRecord &first = m_read.Units[size_t(m_groups.units[size_t(g)].front())];
-            notKept(!first.Include ? QCoreApplication::translate(
-                                         "ProfileFindings", "the unit is left out of the build set")
-                                   : QCoreApplication::translate(
-                                         "ProfileFindings",
-                                         "its TEDClass '%1' is in no section of the profile")
-                                         .arg(quoted(first.TEDClass)));
+            const UnitRecord &first = m_read.Units[size_t(m_groups.firstUnit(g))];
+            notKept([&] {
+                return !first.Include
+                           ? QCoreApplication::translate("ProfileFindings",
+                                                         "the unit is left out of the build set")
+                           : QCoreApplication::translate(
+                                 "ProfileFindings",
+                                 "its TEDClass '%1' is in no section of the profile")
+                                 .arg(quoted(first.TEDClass));
+            });
             return;
         }
         const int from = lineOfKey(unit, !key.limit);
         if (!key.limit) {
-            notKept(from > 0 ? QCoreApplication::translate("ProfileFindings",
-                                                           "the save keeps one Weight for every "
-                                                           "plan, from line %1")
-                                   .arg(from)
-                             : QCoreApplication::translate("ProfileFindings",
-                                                           "the reader takes a Weight only from "
-                                                           "\"Weight\", one blank and "
-                                                           "the name"));
+            notKept([&] {
+                return from > 0 ? QCoreApplication::translate("ProfileFindings",
+                                                              "the save keeps one Weight for "
+                                                              "every plan, from line %1")
+                                      .arg(from)
+                                : QCoreApplication::translate("ProfileFindings",
+                                                              "the reader takes a Weight only "
+                                                              "from \"Weight\", one blank and "
+                                                              "the name");
+            });
             return;
         }
         const int firstKey = m_first[size_t(g)][size_t(key.plan)][1];
         const KeyLine &first = m_shape.keys[size_t(firstKey)];
         if (first.line != key.line) {
-            notKept(key.plan == noPlan
-                        ? QCoreApplication::translate(
-                              "ProfileFindings", "a second Limit line for this unit before any "
-                                                 "plan (the first is line %1)")
-                              .arg(first.line)
-                        : QCoreApplication::translate(
-                              "ProfileFindings", "a second Limit line for this unit in %1 (the "
-                                                 "first is line %2)")
-                              .arg(planText(key.plan))
-                              .arg(first.line));
+            notKept([&] {
+                return key.plan == noPlan
+                           ? QCoreApplication::translate(
+                                 "ProfileFindings", "a second Limit line for this unit before any "
+                                                    "plan (the first is line %1)")
+                                 .arg(first.line)
+                           : QCoreApplication::translate(
+                                 "ProfileFindings", "a second Limit line for this unit in %1 (the "
+                                                    "first is line %2)")
+                                 .arg(planText(key.plan))
+                                 .arg(first.line);
+            });
             return;
         }
         if (key.plan == noPlan) {
-            notKept(from > 0 ? QCoreApplication::translate("ProfileFindings",
-                                                           "a Limit before any plan line; the save "
-                                                           "writes this unit's Limits "
-                                                           "from line %1")
-                                   .arg(from)
-                             : QCoreApplication::translate(
-                                   "ProfileFindings", "a Limit before any plan line, which the "
-                                                      "reader does not take"));
+            notKept([&] {
+                return from > 0 ? QCoreApplication::translate("ProfileFindings",
+                                                              "a Limit before any plan line; the "
+                                                              "save writes this unit's Limits "
+                                                              "from line %1")
+                                      .arg(from)
+                                : QCoreApplication::translate("ProfileFindings",
+                                                              "a Limit before any plan line, "
+                                                              "which the reader does not take");
+            });
             return;
         }
         // The first line of the unit in a plan: the save writes that plan's
         // count in its place.
         const QByteArray saved = savedValue(m_read.Units[size_t(unit)], false, key.plan);
-        if (!sameValue(valueOf(key), saved))
-            add(FindingKind::Changed, key.line,
-                quote(key.line) + QStringLiteral(": ") + savedAs(false, key.plan, saved), saved);
+        if (!sameValue(m_text.constData() + key.valueAt, key.valueEnd - key.valueAt, saved))
+            add(
+                FindingKind::Changed, key.line,
+                [&] {
+                    return quote(key.line) + QStringLiteral(": ") + savedAs(false, key.plan, saved);
+                },
+                saved);
     }
 
     const Definitions &m_read;
@@ -699,7 +794,7 @@ std::vector<ProfileFinding> aiTextFindings(const Definitions &read, const Profil
 {
     if (!record.names)
         return {};
-    return AiTextCheck(read, record).run();
+    return AiTextCheck(read, record, true).run().take();
 }
 
 std::vector<ProfileFinding> tessaryFindings(const Definitions &read, const ProfileRecord &record)
@@ -708,6 +803,19 @@ std::vector<ProfileFinding> tessaryFindings(const Definitions &read, const Profi
     duplicateUnits(read, UnitGroups(UnitNames(unitNamesOf(read), upperCaseTable())), out);
     sectionFindings(read, record.text, out);
     return out.take();
+}
+
+std::array<int, findingKindCount>
+recordedFindingCounts(const Definitions &read, ProfileFormat format, const ProfileRecord &record)
+{
+    std::array<int, findingKindCount> counts{};
+    if (format != ProfileFormat::AiText)
+        counts = countFindings(profileFormatRow(format).findings(read, record));
+    else if (record.names)
+        counts = AiTextCheck(read, record, false).run().counts();
+    if (holdsNoProfileLine(record.text))
+        ++counts[size_t(FindingKind::NotAProfile)];
+    return counts;
 }
 
 std::vector<ProfileFinding> recordedFindings(const Definitions &read, ProfileFormat format,

@@ -56,6 +56,11 @@ Result profileFindings(const Definitions &defs, const QString &path, ProfileForm
 std::vector<ProfileFinding> recordedFindings(const Definitions &read, ProfileFormat format,
                                              const ProfileRecord &record, const QString &path);
 
+// How many findings of each kind recordedFindings gives, without their
+// texts.
+std::array<int, findingKindCount>
+recordedFindingCounts(const Definitions &read, ProfileFormat format, const ProfileRecord &record);
+
 // The findings of each format (its row's findings): of the recorded text,
 // already read into read, in the order they were found.
 std::vector<ProfileFinding> aiTextFindings(const Definitions &read, const ProfileRecord &record);
