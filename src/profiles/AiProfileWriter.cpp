@@ -120,9 +120,21 @@ private:
 
 int profileSectionOf(const QByteArray &tedClass)
 {
+    // Called per unit by the writer and the findings: the length rules out
+    // most classes without comparing a byte.
+    static const auto lengths = [] {
+        std::array<std::array<qsizetype, 2>, profileSectionCount> l{};
+        for (int s = 0; s < profileSectionCount; ++s)
+            for (int k = 0; k < 2; ++k)
+                l[size_t(s)][size_t(k)] =
+                    kSections[s].classes[k] ? qsizetype(std::strlen(kSections[s].classes[k])) : -1;
+        return l;
+    }();
+    const qsizetype length = tedClass.size();
     for (int s = 0; s < profileSectionCount; ++s)
-        for (const char *c : kSections[s].classes)
-            if (c && tedClass == c)
+        for (int k = 0; k < 2; ++k)
+            if (lengths[size_t(s)][size_t(k)] == length &&
+                std::memcmp(tedClass.constData(), kSections[s].classes[k], size_t(length)) == 0)
                 return s;
     return -1;
 }

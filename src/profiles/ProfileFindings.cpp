@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -221,6 +222,7 @@ struct KeyLine {
     char plan = noPlan;
     qsizetype nameAt = 0, nameEnd = 0;   // the name as the file has it
     qsizetype valueAt = 0, valueEnd = 0; // the rest after it, without blanks and tabs at its ends
+    int group = -1;                      // the catalogue group it names, once looked up
 };
 
 // Whether text[b, e) is word (in capitals) in any case.
@@ -291,7 +293,7 @@ struct KeyLines {
                 ++valueAt;
             while (valueEnd > valueAt && isBlank(d[valueEnd - 1]))
                 --valueEnd;
-            keys.push_back({n, limit, char(plan), nameAt, nameEnd, valueAt, valueEnd});
+            keys.push_back({n, limit, char(plan), nameAt, nameEnd, valueAt, valueEnd, -1});
         }
     }
 };
@@ -346,8 +348,11 @@ public:
         for (size_t g = 0; g < m_groups.count(); ++g)
             m_written.push_back(writtenUnit(read, m_groups, g));
         for (size_t k = 0; k < m_shape.keys.size(); ++k) {
-            const KeyLine &key = m_shape.keys[k];
-            const int g = groupOf(key);
+            KeyLine &key = m_shape.keys[k];
+            key.group = key.nameEnd == key.nameAt ? -1
+                                                  : m_groups.find(m_text.constData() + key.nameAt,
+                                                                  key.nameEnd - key.nameAt);
+            const int g = key.group;
             if (g < 0)
                 continue;
             m_named[size_t(g)] = 1;
@@ -379,12 +384,7 @@ public:
     }
 
 private:
-    int groupOf(const KeyLine &key) const
-    {
-        return key.nameEnd == key.nameAt
-                   ? -1
-                   : m_groups.find(m_text.constData() + key.nameAt, key.nameEnd - key.nameAt);
-    }
+    int groupOf(const KeyLine &key) const { return key.group; }
     QByteArray valueOf(const KeyLine &key) const
     {
         return m_text.mid(key.valueAt, key.valueEnd - key.valueAt);
@@ -415,9 +415,22 @@ private:
     {
         if (weight)
             return fileNumberText(u.Weight);
+        return planCountText(savedCount(u, plan));
+    }
+    double savedCount(const UnitRecord &u, int plan) const
+    {
         const int p = plan == noPlan ? planHard : plan;
-        return planCountText(
-            planCount(m_read.OptionValues[size_t(optEasyLimit + p - planEasy)], u.Limit));
+        return planCount(m_read.OptionValues[size_t(optEasyLimit + p - planEasy)], u.Limit);
+    }
+    // sameValue against planCountText(count), without the text for a whole
+    // count: that text reads back as the count itself.
+    static bool sameCount(const char *value, qsizetype length, double count)
+    {
+        if (!(std::fabs(count) < 1e15) || count != std::floor(count))
+            return sameValue(value, length, planCountText(count));
+        double v = 0;
+        return !std::memchr(value, ',', size_t(length)) && fileNumber(value, length, &v) &&
+               v == count;
     }
     QString savedAs(bool weight, int plan, const QByteArray &saved) const
     {
@@ -443,7 +456,11 @@ private:
         const qsizetype lineEnd = m_lines.end(line);
         const qsizetype nameEnd = at + (weight ? kWeightKey : kLimitKey).size() + u.UnitName.size();
         const int plan = m_shape.planOf[size_t(line)];
-        const QByteArray saved = savedValue(u, weight, plan);
+        // A count's text is made only for a finding that keeps it.
+        const double count = weight ? 0.0 : savedCount(u, plan);
+        const QByteArray saved = weight               ? fileNumberText(u.Weight)
+                                 : m_out.keepsTexts() ? planCountText(count)
+                                                      : QByteArray();
         const ValueSource how = (weight ? m_where.weightHow : m_where.limitHow)[size_t(unit - 1)];
         if (how == ValueSource::MidLine || how == ValueSource::OtherName) {
             add(
@@ -508,7 +525,8 @@ private:
                         .arg(lineQuote(), savedAs(weight, plan, saved));
                 },
                 saved);
-        } else if (!sameValue(value, valueLength, saved)) {
+        } else if (weight ? !sameValue(value, valueLength, saved)
+                          : !sameCount(value, valueLength, count)) {
             add(
                 FindingKind::Changed, line,
                 [&] {
@@ -644,17 +662,17 @@ private:
             });
             return;
         }
-        const int from = lineOfKey(unit, !key.limit);
+        auto from = [&] { return lineOfKey(unit, !key.limit); };
         if (!key.limit) {
             notKept([&] {
-                return from > 0 ? QCoreApplication::translate("ProfileFindings",
-                                                              "the save keeps one Weight for "
-                                                              "every plan, from line %1")
-                                      .arg(from)
-                                : QCoreApplication::translate("ProfileFindings",
-                                                              "the reader takes a Weight only "
-                                                              "from \"Weight\", one blank and "
-                                                              "the name");
+                return from() > 0 ? QCoreApplication::translate("ProfileFindings",
+                                                                "the save keeps one Weight for "
+                                                                "every plan, from line %1")
+                                        .arg(from())
+                                  : QCoreApplication::translate("ProfileFindings",
+                                                                "the reader takes a Weight only "
+                                                                "from \"Weight\", one blank and "
+                                                                "the name");
             });
             return;
         }
@@ -677,33 +695,35 @@ private:
         }
         if (key.plan == noPlan) {
             notKept([&] {
-                return from > 0 ? QCoreApplication::translate("ProfileFindings",
-                                                              "a Limit before any plan line; the "
-                                                              "save writes this unit's Limits "
-                                                              "from line %1")
-                                      .arg(from)
-                                : QCoreApplication::translate("ProfileFindings",
-                                                              "a Limit before any plan line, "
-                                                              "which the reader does not take");
+                return from() > 0 ? QCoreApplication::translate("ProfileFindings",
+                                                                "a Limit before any plan line; the "
+                                                                "save writes this unit's Limits "
+                                                                "from line %1")
+                                        .arg(from())
+                                  : QCoreApplication::translate("ProfileFindings",
+                                                                "a Limit before any plan line, "
+                                                                "which the reader does not take");
             });
             return;
         }
         // The first line of the unit in a plan: the save writes that plan's
         // count in its place.
-        const QByteArray saved = savedValue(m_read.Units[size_t(unit)], false, key.plan);
-        if (!sameValue(m_text.constData() + key.valueAt, key.valueEnd - key.valueAt, saved))
+        const double count = savedCount(m_read.Units[size_t(unit)], key.plan);
+        if (!sameCount(m_text.constData() + key.valueAt, key.valueEnd - key.valueAt, count)) {
+            const QByteArray saved = m_out.keepsTexts() ? planCountText(count) : QByteArray();
             add(
                 FindingKind::Changed, key.line,
                 [&] {
                     return quote(key.line) + QStringLiteral(": ") + savedAs(false, key.plan, saved);
                 },
                 saved);
+        }
     }
 
     const Definitions &m_read;
     const QByteArray &m_text;
     const Lines m_lines;
-    const KeyLines m_shape;
+    KeyLines m_shape; // each key's group filled in once
     const UnitGroups m_groups;
     const ProfileLines &m_where;
     std::vector<char> m_used;   // per line: the reader took a written unit's value from it
