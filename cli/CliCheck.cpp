@@ -59,10 +59,10 @@ std::optional<int> printSaveLosses(const CliContext &ctx, const Definitions &def
     return std::nullopt;
 }
 
-void printSaveLosses(const CliContext &ctx, const Definitions &defs, const CliProfileInput &input,
-                     ProfileFormat format, const ProfileRecord &record)
+void printSaveLosses(const CliContext &ctx, const CliProfileInput &input,
+                     const std::array<int, findingKindCount> &counts)
 {
-    printLosses(ctx, input, recordedFindingCounts(defs, format, record));
+    printLosses(ctx, input, counts);
 }
 
 void declareCheck(CliCommandLine &line)

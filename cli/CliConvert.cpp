@@ -3,9 +3,11 @@
 #include "core/Definitions.h"
 #include "core/Progress.h"
 #include "core/SystemFiles.h"
+#include "core/WorkerPool.h"
 #include "profiles/AiProfileReader.h"
 #include "profiles/AiProfileWriter.h"
 #include "profiles/BuildSet.h"
+#include "profiles/ProfileFindings.h"
 #include "profiles/ProfileShape.h"
 
 #include <QDir>
@@ -196,6 +198,24 @@ std::optional<int> saveProfile(const CliContext &ctx, const Definitions &defs, c
     return cliFailed;
 }
 
+std::optional<int> saveProfile(const CliContext &ctx, const SavedProfile &saved,
+                               const QString &path)
+{
+    if (path == QLatin1String("-")) {
+        cliMessage(ctx, path,
+                   QStringLiteral("the profile goes to standard output; no build-set file is "
+                                  "written"));
+        writeOut(ctx, saved.text);
+        return std::nullopt;
+    }
+    SilentProgress progress;
+    const Result r = saveAiProfile(saved, QFileInfo(path).absoluteFilePath(), progress);
+    if (r)
+        return std::nullopt;
+    cliMessage(ctx, path, r.error);
+    return cliFailed;
+}
+
 void declareConvert(CliCommandLine &line)
 {
     line.description =
@@ -231,6 +251,24 @@ int cliConvert(const CliContext &ctx, const QCommandLineParser &parser)
     if ((code = input.prepare(ctx)) || (code = openProfile(ctx, defs, input, format, &record)))
         return *code;
     noteIfNotAProfile(ctx, input, record);
-    printSaveLosses(ctx, defs, input, format, record);
-    return saveProfile(ctx, defs, args[1], date).value_or(cliOk);
+    // The findings' counts and the texts the save writes only read what was
+    // read: they are made side by side.
+    std::array<int, findingKindCount> counts{};
+    SavedProfile saved;
+    std::vector<int> parts(2);
+    runInOrder(
+        parts.size(), parts,
+        [](int &part, std::size_t i) {
+            part = int(i);
+            return true;
+        },
+        [&](int &part) {
+            if (part == 0)
+                counts = recordedFindingCounts(defs, format, record);
+            else
+                saved = savedProfile(defs, date);
+        },
+        [](int &, std::size_t) { return true; });
+    printSaveLosses(ctx, input, counts);
+    return saveProfile(ctx, saved, args[1]).value_or(cliOk);
 }

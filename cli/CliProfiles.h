@@ -2,14 +2,17 @@
 
 #include "Cli.h"
 
+#include "profiles/ProfileFindings.h"
 #include "profiles/ProfileFormat.h"
 
 #include <QDate>
 #include <QTemporaryDir>
+#include <array>
 #include <memory>
 
 struct Definitions;
 struct ProfileRecord;
+struct SavedProfile;
 
 // The options of every command that reads profiles: the catalogue folder,
 // the plan percentages and the slider maxima.
@@ -75,12 +78,15 @@ void noteIfNotAProfile(const CliContext &ctx, const CliProfileInput &input,
 // code after printing why the file cannot be read.
 std::optional<int> printSaveLosses(const CliContext &ctx, const Definitions &defs,
                                    const CliProfileInput &input, ProfileFormat format);
-// The same of a profile just read into defs, from the reader's record.
-void printSaveLosses(const CliContext &ctx, const Definitions &defs, const CliProfileInput &input,
-                     ProfileFormat format, const ProfileRecord &record);
+// The same from the counts of a profile's findings (recordedFindingCounts).
+void printSaveLosses(const CliContext &ctx, const CliProfileInput &input,
+                     const std::array<int, findingKindCount> &counts);
 
 // Writes a profile and its build-set file as File > Save does, or the
 // profile alone to standard output for "-". The exit code after printing
 // the writer's message.
 std::optional<int> saveProfile(const CliContext &ctx, const Definitions &defs, const QString &path,
                                const QDate &date);
+// The same with the texts made beforehand.
+std::optional<int> saveProfile(const CliContext &ctx, const SavedProfile &saved,
+                               const QString &path);

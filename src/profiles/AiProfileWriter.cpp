@@ -271,24 +271,26 @@ QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *p
     return text;
 }
 
-Result saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
-                     const QString &fileName, Progress &progress, const QDate &date)
+SavedProfile savedProfile(const Definitions &defs, const QDate &date)
+{
+    return {aiProfileText(defs, date), buildSetText(defs)};
+}
+
+namespace {
+
+void showSaving(Progress &progress, const QString &fileName)
 {
     progress.show();
     progress.setValue(0);
     progress.setMaximum(100);
     progress.setStatus(QCoreApplication::translate("AiProfileWriter", "Saving ... '%1'")
                            .arg(fileNameOf(fileName)));
-    const QByteArray text = aiProfileText(defs, date, &progress);
-    Result result = writeWhole(profile, text, fileName);
-    if (result)
-        result = writeWhole(buildSet, buildSetText(defs), buildSetPath(fileName));
-    progress.close();
-    return result;
 }
 
-Result saveAiProfile(const Definitions &defs, const QString &path, Progress &progress,
-                     const QDate &date, FileWriter::Sync sync)
+// Opens both targets, has write fill them and replaces both files only
+// when both are complete.
+template <typename Write>
+Result saveBoth(const QString &path, Progress &progress, FileWriter::Sync sync, Write write)
 {
     FileWriter profile(path);
     FileWriter buildSet(buildSetPath(path));
@@ -303,7 +305,7 @@ Result saveAiProfile(const Definitions &defs, const QString &path, Progress &pro
         progress.close();
         return result;
     }
-    result = saveAiProfile(defs, profile.device(), buildSet.device(), path, progress, date);
+    result = write(profile.device(), buildSet.device());
     // Both complete in their temporary files before either replaces the old one.
     if (result)
         result = profile.finish();
@@ -314,4 +316,40 @@ Result saveAiProfile(const Definitions &defs, const QString &path, Progress &pro
     if (result)
         result = buildSet.commit();
     return result;
+}
+
+} // namespace
+
+Result saveAiProfile(const Definitions &defs, QIODevice &profile, QIODevice &buildSet,
+                     const QString &fileName, Progress &progress, const QDate &date)
+{
+    showSaving(progress, fileName);
+    const QByteArray text = aiProfileText(defs, date, &progress);
+    Result result = writeWhole(profile, text, fileName);
+    if (result)
+        result = writeWhole(buildSet, buildSetText(defs), buildSetPath(fileName));
+    progress.close();
+    return result;
+}
+
+Result saveAiProfile(const Definitions &defs, const QString &path, Progress &progress,
+                     const QDate &date, FileWriter::Sync sync)
+{
+    return saveBoth(path, progress, sync, [&](QIODevice &profile, QIODevice &buildSet) {
+        return saveAiProfile(defs, profile, buildSet, path, progress, date);
+    });
+}
+
+Result saveAiProfile(const SavedProfile &saved, const QString &path, Progress &progress,
+                     FileWriter::Sync sync)
+{
+    return saveBoth(path, progress, sync, [&](QIODevice &profile, QIODevice &buildSet) {
+        showSaving(progress, path);
+        Result result = writeWhole(profile, saved.text, path);
+        if (result)
+            result = writeWhole(buildSet, saved.buildSet, buildSetPath(path));
+        progress.setValue(100);
+        progress.close();
+        return result;
+    });
 }

@@ -34,11 +34,21 @@ QByteArray planCountText(double count);
 // writer does (values 20, 40, 60, 80, 100) when progress is given.
 QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *progress = nullptr);
 
+// What a save writes: the profile text and its build-set file's.
+struct SavedProfile {
+    QByteArray text, buildSet;
+};
+SavedProfile savedProfile(const Definitions &defs, const QDate &date);
+
 // Writes the profile and then its build-set file (buildSetPath) as user
 // files: on any failure neither file is replaced. Shows the progress window,
 // and closes it at the end whatever happens.
 Result saveAiProfile(const Definitions &defs, const QString &path, Progress &progress,
                      const QDate &date = QDate::currentDate(),
+                     FileWriter::Sync sync = FileWriter::Sync::ToDisk);
+
+// The same with the texts made beforehand (savedProfile).
+Result saveAiProfile(const SavedProfile &saved, const QString &path, Progress &progress,
                      FileWriter::Sync sync = FileWriter::Sync::ToDisk);
 
 // The same onto devices that are open for writing; fileName names the

@@ -20,11 +20,30 @@ QString buildSetPath(const QString &profilePath)
 
 QByteArray buildSetText(const Definitions &defs)
 {
-    QByteArray text = "[BUILD SET]\r\nAiName=" + defs.identity.caption + ";\r\n";
+    static const char build[] = "]\r\nSet=Build;\r\n\r\n";
+    static const char dont[] = "]\r\nSet=Don't Build;\r\n\r\n";
+    const QByteArray head = "[BUILD SET]\r\nAiName=" + defs.identity.caption + ";\r\n";
+    // Sized once and written in place: an entry a unit would otherwise
+    // cost a few temporary arrays.
+    qsizetype size = head.size();
     for (int i = 1; i <= defs.unitCount(); ++i) {
-        const UnitRecord &u = defs.Units[i];
-        text += '[' + upperCase(u.UnitName) + "]\r\n";
-        text += u.Include ? "Set=Build;\r\n\r\n" : "Set=Don't Build;\r\n\r\n";
+        const UnitRecord &u = defs.Units[size_t(i)];
+        size += 1 + u.UnitName.size() + qsizetype(u.Include ? sizeof build : sizeof dont) - 1;
+    }
+    QByteArray text(size, Qt::Uninitialized);
+    char *out = text.data();
+    std::memcpy(out, head.constData(), size_t(head.size()));
+    out += head.size();
+    const std::array<char, 256> &upper = upperCaseTable();
+    for (int i = 1; i <= defs.unitCount(); ++i) {
+        const UnitRecord &u = defs.Units[size_t(i)];
+        *out++ = '[';
+        const char *name = u.UnitName.constData();
+        for (qsizetype k = 0, n = u.UnitName.size(); k < n; ++k)
+            *out++ = upper[uchar(name[k])];
+        const size_t tail = (u.Include ? sizeof build : sizeof dont) - 1;
+        std::memcpy(out, u.Include ? build : dont, tail);
+        out += tail;
     }
     return text;
 }
