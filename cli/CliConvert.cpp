@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <memory>
 
 void addReadOptions(CliCommandLine &line)
 {
@@ -240,7 +241,8 @@ int cliConvert(const CliContext &ctx, const QCommandLineParser &parser)
         return usageError(ctx, QStringLiteral("needs IN and OUT"));
     if (std::optional<int> code = refuseOverwrite(ctx, parser, {args[0]}, args[1]))
         return *code;
-    Definitions defs;
+    auto catalogue = std::make_unique<Definitions>();
+    Definitions &defs = *catalogue;
     QDate date;
     std::optional<int> code = prepareProfileCommand(ctx, parser, defs, &date);
     if (code)
@@ -270,5 +272,10 @@ int cliConvert(const CliContext &ctx, const QCommandLineParser &parser)
         },
         [](int &, std::size_t) { return true; });
     printSaveLosses(ctx, input, counts);
-    return saveProfile(ctx, saved, args[1]).value_or(cliOk);
+    const int exitCode = saveProfile(ctx, saved, args[1]).value_or(cliOk);
+    // The files are written and closed: freeing a catalogue of thousands of
+    // units a string at a time would only delay the exit.
+    if (ctx.endsProcess)
+        static_cast<void>(catalogue.release());
+    return exitCode;
 }
