@@ -1,8 +1,10 @@
 // runInOrder: jobs prepared and finished in order on the calling thread,
 // worked anywhere, stopped by a false or an exception, and safe to start
 // from inside a job of the same pool.
+#include "core/SystemFiles.h"
 #include "core/WorkerPool.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -11,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+Q_DECLARE_METATYPE(Helpers)
 
 namespace {
 
@@ -42,7 +46,8 @@ struct Outcome {
 // finish at finishFails (kNever: not at all). The work of a job may itself
 // run a few jobs in order, as a sink reading a file would.
 Outcome runJobs(std::size_t count, std::size_t window, qint64 prepareFails = kNever,
-                qint64 finishFails = kNever, std::size_t nested = 0)
+                qint64 finishFails = kNever, std::size_t nested = 0,
+                Helpers helpers = Helpers::Pool)
 {
     Outcome out;
     out.worked.assign(count, 0);
@@ -79,7 +84,7 @@ Outcome runJobs(std::size_t count, std::size_t window, qint64 prepareFails = kNe
         out.wrongResult = out.wrongResult || job.index != i || job.value != answer(i);
         return qint64(i) != finishFails;
     };
-    out.returned = runInOrder(count, slots, prepare, work, finish);
+    out.returned = runInOrder(count, slots, prepare, work, finish, 0, helpers);
     out.runningAtEnd = running;
     return out;
 }
@@ -126,6 +131,7 @@ private Q_SLOTS:
     void inOrder();
     void throwingFinishEndsTheWork();
     void fromEveryPoolThread();
+    void ownTablesReadTheCallersFolder();
 };
 
 void WorkerPoolTest::inOrder_data()
@@ -136,21 +142,32 @@ void WorkerPoolTest::inOrder_data()
     QTest::addColumn<qint64>("finishFails");
     QTest::addColumn<bool>("returned");
     QTest::addColumn<int>("finished");
+    QTest::addColumn<Helpers>("helpers");
 
     const int threads = workerPool().maxThreadCount();
-    QTest::newRow("no jobs") << 0 << 4 << kNever << kNever << true << 0;
-    QTest::newRow("one job") << 1 << 4 << kNever << kNever << true << 1;
-    QTest::newRow("one slot") << 9 << 1 << kNever << kNever << true << 9;
-    QTest::newRow("fewer jobs than slots") << 3 << 16 << kNever << kNever << true << 3;
-    QTest::newRow("more jobs than workers") << 2000 << 3 << kNever << kNever << true << 2000;
-    QTest::newRow("more slots than workers")
-        << 40 * threads << 4 * threads + 1 << kNever << kNever << true << 40 * threads;
-    QTest::newRow("first prepare fails") << 10 << 4 << qint64(0) << kNever << false << 0;
-    // Jobs prepared before the failure still finish, in order.
-    QTest::newRow("prepare fails midway") << 50 << 4 << qint64(20) << kNever << false << 20;
-    QTest::newRow("first finish fails") << 10 << 4 << kNever << qint64(0) << false << 1;
-    QTest::newRow("finish fails midway") << 50 << 4 << kNever << qint64(20) << false << 21;
-    QTest::newRow("last finish fails") << 50 << 4 << kNever << qint64(49) << false << 50;
+    for (const Helpers h : {Helpers::Pool, Helpers::OwnFileTables}) {
+        const char *on = h == Helpers::Pool ? "" : ", own threads";
+        QTest::addRow("no jobs%s", on) << 0 << 4 << kNever << kNever << true << 0 << h;
+        QTest::addRow("one job%s", on) << 1 << 4 << kNever << kNever << true << 1 << h;
+        QTest::addRow("one slot%s", on) << 9 << 1 << kNever << kNever << true << 9 << h;
+        QTest::addRow("fewer jobs than slots%s", on)
+            << 3 << 16 << kNever << kNever << true << 3 << h;
+        QTest::addRow("more jobs than workers%s", on)
+            << 2000 << 3 << kNever << kNever << true << 2000 << h;
+        QTest::addRow("more slots than workers%s", on)
+            << 40 * threads << 4 * threads + 1 << kNever << kNever << true << 40 * threads << h;
+        QTest::addRow("first prepare fails%s", on)
+            << 10 << 4 << qint64(0) << kNever << false << 0 << h;
+        // Jobs prepared before the failure still finish, in order.
+        QTest::addRow("prepare fails midway%s", on)
+            << 50 << 4 << qint64(20) << kNever << false << 20 << h;
+        QTest::addRow("first finish fails%s", on)
+            << 10 << 4 << kNever << qint64(0) << false << 1 << h;
+        QTest::addRow("finish fails midway%s", on)
+            << 50 << 4 << kNever << qint64(20) << false << 21 << h;
+        QTest::addRow("last finish fails%s", on)
+            << 50 << 4 << kNever << qint64(49) << false << 50 << h;
+    }
 }
 
 void WorkerPoolTest::inOrder()
@@ -161,7 +178,9 @@ void WorkerPoolTest::inOrder()
     QFETCH(qint64, finishFails);
     QFETCH(bool, returned);
     QFETCH(int, finished);
-    const Outcome o = runJobs(std::size_t(count), std::size_t(window), prepareFails, finishFails);
+    QFETCH(Helpers, helpers);
+    const Outcome o =
+        runJobs(std::size_t(count), std::size_t(window), prepareFails, finishFails, 0, helpers);
     QString why;
     QVERIFY2(wellFormed(o, std::size_t(window), &why), qPrintable(why));
     QCOMPARE(o.returned, returned);
@@ -259,6 +278,45 @@ void WorkerPoolTest::fromEveryPoolThread()
         QVERIFY(o.returned);
         QCOMPARE(int(o.finished.size()), 64);
     }
+}
+
+void WorkerPoolTest::ownTablesReadTheCallersFolder()
+{
+    // Helpers with tables of their own still reach a folder the caller
+    // opened before the run, and read its files by name.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    constexpr int kFiles = 300;
+    for (int i = 0; i < kFiles; ++i) {
+        QFile f(dir.filePath(QStringLiteral("f%1").arg(i)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(answer(std::size_t(i))));
+    }
+    const FolderFiles folder(dir.path());
+    struct Read {
+        std::size_t index = 0;
+        QByteArray text;
+    };
+    std::vector<Read> slots(8);
+    int wrong = 0, finished = 0;
+    auto prepare = [](Read &r, std::size_t i) {
+        r.index = i;
+        return true;
+    };
+    auto work = [&](Read &r) {
+        thread_local std::vector<char> buffer;
+        const QByteArray name = "f" + QByteArray::number(qulonglong(r.index));
+        const qint64 n = folder.readRegularFile(name.constData(), 64, buffer);
+        r.text = n < 0 ? QByteArray() : QByteArray(buffer.data(), qsizetype(n));
+    };
+    auto finish = [&](Read &r, std::size_t i) {
+        wrong += r.text != QByteArray::number(answer(i)) ? 1 : 0;
+        ++finished;
+        return true;
+    };
+    QVERIFY(runInOrder(kFiles, slots, prepare, work, finish, 0, Helpers::OwnFileTables));
+    QCOMPARE(finished, kFiles);
+    QCOMPARE(wrong, 0);
 }
 
 QTEST_GUILESS_MAIN(WorkerPoolTest)

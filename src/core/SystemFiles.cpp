@@ -1140,3 +1140,23 @@ bool processRunning(qint64 pid)
 }
 
 #endif
+
+// ---- Threads ----
+
+#if !defined(QUARNEL_PORTABLE_IO) && defined(__linux__)
+
+#include <sched.h>
+
+bool takeOwnFileTable()
+{
+    return ::unshare(CLONE_FILES) == 0;
+}
+
+#else
+
+bool takeOwnFileTable()
+{
+    return false;
+}
+
+#endif

@@ -213,3 +213,13 @@ QString kernelFileSystem(const QString &path);
 qint64 currentProcessId();
 // False once no process of that id runs; true where the system cannot tell.
 bool processRunning(qint64 pid);
+
+// ---- Threads ----
+
+// Gives the calling thread a copy of the process's file table of its own,
+// so that its opens and closes take no lock that other threads share. What
+// it opens from then on is unknown to every other thread, and what was open
+// when it was called stays open until the thread ends: only for threads
+// made for one job that opens, reads and closes files. False where the
+// system has none (or refuses it); the thread then shares the table.
+bool takeOwnFileTable();

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // The worker threads every part of the program shares, one per core.
@@ -15,6 +17,31 @@ QThreadPool &workerPool();
 // opening files at once only queue on the kernel's lock of the process's
 // file table, so such jobs take at most this many of the pool's.
 int fileJobThreads();
+
+// Where runInOrder's helpers run.
+enum class Helpers {
+    Pool, // the shared pool's threads
+    // Threads made for the run, each with a file table of its own: for work
+    // that opens, reads and closes its files within one job, so that the
+    // kernel need not lock one table for every thread's opens and closes.
+    // A descriptor opened in such a job is unknown to every other thread.
+    OwnFileTables,
+};
+
+// Threads each started with a file table of its own (takeOwnFileTable),
+// joined when this goes.
+class OwnFileTableThreads {
+public:
+    OwnFileTableThreads() = default;
+    OwnFileTableThreads(const OwnFileTableThreads &) = delete;
+    OwnFileTableThreads &operator=(const OwnFileTableThreads &) = delete;
+    ~OwnFileTableThreads();
+    // False when no thread could be made.
+    bool start(std::function<void()> job);
+
+private:
+    std::vector<std::thread> m_threads;
+};
 
 // Runs a sequence of independent jobs on the pool while the calling thread
 // keeps the order: for each index, prepare(slot, i) runs on the caller in
@@ -30,10 +57,12 @@ int fileJobThreads();
 // an exception from prepare or finish included, no job is still working
 // when it returns; it waits only for helpers that have started, so it also
 // ends when called from jobs that hold every thread of the pool. threads,
-// when above 0, caps the threads of the work, the caller's included.
+// when above 0, caps the threads of the work, the caller's included;
+// helpers says where the helpers run (the caller's own file table stays the
+// process's).
 template <typename Slot, typename Prepare, typename Work, typename Finish>
 bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, Work &&work,
-                Finish &&finish, int threads = 0)
+                Finish &&finish, int threads = 0, Helpers helpers = Helpers::Pool)
 {
     // Everything below the mutex: jobs [taken, issued) wait for a thread,
     // done[s] says the job in slot s has run; helpers counts those handed
@@ -81,6 +110,8 @@ bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, 
         --shared->helpers;
         shared->changed.notify_all();
     };
+    // Joined after the drain: a thread that starts late finds nothing.
+    OwnFileTableThreads ownThreads;
     const Drain drain{*shared};
     std::size_t head = 0;
     bool prepared = true, finished = true;
@@ -98,7 +129,10 @@ bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, 
                 break;
             if (shared->helpers < maxHelpers) {
                 ++shared->helpers;
-                pool.start(help);
+                if (helpers == Helpers::Pool)
+                    pool.start(help);
+                else if (!ownThreads.start(help))
+                    --shared->helpers;
             }
         }
         if (head == shared->issued)

@@ -363,7 +363,8 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
         }
         return true;
     };
-    runInOrder(batches, window, prepare, read, take, fileJobThreads());
+    // The helpers' tables copy the folder's handle: it is open before they start.
+    runInOrder(batches, window, prepare, read, take, fileJobThreads(), Helpers::OwnFileTables);
     defs.MergeUnits.assign(defs.Units.size(), UnitRecord());
     progress.close();
     return report;
