@@ -17,6 +17,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 constexpr qint64 kMaxUnitFileBytes = 16 * 1024 * 1024;
@@ -71,6 +74,35 @@ void readExactKeys(const char *data, std::size_t size, UnitRecord &unit)
 // comment. Its value runs to the next ";", trimmed of blanks and tabs, and
 // is empty when no ";" follows. So "Name" is never the end of "UnitName"
 // and "SIDE=ARM" is the side. Returns the fields that had a whole key.
+// The first byte at or after i that ends a run of plain text, or n: a
+// boundary, or "/" that may open a comment. No key starts before it.
+std::size_t nextStop(const char *d, std::size_t i, std::size_t n)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), semi = _mm_set1_epi8(';'),
+                  brace = _mm_set1_epi8('{'), slash = _mm_set1_epi8('/');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, semi), _mm_cmpeq_epi8(v, brace)),
+                         _mm_cmpeq_epi8(v, slash)));
+        const unsigned mask = unsigned(_mm_movemask_epi8(hit));
+        if (mask != 0)
+            return i + std::size_t(__builtin_ctz(mask));
+    }
+#endif
+    static const std::array<bool, 256> stops = [] {
+        std::array<bool, 256> t{};
+        for (const char c : {'\n', '\r', ';', '{', '/'})
+            t[uchar(c)] = true;
+        return t;
+    }();
+    while (i < n && !stops[uchar(d[i])])
+        ++i;
+    return i;
+}
+
 struct WholeKeys {
     UnitRecord values;
     bool found[5] = {};
@@ -92,7 +124,17 @@ WholeKeys readWholeKeys(const char *d, std::size_t n)
                         {"unitname", 8, &out.values.UnitName}};
     auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     // The key at d[at], when one stands there: its index, and the "=" after it.
+    // The first letters of the keys, in both cases: most lines start with
+    // none of them.
+    static const std::array<bool, 256> firstLetters = [] {
+        std::array<bool, 256> t{};
+        for (const char c : {'d', 'n', 's', 't', 'u', 'D', 'N', 'S', 'T', 'U'})
+            t[uchar(c)] = true;
+        return t;
+    }();
     auto keyAt = [&](std::size_t at, std::size_t *equals) {
+        if (!firstLetters[uchar(d[at])])
+            return -1;
         for (int k = 0; k < 5; ++k) {
             const Key &key = keys[k];
             if (out.found[k] || n - at <= key.length)
@@ -156,6 +198,7 @@ WholeKeys readWholeKeys(const char *d, std::size_t n)
             }
         }
         boundary = false;
+        i = nextStop(d, i + 1, n) - 1;
     }
     return out;
 }
@@ -248,6 +291,7 @@ UnitFileNames sortedUnitFiles(const FolderFiles &folder)
 struct UnitBatch {
     std::size_t first = 0, count = 0;
     std::vector<QString> statuses;
+    std::vector<QByteArray> sideKeys; // each unit's side, upper-cased
 };
 constexpr std::size_t kFilesPerBatch = 32;
 
@@ -313,6 +357,8 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     // Sides in the order they first occur, found without a scan of the list;
     // keyed upper-cased, so "Arm" after "ARM" is no new side.
     QSet<QByteArray> sides;
+    QByteArray lastSideKey; // in sides once a unit is taken
+    bool taken = false;
 
     // Files are read on the pool a batch at a time; the random values, the
     // progress and the sides are taken here, in the files' order.
@@ -327,6 +373,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
         thread_local std::vector<char> buffer;
         StatusText statusText;
         batch.statuses.resize(batch.count);
+        batch.sideKeys.resize(batch.count);
         for (std::size_t k = 0; k < batch.count; ++k) {
             UnitRecord &unit = defs.Units[1 + batch.first + k];
             const qint64 n =
@@ -336,6 +383,9 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
             unit.Build = true;
             unit.Include = true;
             batch.statuses[k] = statusText(unit);
+            const UnitRecord *before = k > 0 ? &defs.Units[batch.first + k] : nullptr;
+            batch.sideKeys[k] =
+                before && before->Side == unit.Side ? batch.sideKeys[k - 1] : upperCase(unit.Side);
         }
     };
     auto take = [&](UnitBatch &batch, std::size_t) {
@@ -354,11 +404,14 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
                 progress.setValue(progress.value() + 2);
             progress.repaint();
 
-            QByteArray sideKey = upperCase(unit.Side);
-            if (!sides.contains(sideKey)) {
-                sides.insert(std::move(sideKey));
+            // Most units have the side of the unit before.
+            QByteArray &sideKey = batch.sideKeys[k];
+            if ((!taken || sideKey != lastSideKey) && !sides.contains(sideKey)) {
+                sides.insert(sideKey);
                 defs.Races.push_back(SideRecord{unit.Side});
             }
+            lastSideKey = std::move(sideKey);
+            taken = true;
             ++report.loaded;
         }
         return true;
