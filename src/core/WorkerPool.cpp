@@ -43,3 +43,46 @@ bool OwnFileTableThreads::start(std::function<void()> job)
     }
     return true;
 }
+
+SideJob::SideJob(std::function<void()> job) : m_job(std::move(job))
+{
+    m_runnable.reset(QRunnable::create([this] { run(); }));
+    m_runnable->setAutoDelete(false);
+    workerPool().start(m_runnable.get());
+}
+
+SideJob::~SideJob()
+{
+    try {
+        wait();
+    } catch (...) {
+        // Its failure only mattered to a wait() that never came.
+    }
+}
+
+void SideJob::run()
+{
+    std::exception_ptr failure;
+    try {
+        m_job();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failure = failure;
+    m_ran = true;
+    m_done.notify_all();
+}
+
+void SideJob::wait()
+{
+    if (m_waited)
+        return;
+    m_waited = true;
+    if (workerPool().tryTake(m_runnable.get()))
+        run();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [this] { return m_ran; });
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,28 @@ public:
 
 private:
     std::vector<std::thread> m_threads;
+};
+
+// One job run on a thread of the pool while the caller goes on with other
+// work. wait() runs it on the caller instead when no thread has started it
+// yet, so it never waits for a pool that is busy elsewhere; an exception
+// from the job comes out of wait(). Destroying it waits as well.
+class SideJob {
+public:
+    explicit SideJob(std::function<void()> job);
+    ~SideJob();
+    SideJob(const SideJob &) = delete;
+    SideJob &operator=(const SideJob &) = delete;
+    void wait();
+
+private:
+    void run();
+    std::function<void()> m_job;
+    std::unique_ptr<QRunnable> m_runnable;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_ran = false, m_waited = false;
+    std::exception_ptr m_failure;
 };
 
 // Runs a sequence of independent jobs on the pool while the calling thread

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -256,9 +257,28 @@ struct EntryJob {
     }
 };
 
+// One folder of one archive during the extraction passes.
+struct ArchiveFolder {
+    QString name; // the archive as notes name it
+    QString path;
+    OpenArchives::Archive *opened = nullptr;
+    QStringList notes; // of its listing, shown when its turn comes
+    bool unreadable = false;
+    std::vector<HpiEntry> entries;
+    std::vector<const HpiEntry *> tried;
+    EntryRules rules;
+    std::unique_ptr<FolderFiles> unitFiles; // Units, its files opened by name
+    std::size_t perBatch = 1;
+};
+
 // A few entries of a folder, handed to one worker together: waking a worker
-// costs about as much as one small file.
+// costs about as much as one small file. A batch may also start a pass or
+// a folder, whose effects come before its entries'.
 struct EntryBatch {
+    enum class Starts { Nothing, Pass, Folder };
+    Starts starts = Starts::Nothing;
+    ArchiveFolder *folder = nullptr;
+    bool ends = false; // the folder's last: its archive is released after
     std::vector<EntryJob> jobs;
     std::size_t first = 0, count = 0;
 };
@@ -276,72 +296,154 @@ std::size_t batchSize(std::size_t entries)
     return std::clamp<std::size_t>(entries / (2 * threads), 1, 16);
 }
 
-} // namespace
-
-namespace {
-
-// One folder of one archive taken into Units. Every decision that depends
+// The extraction passes taken into Units, every folder of every archive
+// through one ordered run of the pool, so the workers start once and wait
+// once at the end rather than at every folder. Every decision that depends
 // on the order (the rules' caps and budget, which name a file takes) is
 // made in prepareOne in order, and every effect (notes, the bar, the
-// listing, the summary) comes in finishOne in order; only the bytes go to
-// the pool. A name alike but for case to one still on its way waits for its
-// turn, so the earlier file is in the listing first.
-class FolderTake {
+// listing, the summary) comes in finishOne in order, each folder's listing
+// notes before its entries', as one pass after another would make them;
+// only the bytes go to the pool. A name alike but for case to one still on
+// its way waits for its turn, so the earlier file is in the listing first.
+class ArchiveTake {
 public:
     struct Context {
-        HpiArchive &archive;
-        QString name; // the archive as notes name it
+        const Definitions &defs;
+        const std::vector<ArchivePass> &passes;
+        QString status;
         QString units;
-        const FolderFiles &unitFiles; // the same folder, its files opened by name
         CaseBlindFolder &present;
-        EntryRules rules;
         Progress &progress;
         const ImportNotes &notes;
+        ArchiveBudget &budget;
         ImportSummary &summary;
+        OpenArchives &shelf;
     };
-    FolderTake(Context context, std::vector<const HpiEntry *> tried)
-        : m_c(std::move(context)), m_tried(std::move(tried))
-    {
-    }
+    explicit ArchiveTake(Context context) : m_c(std::move(context)) {}
 
-    void run(std::vector<EntryBatch> &window)
+    void run()
     {
-        const std::size_t perBatch = batchSize(m_tried.size());
-        auto prepare = [&](EntryBatch &batch, std::size_t b) {
-            // Asked between files: what is on its way still lands.
-            if (m_c.progress.cancelled())
-                return false;
-            batch.first = b * perBatch;
-            batch.count = std::min(perBatch, m_tried.size() - batch.first);
-            if (batch.jobs.size() < batch.count)
-                batch.jobs.resize(batch.count);
+        std::vector<EntryBatch> window(batchWindow());
+        auto prepare = [&](EntryBatch &batch, std::size_t) { return prepareBatch(batch); };
+        auto work = [](EntryBatch &batch) {
             for (std::size_t k = 0; k < batch.count; ++k)
-                prepareOne(batch.jobs[k], batch.first + k);
-            return true;
-        };
-        HpiArchive &archive = m_c.archive;
-        auto work = [&archive](EntryBatch &batch) {
-            for (std::size_t k = 0; k < batch.count; ++k)
-                batch.jobs[k].work(archive);
+                batch.jobs[k].work(batch.folder->opened->archive);
         };
         auto finish = [&](EntryBatch &batch, std::size_t) {
-            for (std::size_t k = 0; k < batch.count; ++k)
-                finishOne(batch.jobs[k]);
+            finishBatch(batch);
             return true;
         };
-        runInOrder((m_tried.size() + perBatch - 1) / perBatch, window, prepare, work, finish,
+        // How many batches there are shows only as the folders open: the
+        // last prepare ends the run.
+        runInOrder(std::numeric_limits<std::size_t>::max(), window, prepare, work, finish,
                    fileJobThreads());
     }
 
 private:
+    // The next batch in order; false once every pass is prepared, or when
+    // the progress says it is cancelled (between files: what is on its way
+    // still lands).
+    bool prepareBatch(EntryBatch &batch)
+    {
+        batch.starts = EntryBatch::Starts::Nothing;
+        batch.folder = nullptr;
+        batch.ends = false;
+        batch.count = 0;
+        if (m_c.progress.cancelled())
+            return false;
+        if (!m_folder) {
+            if (!m_passStarted) {
+                if (m_pass == m_c.passes.size())
+                    return false;
+                m_archives = m_c.shelf.matching(m_c.defs.TADirectory, m_c.passes[m_pass].pattern);
+                m_nextArchive = 0;
+                m_passStarted = true;
+                batch.starts = EntryBatch::Starts::Pass;
+                return true;
+            }
+            if (m_nextArchive == m_archives.size()) {
+                ++m_pass;
+                m_passStarted = false;
+                return prepareBatch(batch);
+            }
+            m_folder = openFolder(m_archives[m_nextArchive++]);
+            m_nextEntry = 0;
+            batch.starts = EntryBatch::Starts::Folder;
+        }
+        ArchiveFolder &folder = *m_folder;
+        batch.folder = &folder;
+        batch.first = m_nextEntry;
+        batch.count = std::min(folder.perBatch, folder.tried.size() - m_nextEntry);
+        if (batch.jobs.size() < batch.count)
+            batch.jobs.resize(batch.count);
+        for (std::size_t k = 0; k < batch.count; ++k)
+            prepareOne(folder, batch.jobs[k], batch.first + k);
+        m_nextEntry += batch.count;
+        if (m_nextEntry == folder.tried.size()) {
+            batch.ends = true;
+            m_folder = nullptr;
+        }
+        return true;
+    }
+
+    ArchiveFolder *openFolder(const QString &name)
+    {
+        const ArchivePass &pass = m_c.passes[m_pass];
+        auto folder = std::make_unique<ArchiveFolder>();
+        folder->name = name;
+        folder->path = inFolder(m_c.defs.TADirectory, name);
+        folder->opened = &m_c.shelf.open(folder->path);
+        folder->entries = listArchiveFolder(
+            *folder->opened, pass.folder, [&](const QString &note) { folder->notes.append(note); },
+            &folder->unreadable);
+        for (const HpiEntry &entry : folder->entries)
+            if (takesEntryName(entry.name, pass.extension))
+                folder->tried.push_back(&entry);
+        folder->rules = archiveEntryRules(pass.extension, m_c.budget, folder->path);
+        // Opened for each archive: an earlier one may have made the folder.
+        folder->unitFiles = std::make_unique<FolderFiles>(m_c.units);
+        folder->perBatch = batchSize(folder->tried.size());
+        m_folders.push_back(std::move(folder));
+        return m_folders.back().get();
+    }
+
+    void finishBatch(EntryBatch &batch)
+    {
+        if (batch.starts == EntryBatch::Starts::Pass) {
+            m_c.progress.show();
+            m_c.progress.setStatus(m_c.status);
+            m_c.progress.repaint();
+        }
+        ArchiveFolder *folder = batch.folder;
+        if (!folder)
+            return;
+        if (batch.starts == EntryBatch::Starts::Folder) {
+            m_c.progress.repaint();
+            m_c.progress.setStatus(m_c.status);
+            if (m_c.notes)
+                for (const QString &note : folder->notes)
+                    m_c.notes(note);
+            if (folder->unreadable && m_c.budget.firstFailure(folder->path))
+                ++m_c.summary.unreadable;
+        }
+        for (std::size_t k = 0; k < batch.count; ++k)
+            finishOne(*folder, batch.jobs[k]);
+        if (batch.ends) {
+            m_c.shelf.release(folder->path);
+            const auto it = std::find_if(m_folders.begin(), m_folders.end(),
+                                         [&](const auto &f) { return f.get() == folder; });
+            m_folders.erase(it);
+        }
+    }
+
     QString targetFor(const QString &existing, const QString &fileName) const
     {
         return m_c.units + QLatin1Char('/') + (existing.isEmpty() ? fileName : existing);
     }
 
-    void prepareOne(EntryJob &job, std::size_t i)
+    void prepareOne(ArchiveFolder &folder, EntryJob &job, std::size_t i)
     {
-        const HpiEntry &entry = *m_tried[i];
+        const HpiEntry &entry = *folder.tried[i];
         job.entry = &entry;
         job.step = EntryJob::Step::Advance;
         job.key.clear();
@@ -350,8 +452,8 @@ private:
         const QByteArray entryName = stripAtNul(entry.name);
         const QString fileName = fromCp1252(entryName);
         const EntryVerdict verdict =
-            judgeEntry(m_c.rules, {fileName, fileName, isSafeEntryName(entryName), entry.size},
-                       m_c.name, &m_c.present);
+            judgeEntry(folder.rules, {fileName, fileName, isSafeEntryName(entryName), entry.size},
+                       folder.name, &m_c.present);
         if (verdict.step != EntryVerdict::Step::Take) {
             job.step = EntryJob::Step::Note;
             job.reason = verdict.reason;
@@ -372,38 +474,39 @@ private:
         const QString existing = m_c.present.existingAt(job.key);
         job.existed = !existing.isEmpty();
         job.target = targetFor(existing, fileName);
-        job.units = &m_c.unitFiles;
+        job.units = folder.unitFiles.get();
         job.existingName = job.existed ? QFile::encodeName(existing) : QByteArray();
     }
 
     // Takes a file whole when its turn comes, the listing up to date.
-    void takeInTurn(EntryJob &job)
+    void takeInTurn(HpiArchive &archive, EntryJob &job)
     {
         const HpiEntry &entry = *job.entry;
         const QString existing = m_c.present.existing(job.fileName);
         const QString target = targetFor(existing, job.fileName);
         job.existed = !existing.isEmpty();
-        job.current = job.existed && holdsEntry(m_c.archive, entry, target);
+        job.current = job.existed && holdsEntry(archive, entry, target);
         job.written = job.current ? Result::success()
-                                  : m_c.archive.extract(entry, target,
-                                                        job.existed ? ExistingFile::Replace
-                                                                    : ExistingFile::NoneYet,
-                                                        nullptr);
+                                  : archive.extract(entry, target,
+                                                    job.existed ? ExistingFile::Replace
+                                                                : ExistingFile::NoneYet,
+                                                    nullptr);
     }
 
-    void finishOne(EntryJob &job)
+    void finishOne(ArchiveFolder &folder, EntryJob &job)
     {
+        HpiArchive &archive = folder.opened->archive;
         if (job.step == EntryJob::Step::Note) {
             ++m_c.summary.skippedFor(job.reason);
             if (m_c.notes)
                 m_c.notes(job.note);
         }
         if (job.step == EntryJob::Step::OnPool) {
-            job.write(m_c.archive);
+            job.write(archive);
             m_buffered -= job.entry->size;
         }
         if (job.step == EntryJob::Step::InTurn)
-            takeInTurn(job);
+            takeInTurn(archive, job);
         if (job.step == EntryJob::Step::OnPool || job.step == EntryJob::Step::InTurn) {
             ImportSummary &s = m_c.summary;
             if (job.written) {
@@ -424,12 +527,31 @@ private:
     }
 
     Context m_c;
-    std::vector<const HpiEntry *> m_tried;
+    // Where prepare is: the pass, its archives, the folder being batched.
+    std::size_t m_pass = 0;
+    bool m_passStarted = false;
+    QStringList m_archives;
+    int m_nextArchive = 0;
+    ArchiveFolder *m_folder = nullptr;
+    std::size_t m_nextEntry = 0;
+    // The folders with batches on their way, oldest first.
+    std::vector<std::unique_ptr<ArchiveFolder>> m_folders;
     QHash<QByteArray, int> m_onTheirWay;
     qint64 m_buffered = 0; // decoded bytes waiting to be written
 };
 
 } // namespace
+
+void extractArchivePasses(const Definitions &defs, Progress &progress,
+                          const std::vector<ArchivePass> &passes, const QString &status,
+                          const ImportNotes &notes, ArchiveBudget &budget,
+                          CaseBlindFolder &unitsListing, ImportSummary &summary,
+                          OpenArchives &archives)
+{
+    ArchiveTake({defs, passes, status, defs.unitsDir(), unitsListing, progress, notes, budget,
+                 summary, archives})
+        .run();
+}
 
 void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByteArray &folder,
                          const QByteArray &pattern, const QByteArray &extension,
@@ -438,48 +560,17 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                          OpenArchives *archives)
 {
     OpenArchives ownArchives(0);
-    OpenArchives &shelf = archives ? *archives : ownArchives;
     ArchiveBudget ownBudget;
-    if (!budget)
-        budget = &ownBudget;
     ImportSummary ownSummary;
-    if (!summary)
-        summary = &ownSummary;
     std::unique_ptr<CaseBlindFolder> ownListing;
-    progress.show();
-    progress.setStatus(status);
-    progress.repaint();
-    const QString units = defs.unitsDir();
-    std::vector<EntryBatch> window(batchWindow());
-    for (const QString &name : shelf.matching(defs.TADirectory, pattern)) {
-        if (progress.cancelled())
-            return;
-        progress.repaint();
-        progress.setStatus(status);
-        const QString path = inFolder(defs.TADirectory, name);
-        OpenArchives::Archive &opened = shelf.open(path);
-        HpiArchive &archive = opened.archive;
-        bool unreadable = false;
-        const std::vector<HpiEntry> entries = listArchiveFolder(opened, folder, notes, &unreadable);
-        if (unreadable && budget->firstFailure(path))
-            ++summary->unreadable;
-        if (!unitsListing) {
-            ownListing = std::make_unique<CaseBlindFolder>(units, FolderEntries::Any,
-                                                           NameCase::CodePageOrUnicode);
-            unitsListing = ownListing.get();
-        }
-        std::vector<const HpiEntry *> tried;
-        for (const HpiEntry &entry : entries)
-            if (takesEntryName(entry.name, extension))
-                tried.push_back(&entry);
-        // Opened for each archive: an earlier one may have made the folder.
-        const FolderFiles unitFiles(units);
-        FolderTake({archive, name, units, unitFiles, *unitsListing,
-                    archiveEntryRules(extension, *budget, path), progress, notes, *summary},
-                   std::move(tried))
-            .run(window);
-        shelf.release(path);
+    if (!unitsListing) {
+        ownListing = std::make_unique<CaseBlindFolder>(defs.unitsDir(), FolderEntries::Any,
+                                                       NameCase::CodePageOrUnicode);
+        unitsListing = ownListing.get();
     }
+    extractArchivePasses(defs, progress, {{folder, pattern, extension}}, status, notes,
+                         budget ? *budget : ownBudget, *unitsListing,
+                         summary ? *summary : ownSummary, archives ? *archives : ownArchives);
 }
 
 bool holdsEntry(HpiArchive &archive, const HpiEntry &entry, const QString &target)

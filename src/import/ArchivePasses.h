@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 struct Definitions;
 struct HpiEntry;
@@ -85,6 +86,21 @@ void extractArchiveFiles(const Definitions &defs, Progress &progress, const QByt
                          const QString &status, const ImportNotes &notes = {},
                          ArchiveBudget *budget = nullptr, CaseBlindFolder *unitsListing = nullptr,
                          ImportSummary *summary = nullptr, OpenArchives *archives = nullptr);
+
+// One extraction pass: the entries of the archive folder whose lower-cased
+// names hold extension, from the game folder's archives matching pattern.
+struct ArchivePass {
+    QByteArray folder, pattern, extension;
+};
+
+// The extraction passes in their order, each as extractArchiveFiles takes
+// it, with the same notes, bar, summary and files in the same order, but
+// through one run of the worker pool, so it starts and drains once.
+void extractArchivePasses(const Definitions &defs, Progress &progress,
+                          const std::vector<ArchivePass> &passes, const QString &status,
+                          const ImportNotes &notes, ArchiveBudget &budget,
+                          CaseBlindFolder &unitsListing, ImportSummary &summary,
+                          OpenArchives &archives);
 
 // True when target is a regular file (not a link) whose bytes are exactly
 // those of the archive entry: the size first, the bytes only when it agrees.

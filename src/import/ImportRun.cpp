@@ -5,6 +5,7 @@
 #include "core/FolderLookup.h"
 #include "core/Progress.h"
 #include "core/SystemFiles.h"
+#include "core/WorkerPool.h"
 #include "import/ImportSources.h"
 #include "import/UnitsFolder.h"
 #include "import/ZipPackage.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <memory>
 
 namespace {
 
@@ -73,6 +75,20 @@ QString lockRefusal(const QString &path)
         .arg(QDir::toNativeSeparators(path), what);
 }
 
+// Units as the run finds it, under the lock: what a killed run left (its
+// temporary files, its inner-archive copies) removed, the rest listed.
+CaseBlindFolder listUnits(const QString &unitsDir)
+{
+    QStringList present =
+        removeLeftTemporaries(unitsDir, folderEntryNames(unitsDir, FolderEntries::Any));
+    removeInnerCopyFolder(unitsDir);
+    const QString inner = QFileInfo(innerCopyFolder(unitsDir)).fileName();
+    if (present.contains(inner) &&
+        fileStatus(innerCopyFolder(unitsDir), false).kind == FileKind::Missing)
+        present.removeOne(inner);
+    return CaseBlindFolder(present, NameCase::CodePageOrUnicode);
+}
+
 } // namespace
 
 QString archivePassStatus()
@@ -101,18 +117,13 @@ ImportSummary runImport(Definitions &defs, Progress &progress, const ImportNotes
     }
     // Under the lock no other run is writing: what a temporary name holds
     // now is what a killed run left.
-    // Units listed once for the run: what a killed run left goes, the rest
-    // is looked up without regard to case, and every source adds what it
-    // writes.
+    // Units listed once for the run, beside the counting passes (which read
+    // only the game's archives and the packages): what a killed run left
+    // goes, the rest is looked up without regard to case, and every source
+    // adds what it writes.
     const QString unitsDir = defs.unitsDir();
-    QStringList present =
-        removeLeftTemporaries(unitsDir, folderEntryNames(unitsDir, FolderEntries::Any));
-    removeInnerCopyFolder(unitsDir);
-    const QString inner = QFileInfo(innerCopyFolder(unitsDir)).fileName();
-    if (present.contains(inner) &&
-        fileStatus(innerCopyFolder(unitsDir), false).kind == FileKind::Missing)
-        present.removeOne(inner);
-
+    std::unique_ptr<CaseBlindFolder> units;
+    SideJob listing([&] { units = std::make_unique<CaseBlindFolder>(listUnits(unitsDir)); });
     const bool haveGame = !defs.TADirectory.isEmpty() && QFileInfo(defs.TADirectory).isDir();
     const std::vector<ImportSource> sources = importSources(haveGame);
     ZipPackage unzip;
@@ -124,13 +135,29 @@ ImportSummary runImport(Definitions &defs, Progress &progress, const ImportNotes
     ImportPass pass{defs, progress, notes, unzip, budget, nullptr, summary, &archives};
     for (const ImportSource &source : sources)
         source.count(pass);
-    CaseBlindFolder units(present, NameCase::CodePageOrUnicode);
-    pass.units = &units;
+    listing.wait();
+    pass.units = units.get();
+    // Consecutive game archive passes go through the pool as one.
+    std::vector<ArchivePass> gamePasses;
+    auto takeGamePasses = [&] {
+        if (!gamePasses.empty())
+            extractArchivePasses(defs, progress, gamePasses, archivePassStatus(), notes, budget,
+                                 *units, summary, archives);
+        gamePasses.clear();
+    };
     for (const ImportSource &source : sources) {
+        if (source.gamePass) {
+            gamePasses.push_back(*source.gamePass);
+            continue;
+        }
+        if (!source.take)
+            continue;
+        takeGamePasses();
         if (progress.cancelled())
             break;
-        if (source.take)
-            source.take(pass);
+        source.take(pass);
     }
+    if (!progress.cancelled())
+        takeGamePasses();
     return summary;
 }

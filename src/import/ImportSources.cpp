@@ -13,6 +13,8 @@ ImportSource gameArchives(const QByteArray &folder, const QByteArray &pattern,
                           pass.notes, pass.archives);
     };
     if (taken)
+        source.gamePass = ArchivePass{folder, pattern, extension};
+    if (taken)
         source.take = [=](ImportPass &pass) {
             extractArchiveFiles(pass.defs, pass.progress, folder, pattern, extension,
                                 archivePassStatus(), pass.notes, &pass.budget, pass.units,

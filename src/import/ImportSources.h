@@ -3,6 +3,7 @@
 #include "import/ArchivePasses.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct ImportSummary;
@@ -25,6 +26,9 @@ struct ImportPass {
 struct ImportSource {
     std::function<void(ImportPass &)> count;
     std::function<void(ImportPass &)> take; // none: counted only
+    // A game archive pass: the run takes consecutive ones together
+    // (extractArchivePasses) instead of calling take for each.
+    std::optional<ArchivePass> gamePass;
 };
 
 // The sources in their order. For each folder ("units", then "unitpics")

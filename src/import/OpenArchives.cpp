@@ -11,22 +11,27 @@ OpenArchives::Archive &OpenArchives::open(const QString &path)
 {
     if (const auto it = m_kept.constFind(path); it != m_kept.cend())
         return **it;
+    if (const auto it = m_passing.find(path); it != m_passing.end()) {
+        ++it->uses;
+        return *it->archive;
+    }
     auto archive = std::make_shared<Archive>();
     archive->opened = archive->archive.open(path);
     if (m_kept.size() < m_cap) {
         m_kept.insert(path, archive);
         return *archive;
     }
-    m_passing = std::move(archive);
-    m_passingPath = path;
-    return *m_passing;
+    Passing &passing = m_passing[path];
+    passing.archive = std::move(archive);
+    passing.uses = 1;
+    return *passing.archive;
 }
 
 void OpenArchives::release(const QString &path)
 {
-    if (m_passing && path == m_passingPath) {
-        m_passing.reset();
-        m_passingPath.clear();
+    if (const auto it = m_passing.find(path); it != m_passing.end()) {
+        if (--it->uses == 0)
+            m_passing.erase(it);
         return;
     }
     // Kept open, without the buffers of its last file.
