@@ -2,7 +2,7 @@
 // Prints the time of loadAiProfile beside the literal method (both look-ups
 // per unit on a fresh upper-cased copy of the text) and beside one plain
 // read of the file plus the upper-casing.
-// Usage: profiles_bench [UNITS [skip-literal [profile-opening-only]]]
+// Usage: profiles_bench [UNITS [skip-literal [ROUNDS of opening only, for profiling]]]
 #include "ApplyBuildSet.h"
 #include "BenchSupport.h"
 #include "ReferenceReaders.h"
@@ -19,7 +19,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -60,7 +62,7 @@ int main(int argc, char **argv)
 
     const double load = bestOf(15, [&] { loadAiProfile(defs, path, false, progress); });
     if (argc > 3) { // profiling: opening only
-        for (int r = 0; r < 100; ++r)
+        for (int r = 0, rounds = std::max(1, std::atoi(argv[3])); r < rounds; ++r)
             loadAiProfile(defs, path, false, progress);
         return 0;
     }

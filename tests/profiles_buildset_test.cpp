@@ -5,10 +5,12 @@
 
 #include "core/Definitions.h"
 #include "core/TextRules.h"
+#include "profiles/AiProfileReader.h"
 #include "profiles/AiProfileWriter.h"
 #include "profiles/BuildSet.h"
 
 #include <QtTest>
+#include <cstring>
 #include <random>
 
 class ProfilesBuildSetTest : public QObject {
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void noFileChangesNothing();
     void nameWithoutExtension();
     void indexAgreesWithLookup();
+    void openAgreesWithLookup();
 };
 
 void ProfilesBuildSetTest::values_data()
@@ -149,6 +152,53 @@ void ProfilesBuildSetTest::indexAgreesWithLookup()
             defs.Units.push_back(u);
         }
         applyBuildSet(defs, text);
+        for (int i = 1; i <= defs.unitCount(); ++i)
+            QCOMPARE(defs.Units[i].Include, upperCase(iniValueIn(text, defs.Units[i].UnitName,
+                                                                 "Set", "0")) != "DON'T BUILD;");
+    }
+}
+
+void ProfilesBuildSetTest::openAgreesWithLookup()
+{
+    // Opening a profile reads its build set by the catalogue's own table and
+    // takes the lines as the program writes them by their bytes: written
+    // sections out of order, repeated, in other cases, with odd lines among
+    // them, answer as the literal look-up does.
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    static const char *const names[] = {"ARMCOM", "armcom", "CORAK", "ARMCOM1", "Arm]X", "B", ""};
+    static const char *const lines[] = {
+        "Set=Build;\r\n",       "Set=Don't Build;\r\n", "\r\n",
+        "set=don't build;\r\n", "Set=Don't Build;\n",   " Set = Don't Build;\r\n",
+        "Set=Build;\n",         "AiName=X;\r\n",        "; Set=Don't Build;\r\n",
+        "[BUILD SET]\r\n",      "Set=Don't Build;"};
+    TempProgramDir dir;
+    QVERIFY(dir.writeFile("p.txt", "Weight ARMCOM 1\r\n"));
+    for (int round = 0; round < 200; ++round) {
+        QByteArray text;
+        const int count = pick(24);
+        for (int l = 0; l < count; ++l) {
+            if (pick(2))
+                text += QByteArray(pick(6) ? "[" : " [") + names[pick(7)] +
+                        (pick(6)   ? "]\r\n"
+                         : pick(2) ? "]\n"
+                                   : " ] \r\n");
+            else
+                text += lines[pick(11)];
+        }
+        QVERIFY(dir.writeFile("p.set", text));
+        Definitions defs;
+        for (const char *name : names) {
+            // A name holding "]" leaves every section line to the general rules.
+            if (round % 2 && std::strchr(name, ']'))
+                continue;
+            UnitRecord u;
+            u.UnitName = name;
+            u.Include = pick(2);
+            defs.Units.push_back(u);
+        }
+        SilentProgress progress;
+        QVERIFY(loadAiProfile(defs, dir.path("p.txt"), false, progress).ok);
         for (int i = 1; i <= defs.unitCount(); ++i)
             QCOMPARE(defs.Units[i].Include, upperCase(iniValueIn(text, defs.Units[i].UnitName,
                                                                  "Set", "0")) != "DON'T BUILD;");

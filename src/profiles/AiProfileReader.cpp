@@ -5,6 +5,7 @@
 #include "core/Progress.h"
 #include "core/TextRules.h"
 #include "profiles/BuildSet.h"
+#include "profiles/BuildSetReader.h"
 #include "profiles/KeyBlanks.h"
 #include "profiles/NameTable.h"
 #include "profiles/ProfileFormat.h"
@@ -57,6 +58,7 @@ void tessaryValues(const QByteArray &content, const std::vector<QByteArray> &nam
 struct CatalogueNames {
     std::shared_ptr<const std::vector<QByteArray>> names; // 0-based
     std::shared_ptr<const UnitNames> table;               // null until an AI text is read
+    bool iniKeeps = false;                                // the build set's rules keep the names
 };
 
 bool namesOf(const std::vector<QByteArray> &names, const Definitions &defs)
@@ -82,7 +84,8 @@ CatalogueNames catalogueNames(const Definitions &defs, bool withTable)
         names->reserve(size_t(defs.unitCount()));
         for (int i = 1; i <= defs.unitCount(); ++i)
             names->push_back(defs.Units[size_t(i)].UnitName);
-        last = CatalogueNames{std::move(names), nullptr};
+        const bool keeps = iniKeepsNames(*names);
+        last = CatalogueNames{std::move(names), nullptr, keeps};
     }
     if (withTable && !last.table) {
         auto table = std::make_shared<UnitNames>(*last.names, upperCaseTable());
@@ -99,20 +102,23 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
     // The build set is read and matched on a thread of its own while this
     // one reads the profile; both end before anything changes, so a failure
     // leaves the catalogue as it was.
+    const bool readsSet = !merge && profileFormatRow(format).readsBuildSet;
+    const CatalogueNames catalogue =
+        catalogueNames(defs, format == ProfileFormat::AiText || readsSet);
     std::vector<char> includes; // empty without a build-set file
     std::future<Result> buildSet;
-    if (!merge && profileFormatRow(format).readsBuildSet)
+    if (readsSet)
         buildSet = std::async(std::launch::async | std::launch::deferred, [&] {
             QByteArray text;
             bool found = false;
             const Result read = readBuildSet(path, &text, &found);
             if (read && found)
-                includes = buildSetIncludes(defs, text);
+                includes = catalogue.iniKeeps ? buildSetIncludes(*catalogue.table, text)
+                                              : buildSetIncludes(defs, text);
             return read;
         });
 
     const int n = defs.unitCount();
-    const CatalogueNames catalogue = catalogueNames(defs, format == ProfileFormat::AiText);
     const std::vector<QByteArray> &names = *catalogue.names;
     ReadValues values;
     std::unique_ptr<UnitNames> groups;
@@ -135,14 +141,17 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
 
     if (merge)
         defs.MergeUnits = defs.Units; // copies of all nine properties
-    for (size_t i = 0; i < includes.size(); ++i)
-        defs.Units[i + 1].Include = includes[i];
     std::vector<UnitRecord> &table = merge ? defs.MergeUnits : defs.Units;
     progress.setMaximum(n);
     const float weightMax = float(defs.OptionValues[optWeightMax]);
     const float limitMax = float(defs.OptionValues[optLimitMax]);
+    // One pass over the units: they are too many to stay in the cache
+    // between two. Include flags come only when not merging, into Units.
+    const bool withIncludes = !includes.empty();
     for (int i = 1; i <= n; ++i) {
         UnitRecord &u = table[size_t(i)];
+        if (withIncludes)
+            u.Include = includes[size_t(i - 1)];
         u.Weight = values.weights[size_t(i - 1)];
         if (u.Weight > weightMax)
             u.Weight = weightMax;
@@ -325,15 +334,25 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
                 first[size_t(g)] = at;
         };
     };
+    // Each plan names the units in the order of the weights, so the name
+    // after a key is mostly the one that followed the same name last time.
+    std::vector<int> next(groups, -1);
+    int previous = -1;
+    auto walk = [&](qsizetype from, auto hit) {
+        const int g = table.walk(d, from, size, hit, previous >= 0 ? next[size_t(previous)] : -1);
+        if (previous >= 0)
+            next[size_t(previous)] = g;
+        previous = g;
+    };
     // Both keys end in a blank and "PLAN HARD" holds one, so one walk over
     // the blanks meets every key, wherever it stands, in order.
     bool hard = false;
     forEachKeyBlank(d, size, [&](qsizetype at) {
         if (upper[uchar(d[at - 1])] == 'T') {
             if (isWord(at - 6, "WEIGHT", 6))
-                table.walk(d, at + 1, size, firstOf(weight, at - 6));
+                walk(at + 1, firstOf(weight, at - 6));
             else if (isWord(at - 5, "LIMIT", 5))
-                table.walk(d, at + 1, size, firstOf(hard ? after : before, at - 5));
+                walk(at + 1, firstOf(hard ? after : before, at - 5));
         } else if (!hard && isWord(at - 4, "PLAN", 4) && isWord(at + 1, "HARD", 4)) {
             hard = true;
         }

@@ -2,6 +2,7 @@
 
 #include "core/Definitions.h"
 #include "core/TextRules.h"
+#include "profiles/BuildSetReader.h"
 #include "profiles/NameTable.h"
 
 #include <QFileInfo>
@@ -144,26 +145,11 @@ std::vector<QByteArray> iniValuesOf(const QByteArray &content,
 
 std::vector<char> buildSetIncludes(const Definitions &defs, const QByteArray &content)
 {
-    const int n = defs.unitCount();
-    NameTable units{size_t(n)};
-    std::vector<int> groupOf;
-    groupOf.reserve(size_t(n));
-    for (int i = 1; i <= n; ++i) {
-        const QByteArray &unitName = defs.Units[i].UnitName;
-        qsizetype b = 0, e = unitName.size();
-        trimIniBlanks(unitName.constData(), b, e);
-        groupOf.push_back(units.add(unitName.constData() + b, e - b));
-    }
-    static const QByteArray dont("DON'T BUILD;");
-    std::vector<char> excluded(size_t(units.groups()), 0);
-    readIni(content, units, {QByteArray("SET")}, [&](int group, size_t, qsizetype b, qsizetype e) {
-        excluded[size_t(group)] = sameUpper(content.constData() + b, e - b, dont);
-    });
-    std::vector<char> includes;
-    includes.reserve(size_t(n));
-    for (const int group : groupOf)
-        includes.push_back(!excluded[size_t(group)]);
-    return includes;
+    std::vector<QByteArray> names;
+    names.reserve(size_t(defs.unitCount()));
+    for (int i = 1; i <= defs.unitCount(); ++i)
+        names.push_back(trimIniBlanks(defs.Units[i].UnitName));
+    return buildSetIncludes(UnitNames(names, upperCaseTable()), content);
 }
 
 Result readBuildSet(const QString &profilePath, QByteArray *content, bool *found)

@@ -72,6 +72,8 @@ public:
         return group;
     }
     int groups() const { return int(m_spans.size()); }
+    // The length of the group's name in bytes.
+    qsizetype lengthOf(int group) const { return qsizetype(m_spans[size_t(group)].length); }
     // Whether some name holds the byte, in either case.
     bool holds(char c) const { return !m_outside[uchar(m_upper[uchar(c)])]; }
     // Works out every name's shorter names now rather than on first use.
@@ -82,34 +84,67 @@ public:
     }
 
     // The group of the name text[0, length), or -1.
-    int find(const char *text, qsizetype length) const
+    int find(const char *text, qsizetype length) const { return find(text, length, m_buffer); }
+    // The same with words of the caller's, so threads may share a table
+    // whose shorter names are worked out.
+    int find(const char *text, qsizetype length, std::vector<std::uint64_t> &words) const
     {
         if (size_t(length) >= m_isLength.size() || !m_isLength[size_t(length)])
             return -1;
+        if (words.size() < wordsOf(length))
+            words.resize(wordsOf(length));
         const char *table = m_upper.data();
-        Key key(m_buffer.data());
+        Key key(words.data());
         for (qsizetype i = 0; i < length; ++i)
             key.add(table[uchar(text[i])], i);
-        return find(key.end(length), m_buffer.data(), length);
+        return find(key.end(length), words.data(), length);
+    }
+    // Whether text[0, length) is the group's name, in either case; readable
+    // bytes from text may be loaded. Cheaper than find() for a good guess.
+    bool isName(int group, const char *text, qsizetype length, qsizetype readable) const
+    {
+        const Span &span = m_spans[size_t(group)];
+        if (span.length != std::uint32_t(length))
+            return false;
+        if (length < 16 && readable >= 16) {
+            const std::uint64_t m0 = lowBytes(length), m1 = lowBytes(length - 8);
+            const std::uint64_t w0 = qFromLittleEndian<quint64>(text) & m0;
+            const std::uint64_t w1 = qFromLittleEndian<quint64>(text + 8) & m1;
+            if (!((w0 | w1) & kHighBits))
+                return upperAscii(w0) == span.head[0] && upperAscii(w1) == span.head[1];
+        }
+        const std::uint64_t *name = m_arena.data() + span.offset;
+        for (qsizetype i = 0; i < length; ++i)
+            if (uchar(m_upper[uchar(text[i])]) != uchar(name[i / 8] >> (8 * (i % 8))))
+                return false;
+        return true;
     }
 
-    // Calls hit(group) for every name that begins text[from, size).
+    // Calls hit(group) for every name that begins text[from, size), the
+    // longest first, and returns that one's group, or -1. expected, when not
+    // -1, is a guess at it (the group of the key that followed the same key
+    // before, say): a right guess is checked without the hash and its table.
     template <typename Hit>
-    void walk(const char *text, qsizetype from, qsizetype size, Hit hit) const
+    int walk(const char *text, qsizetype from, qsizetype size, Hit hit, int expected = -1) const
     {
         if (m_isLength.empty())
-            return;
+            return -1;
         // No name reaches past a byte that no name holds (a blank, a line end).
         const qsizetype longest = std::min(size - from, qsizetype(m_isLength.size()) - 1);
-        qsizetype reach = 0;
-        std::uint64_t h = 0;
-        if (!shortRun(text + from, size - from, longest, &reach, &h))
-            h = run(text + from, size - from, longest, &reach);
-        int g = m_isLength[size_t(reach)] ? find(h, m_buffer.data(), reach) : -1;
-        if (g < 0 && reach > 0)
-            g = longestName(reach - 1);
+        int g = expected;
+        if (g < 0 || !isWholeRun(g, text + from, size - from, longest)) {
+            qsizetype reach = 0;
+            std::uint64_t h = 0;
+            if (!shortRun(text + from, size - from, longest, &reach, &h))
+                h = run(text + from, size - from, longest, &reach);
+            g = m_isLength[size_t(reach)] ? find(h, m_buffer.data(), reach) : -1;
+            if (g < 0 && reach > 0)
+                g = longestName(reach - 1);
+        }
+        const int first = g;
         for (; g >= 0; g = parent(g))
             hit(g);
+        return first;
     }
 
 private:
@@ -131,6 +166,35 @@ private:
     };
 
     static size_t wordsOf(qsizetype length) { return size_t(length) / 8 + 1; }
+    // A mask of the first bytes of a word, none below 0, all from 8.
+    static std::uint64_t lowBytes(qsizetype bytes)
+    {
+        if (bytes <= 0)
+            return 0;
+        return bytes >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * bytes)) - 1;
+    }
+    // Whether the run of name bytes at in (at most longest of them, as
+    // walk() takes it) is the group's name whole: its bytes, then a byte
+    // no name holds or the end of the run. False where unsure (bytes above
+    // 0x7F, long names, the text's end near), leaving it to the hash.
+    bool isWholeRun(int group, const char *in, qsizetype size, qsizetype longest) const
+    {
+        const Span &span = m_spans[size_t(group)];
+        const qsizetype length = qsizetype(span.length);
+        if (length >= 16 || size < 16 || length > longest)
+            return false;
+        const std::uint64_t w0 = qFromLittleEndian<quint64>(in);
+        const std::uint64_t w1 = qFromLittleEndian<quint64>(in + 8);
+        if ((w0 | w1) & kHighBits)
+            return false;
+        const std::uint64_t u0 = upperAscii(w0), u1 = upperAscii(w1);
+        if ((u0 & lowBytes(length)) != span.head[0] || (u1 & lowBytes(length - 8)) != span.head[1])
+            return false;
+        if (length == longest)
+            return true;
+        const std::uint64_t next = length < 8 ? u0 >> (8 * length) : u1 >> (8 * (length - 8));
+        return m_outside[next & 0xff] != 0;
+    }
     // The word with its bytes 'a' to 'z' in capitals; no byte above 0x7F.
     static std::uint64_t upperAscii(std::uint64_t w)
     {
