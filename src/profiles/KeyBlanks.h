@@ -2,6 +2,7 @@
 
 #include <QtAlgorithms>
 #include <QtGlobal>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,16 +22,42 @@ template <typename At> void forEachKeyBlank(const char *text, qsizetype size, At
 #if defined(__SSE2__)
     const __m128i blank = _mm_set1_epi8(' '), t = _mm_set1_epi8('t'), n = _mm_set1_epi8('n'),
                   caseBit = _mm_set1_epi8(0x20);
-    for (; i + 16 <= size; i += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        const __m128i before =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i - 1)), caseBit);
+    auto hits = [&](qsizetype from) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
+        const __m128i before = _mm_or_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from - 1)), caseBit);
         const __m128i hit =
             _mm_and_si128(_mm_cmpeq_epi8(here, blank),
                           _mm_or_si128(_mm_cmpeq_epi8(before, t), _mm_cmpeq_epi8(before, n)));
-        for (unsigned mask = unsigned(_mm_movemask_epi8(hit)); mask; mask &= mask - 1)
-            at(i + qsizetype(qCountTrailingZeroBits(mask)));
+        return std::uint64_t(unsigned(_mm_movemask_epi8(hit)));
+    };
+    // The places of a stretch are written out first, without a branch per
+    // place, and then handed on: a branch on each sixteen bytes' count
+    // would go the wrong way about once a line.
+    constexpr qsizetype kStretch = 1024;
+    qsizetype places[kStretch + 8];
+    while (i + kStretch + 64 <= size) {
+        int count = 0;
+        for (const qsizetype end = i + kStretch; i < end; i += 64) {
+            std::uint64_t mask =
+                hits(i) | hits(i + 16) << 16 | hits(i + 32) << 32 | hits(i + 48) << 48;
+            const int found = int(qPopulationCount(mask));
+            for (int k = 0; k < 8; ++k) {
+                places[count + k] = i + qsizetype(qCountTrailingZeroBits(mask));
+                mask &= mask - 1;
+            }
+            for (int k = 8; k < found; ++k) {
+                places[count + k] = i + qsizetype(qCountTrailingZeroBits(mask));
+                mask &= mask - 1;
+            }
+            count += found;
+        }
+        for (int k = 0; k < count; ++k)
+            at(places[k]);
     }
+    for (; i + 16 <= size; i += 16)
+        for (std::uint64_t mask = hits(i); mask; mask &= mask - 1)
+            at(i + qsizetype(qCountTrailingZeroBits(mask)));
 #endif
     for (; i < size; ++i)
         if (isKeyEnd(i))
