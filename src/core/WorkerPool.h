@@ -89,12 +89,15 @@ bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, 
 {
     // Everything below the mutex: jobs [taken, issued) wait for a thread,
     // done[s] says the job in slot s has run; helpers counts those handed
-    // to the pool, working those of them that have started and not ended.
+    // to the pool, working those of them that have started and not ended,
+    // idle those waiting for the next job; over says no job will come.
     struct Shared {
         std::mutex mutex;
         std::condition_variable changed;
+        std::condition_variable wake; // idle helpers only
         std::size_t issued = 0, taken = 0;
-        int helpers = 0, working = 0;
+        int helpers = 0, working = 0, idle = 0;
+        bool over = false;
         std::vector<char> done;
     };
     // Jobs not started are dropped and the running ones waited for, also on
@@ -106,6 +109,8 @@ bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, 
         {
             std::unique_lock<std::mutex> lock(shared.mutex);
             shared.taken = shared.issued;
+            shared.over = true;
+            shared.wake.notify_all();
             shared.changed.wait(lock, [this] { return shared.working == 0; });
         }
     };
@@ -117,17 +122,27 @@ bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, 
     auto shared = std::make_shared<Shared>();
     shared->done.assign(window, 0);
 
-    // A helper runs the oldest job nobody has taken until none is left.
-    auto help = [shared, &slots, &work, window] {
+    // A helper runs the oldest job nobody has taken until none is left. One
+    // on a thread made for the run then waits for the next, as a pool
+    // thread would: making a thread costs more than the wait.
+    const bool waits = helpers == Helpers::OwnFileTables;
+    auto help = [shared, &slots, &work, window, waits] {
         std::unique_lock<std::mutex> lock(shared->mutex);
         ++shared->working;
-        while (shared->taken < shared->issued) {
-            const std::size_t s = shared->taken++ % window;
-            lock.unlock();
-            work(slots[s]);
-            lock.lock();
-            shared->done[s] = 1;
-            shared->changed.notify_all();
+        for (;;) {
+            while (shared->taken < shared->issued) {
+                const std::size_t s = shared->taken++ % window;
+                lock.unlock();
+                work(slots[s]);
+                lock.lock();
+                shared->done[s] = 1;
+                shared->changed.notify_all();
+            }
+            if (!waits || shared->over)
+                break;
+            ++shared->idle;
+            shared->wake.wait(lock, [&] { return shared->taken < shared->issued || shared->over; });
+            --shared->idle;
         }
         --shared->working;
         --shared->helpers;
@@ -148,6 +163,8 @@ bool runInOrder(std::size_t count, std::vector<Slot> &slots, Prepare &&prepare, 
             std::lock_guard<std::mutex> lock(shared->mutex);
             shared->done[s] = 0;
             ++shared->issued;
+            if (shared->idle > 0)
+                shared->wake.notify_one();
             if (!parallel)
                 break;
             if (shared->helpers < maxHelpers) {
