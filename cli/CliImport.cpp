@@ -24,6 +24,7 @@ public:
         m_err << text << "\n";
         m_err.flush();
     }
+    bool showsStatus() const override { return true; }
 
 private:
     QTextStream &m_err;

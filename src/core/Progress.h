@@ -10,6 +10,8 @@ public:
     virtual void show() = 0;
     virtual void close() = 0; // unload: a later use loads it again, hidden
     virtual void setStatus(const QString &text) = 0;
+    // False when status texts go nowhere, so long work need not make them.
+    virtual bool showsStatus() const { return true; }
     virtual void setMinimum(int value) = 0;
     virtual void setMaximum(int value) = 0;
     virtual void setValue(int value) = 0;
@@ -25,12 +27,14 @@ public:
     virtual bool cancelled() const { return false; }
 };
 
-// Keeps the numbers, shows nothing.
+// Keeps the numbers, shows nothing. A subclass that takes the status texts
+// says so in showsStatus.
 class SilentProgress : public Progress {
 public:
     void show() override {}
     void close() override {}
     void setStatus(const QString &) override {}
+    bool showsStatus() const override { return false; }
     void setMinimum(int value) override { m_min = value; }
     void setMaximum(int value) override { m_max = value; }
     void setValue(int value) override { m_value = value; }

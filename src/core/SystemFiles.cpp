@@ -40,15 +40,15 @@ FolderFiles::FolderFiles(const QString &folder) : m_folder(folder) {}
 
 FolderFiles::~FolderFiles() = default;
 
-void FolderFiles::listRegularFiles(const std::function<bool(const char *, std::size_t)> &wanted,
-                                   std::vector<char> &names) const
+void FolderFiles::eachRegularFile(const std::function<bool(const char *, std::size_t)> &wanted,
+                                  const std::function<void(const char *, std::size_t)> &found) const
 {
     const QDir dir(m_folder);
     for (const QString &name :
          dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted)) {
         const QByteArray raw = QFile::encodeName(name);
         if (wanted(raw.constData(), std::size_t(raw.size())))
-            names.insert(names.end(), raw.constData(), raw.constData() + raw.size() + 1);
+            found(raw.constData(), std::size_t(raw.size()));
     }
 }
 
@@ -434,8 +434,8 @@ FolderFiles::~FolderFiles()
         ::close(m_fd);
 }
 
-void FolderFiles::listRegularFiles(const std::function<bool(const char *, std::size_t)> &wanted,
-                                   std::vector<char> &names) const
+void FolderFiles::eachRegularFile(const std::function<bool(const char *, std::size_t)> &wanted,
+                                  const std::function<void(const char *, std::size_t)> &found) const
 {
     if (m_fd < 0)
         return;
@@ -461,7 +461,7 @@ void FolderFiles::listRegularFiles(const std::function<bool(const char *, std::s
             regular = ::fstatat(m_fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
         if (regular)
-            names.insert(names.end(), e->d_name, e->d_name + length + 1);
+            found(e->d_name, length);
     }
     ::closedir(dir);
 }
@@ -885,6 +885,14 @@ bool sameFile(const QString &a, const QString &b)
 }
 
 #endif
+
+void FolderFiles::listRegularFiles(const std::function<bool(const char *, std::size_t)> &wanted,
+                                   std::vector<char> &names) const
+{
+    eachRegularFile(wanted, [&names](const char *name, std::size_t length) {
+        names.insert(names.end(), name, name + length + 1);
+    });
+}
 
 SystemFile::SystemFile(SystemFile &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_file(std::move(other.m_file))

@@ -37,6 +37,11 @@ public:
     // cannot be opened.
     void listRegularFiles(const std::function<bool(const char *, std::size_t)> &wanted,
                           std::vector<char> &names) const;
+    // The same names handed to found(name, length) as the listing meets
+    // them, so that work on the first can start before the last is known;
+    // the name lives only for the call.
+    void eachRegularFile(const std::function<bool(const char *, std::size_t)> &wanted,
+                         const std::function<void(const char *, std::size_t)> &found) const;
 
     // readRegularFile for the file of that name in the folder.
     qint64 readRegularFile(const char *name, qint64 maxBytes, std::vector<char> &buffer) const;

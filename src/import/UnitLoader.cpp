@@ -15,8 +15,14 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -237,17 +243,142 @@ bool isUnitFileName(const char *name, std::size_t length)
            toUpperByte(uchar(ext[2])) == 'B' && toUpperByte(uchar(ext[3])) == 'I';
 }
 
-// The unit files of a folder in the listing order, as NUL-ended names that
-// point into bytes.
-struct UnitFileNames {
-    std::vector<char> bytes;
-    std::vector<const char *> names;
+// One unit file read into a fresh record.
+void readUnitFile(const FolderFiles &folder, const char *name, std::vector<char> &buffer,
+                  UnitRecord &unit)
+{
+    const qint64 n = folder.readRegularFile(name, kMaxUnitFileBytes, buffer);
+    if (n > 0)
+        readUnitFields(QByteArray::fromRawData(buffer.data(), qsizetype(n)), unit);
+    unit.Build = true;
+    unit.Include = true;
+}
+
+// The unit files' names as the listing meets them, a block at a time, so
+// that helpers read the files of a block while the listing goes on and the
+// names are sorted. A block is read ahead whole or not at all.
+constexpr std::size_t kNamesPerBlock = 64;
+enum BlockState : int { kOpen, kClaimed, kRead, kClosed };
+struct ListedBlock {
+    std::vector<char> bytes;       // each name ended by a NUL
+    std::vector<quint32> at;       // where each name starts in bytes
+    std::vector<UnitRecord> units; // the files, once kRead
+    std::atomic<int> state{kOpen};
 };
 
-UnitFileNames sortedUnitFiles(const FolderFiles &folder)
+// Helpers with file tables of their own that read published blocks in the
+// listing's order until stopped.
+class ReadAhead {
+public:
+    ReadAhead(const FolderFiles &folder, int threads) : m_folder(folder), m_threads(threads)
+    {
+        // Past the most units a catalogue takes, reading ahead is a guess.
+        m_blocks.reserve((kMaxUnits + kNamesPerBlock - 1) / kNamesPerBlock);
+    }
+    ReadAhead(const ReadAhead &) = delete;
+    ReadAhead &operator=(const ReadAhead &) = delete;
+    ~ReadAhead() { stop(); }
+
+    void publish(ListedBlock &block)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_done || m_blocks.size() == m_blocks.capacity())
+                return;
+            m_blocks.push_back(&block);
+        }
+        m_changed.notify_all();
+        // The folder's handle is open, so the helpers' tables have it.
+        if (m_started < m_threads && m_helpers.start([this] { help(); }))
+            ++m_started;
+    }
+
+    // No helper starts a block after this; the ones being read finish.
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+            for (ListedBlock *b : m_blocks) {
+                int open = kOpen;
+                b->state.compare_exchange_strong(open, kClosed);
+            }
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    void help()
+    {
+        thread_local std::vector<char> buffer;
+        for (;;) {
+            ListedBlock *block = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_next < m_blocks.size() || m_done; });
+                if (m_next == m_blocks.size())
+                    return;
+                block = m_blocks[m_next++];
+            }
+            int open = kOpen;
+            if (!block->state.compare_exchange_strong(open, kClaimed))
+                return;
+            block->units.resize(block->at.size());
+            for (std::size_t k = 0; k < block->at.size(); ++k)
+                readUnitFile(m_folder, block->bytes.data() + block->at[k], buffer, block->units[k]);
+            block->state.store(kRead, std::memory_order_release);
+        }
+    }
+
+    const FolderFiles &m_folder;
+    const int m_threads;
+    int m_started = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<ListedBlock *> m_blocks; // published, in the listing's order
+    std::size_t m_next = 0;
+    bool m_done = false;
+    OwnFileTableThreads m_helpers; // last: joined before the rest goes
+};
+
+// The unit files of a folder: every name in one buffer in the listing's
+// order, the same names in blocks, and their order once sorted (listing
+// indexes).
+struct UnitFileNames {
+    std::vector<char> bytes;
+    std::vector<std::unique_ptr<ListedBlock>> blocks;
+    std::vector<quint32> sorted;
+
+    ListedBlock &blockOf(quint32 listed) const { return *blocks[listed / kNamesPerBlock]; }
+    const char *name(quint32 listed) const
+    {
+        const ListedBlock &b = blockOf(listed);
+        return b.bytes.data() + b.at[listed % kNamesPerBlock];
+    }
+};
+
+// Lists the folder, handing each full block to ahead as it is met.
+void listUnitFiles(const FolderFiles &folder, UnitFileNames &out, ReadAhead &ahead)
 {
-    UnitFileNames out;
-    folder.listRegularFiles(isUnitFileName, out.bytes);
+    folder.eachRegularFile(isUnitFileName, [&](const char *name, std::size_t length) {
+        if (out.blocks.empty() || out.blocks.back()->at.size() == kNamesPerBlock) {
+            if (!out.blocks.empty())
+                ahead.publish(*out.blocks.back());
+            out.blocks.push_back(std::make_unique<ListedBlock>());
+            out.blocks.back()->bytes.reserve(kNamesPerBlock * 16);
+            out.blocks.back()->at.reserve(kNamesPerBlock);
+        }
+        ListedBlock &b = *out.blocks.back();
+        b.at.push_back(quint32(b.bytes.size()));
+        b.bytes.insert(b.bytes.end(), name, name + length + 1);
+        out.bytes.insert(out.bytes.end(), name, name + length + 1);
+    });
+    if (!out.blocks.empty())
+        ahead.publish(*out.blocks.back());
+}
+
+void sortUnitFiles(UnitFileNames &out)
+{
     // Upper-cased copies at the same offsets, and each name's first eight
     // upper-case bytes as a number, so most comparisons are one compare.
     const std::array<char, 256> &table = upperCaseTable();
@@ -256,7 +387,7 @@ UnitFileNames sortedUnitFiles(const FolderFiles &folder)
         upper[i] = table[uchar(out.bytes[i])];
     struct Key {
         quint64 head;
-        quint32 at, length;
+        quint32 at, length, listed;
     };
     std::vector<Key> keys;
     for (std::size_t at = 0; at < out.bytes.size();) {
@@ -264,7 +395,7 @@ UnitFileNames sortedUnitFiles(const FolderFiles &folder)
         quint64 head = 0;
         for (std::size_t j = 0; j < 8; ++j)
             head = head << 8 | (j < length ? uchar(upper[at + j]) : 0u);
-        keys.push_back(Key{head, quint32(at), quint32(length)});
+        keys.push_back(Key{head, quint32(at), quint32(length), quint32(keys.size())});
         at += length + 1;
     }
     auto compare = [](const char *a, quint32 na, const char *b, quint32 nb) {
@@ -280,10 +411,9 @@ UnitFileNames sortedUnitFiles(const FolderFiles &folder)
             return c < 0;
         return compare(raw + a.at, a.length, raw + b.at, b.length) < 0;
     });
-    out.names.reserve(keys.size());
+    out.sorted.reserve(keys.size());
     for (const Key &k : keys)
-        out.names.push_back(raw + k.at);
-    return out;
+        out.sorted.push_back(k.listed);
 }
 
 // A run of unit files read by one worker, with the progress texts of its
@@ -347,11 +477,17 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
 {
     LoadReport report;
     const FolderFiles folder(defs.unitsDir());
-    const UnitFileNames files = sortedUnitFiles(folder);
-    const std::size_t listed = files.names.size();
+    UnitFileNames files;
+    // The caller lists and sorts while the other threads read ahead.
+    ReadAhead ahead(folder, fileJobThreads() - 1);
+    listUnitFiles(folder, files, ahead);
+    sortUnitFiles(files);
+    ahead.stop();
+    const std::size_t listed = files.sorted.size();
     const std::size_t wanted = std::min<std::size_t>(listed, kMaxUnits);
     report.skipped = int(listed - wanted);
-    // Every record is made in place by the worker that reads its file.
+    // Every record is made in place by the worker that reads its file, or
+    // moved there from the block that read it ahead.
     defs.Units.assign(wanted + 1, UnitRecord());
     defs.Races.assign(1, SideRecord());
     // Sides in the order they first occur, found without a scan of the list;
@@ -359,6 +495,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     QSet<QByteArray> sides;
     QByteArray lastSideKey; // in sides once a unit is taken
     bool taken = false;
+    const bool statuses = progress.showsStatus();
 
     // Files are read on the pool a batch at a time; the random values, the
     // progress and the sides are taken here, in the files' order.
@@ -372,17 +509,23 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     auto read = [&](UnitBatch &batch) {
         thread_local std::vector<char> buffer;
         StatusText statusText;
-        batch.statuses.resize(batch.count);
+        batch.statuses.resize(statuses ? batch.count : 0);
         batch.sideKeys.resize(batch.count);
         for (std::size_t k = 0; k < batch.count; ++k) {
             UnitRecord &unit = defs.Units[1 + batch.first + k];
-            const qint64 n =
-                folder.readRegularFile(files.names[batch.first + k], kMaxUnitFileBytes, buffer);
-            if (n > 0)
-                readUnitFields(QByteArray::fromRawData(buffer.data(), qsizetype(n)), unit);
-            unit.Build = true;
-            unit.Include = true;
-            batch.statuses[k] = statusText(unit);
+            const quint32 at = files.sorted[batch.first + k];
+            ListedBlock &block = files.blockOf(at);
+            int state = block.state.load(std::memory_order_acquire);
+            while (state == kClaimed) {
+                std::this_thread::yield();
+                state = block.state.load(std::memory_order_acquire);
+            }
+            if (state == kRead)
+                unit = std::move(block.units[at % kNamesPerBlock]);
+            else
+                readUnitFile(folder, files.name(at), buffer, unit);
+            if (statuses)
+                batch.statuses[k] = statusText(unit);
             const UnitRecord *before = k > 0 ? &defs.Units[batch.first + k] : nullptr;
             batch.sideKeys[k] =
                 before && before->Side == unit.Side ? batch.sideKeys[k - 1] : upperCase(unit.Side);
@@ -399,7 +542,8 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
                 unit.Limit = float(std::floor(double(float(r2)) * 3) +
                                    std::floor(double(float(r3)) * 3) + 1);
             }
-            progress.setStatus(batch.statuses[k]);
+            if (statuses)
+                progress.setStatus(batch.statuses[k]);
             if (progress.value() + 2 <= progress.maximum())
                 progress.setValue(progress.value() + 2);
             progress.repaint();

@@ -76,6 +76,7 @@ public:
         statuses << text;
         calls << QStringLiteral("status:") + text;
     }
+    bool showsStatus() const override { return true; }
     void repaint() override { ++repaints; }
     QStringList calls;
     QStringList statuses;
