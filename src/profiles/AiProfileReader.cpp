@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "core/Progress.h"
 #include "core/TextRules.h"
+#include "core/WorkerPool.h"
 #include "profiles/BuildSet.h"
 #include "profiles/BuildSetReader.h"
 #include "profiles/KeyBlanks.h"
@@ -17,7 +18,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <future>
 #include <mutex>
 #include <string_view>
 
@@ -106,36 +106,39 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
     const CatalogueNames catalogue =
         catalogueNames(defs, format == ProfileFormat::AiText || readsSet);
     std::vector<char> includes; // empty without a build-set file
-    std::future<Result> buildSet;
+    Result setRead = Result::success();
+    // On the pool: a thread made for it costs about as much as its work.
+    std::unique_ptr<SideJob> buildSet;
     if (readsSet)
-        buildSet = std::async(std::launch::async | std::launch::deferred, [&] {
+        buildSet = std::make_unique<SideJob>([&] {
             QByteArray text;
             bool found = false;
-            const Result read = readBuildSet(path, &text, &found);
-            if (read && found)
+            setRead = readBuildSet(path, &text, &found);
+            if (setRead && found)
                 includes = catalogue.iniKeeps ? buildSetIncludes(*catalogue.table, text)
                                               : buildSetIncludes(defs, text);
-            return read;
         });
 
     const int n = defs.unitCount();
     const std::vector<QByteArray> &names = *catalogue.names;
     ReadValues values;
-    std::unique_ptr<UnitNames> groups;
     ProfileLines lines;
     if (format == ProfileFormat::AiText) {
-        groups = std::make_unique<UnitNames>(*catalogue.table);
-        ProfileLookup(content).find(names, *groups, &values.weights, &values.limits,
+        // The shared table is only read, so only a record needs a copy.
+        ProfileLookup(content).find(names, *catalogue.table, &values.weights, &values.limits,
                                     record ? &lines : nullptr);
     } else {
         tessaryValues(content, names, &values);
     }
-    if (buildSet.valid())
-        if (const Result read = buildSet.get(); !read)
-            return read;
+    if (buildSet) {
+        buildSet->wait();
+        if (!setRead)
+            return setRead;
+    }
     if (record) {
         record->text = content;
-        record->names = std::move(groups);
+        if (format == ProfileFormat::AiText)
+            record->names = std::make_unique<UnitNames>(*catalogue.table);
         record->lines = std::move(lines);
     }
 
@@ -338,8 +341,13 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
     // after a key is mostly the one that followed the same name last time.
     std::vector<int> next(groups, -1);
     int previous = -1;
+    // The table may be shared with other threads: walked in words of its
+    // own, it is only read once its shorter names are known.
+    table.resolveParents();
+    NameTable::Words words = table.words();
     auto walk = [&](qsizetype from, auto hit) {
-        const int g = table.walk(d, from, size, hit, previous >= 0 ? next[size_t(previous)] : -1);
+        const int g =
+            table.walk(d, from, size, hit, previous >= 0 ? next[size_t(previous)] : -1, words);
         if (previous >= 0)
             next[size_t(previous)] = g;
         previous = g;

@@ -31,7 +31,7 @@ public:
         m_filter.assign(size / 8, 0); // 16 bits a name
         m_spans.reserve(names);
         m_arena.reserve(names * 2);
-        m_buffer.assign(2, 0); // shortRun() writes two words
+        m_words.text.assign(2, 0); // shortRun() writes two words
     }
 
     // The name's group.
@@ -41,9 +41,10 @@ public:
         // Upper-cased, marked and hashed in one pass into the buffer.
         if (size_t(length) >= m_isLength.size()) {
             m_isLength.resize(size_t(length) + 1);
-            m_buffer.resize(std::max<size_t>(2, size_t(length) / 8 + 1));
+            m_words.text.resize(std::max<size_t>(2, size_t(length) / 8 + 1));
         }
-        Key key(m_buffer.data());
+        std::vector<std::uint64_t> &buffer = m_words.text;
+        Key key(buffer.data());
         for (qsizetype i = 0; i < length; ++i) {
             const char c = m_upper[uchar(name[i])];
             if (m_outside[uchar(c)]) {
@@ -56,14 +57,14 @@ public:
         const std::uint64_t h = key.end(length);
         size_t s = slotOf(h);
         for (; m_slots[s].group >= 0; s = (s + 1) & m_mask)
-            if (same(m_slots[s], h, m_buffer.data(), length))
+            if (same(m_slots[s], h, buffer.data(), length))
                 return m_slots[s].group;
         const int group = int(m_spans.size());
         const size_t offset = m_arena.size();
-        m_arena.insert(m_arena.end(), m_buffer.begin(), m_buffer.begin() + wordsOf(length));
+        m_arena.insert(m_arena.end(), buffer.begin(), buffer.begin() + wordsOf(length));
         m_slots[s] = Slot{std::uint32_t(h), group};
         m_filter[filterBit(h) / 64] |= std::uint64_t(1) << (filterBit(h) % 64);
-        Span span{{m_buffer[0], length >= 8 ? m_buffer[1] : 0},
+        Span span{{buffer[0], length >= 8 ? buffer[1] : 0},
                   std::uint32_t(offset),
                   std::uint32_t(length),
                   kUnknown};
@@ -84,7 +85,7 @@ public:
     }
 
     // The group of the name text[0, length), or -1.
-    int find(const char *text, qsizetype length) const { return find(text, length, m_buffer); }
+    int find(const char *text, qsizetype length) const { return find(text, length, m_words.text); }
     // The same with words of the caller's, so threads may share a table
     // whose shorter names are worked out.
     int find(const char *text, qsizetype length, std::vector<std::uint64_t> &words) const
@@ -127,6 +128,19 @@ public:
     template <typename Hit>
     int walk(const char *text, qsizetype from, qsizetype size, Hit hit, int expected = -1) const
     {
+        return walk(text, from, size, hit, expected, m_words);
+    }
+    // The words a walk works in. Threads may walk one table at once, each
+    // in words of its own, once the shorter names are worked out.
+    struct Words {
+        std::vector<std::uint64_t> text;   // those of a text's beginning
+        std::vector<std::uint64_t> prefix; // those of a shorter beginning
+    };
+    Words words() const { return Words{std::vector<std::uint64_t>(m_words.text.size()), {}}; }
+    template <typename Hit>
+    int walk(const char *text, qsizetype from, qsizetype size, Hit hit, int expected,
+             Words &words) const
+    {
         if (m_isLength.empty())
             return -1;
         // No name reaches past a byte that no name holds (a blank, a line end).
@@ -135,11 +149,11 @@ public:
         if (g < 0 || !isWholeRun(g, text + from, size - from, longest)) {
             qsizetype reach = 0;
             std::uint64_t h = 0;
-            if (!shortRun(text + from, size - from, longest, &reach, &h))
-                h = run(text + from, size - from, longest, &reach);
-            g = m_isLength[size_t(reach)] ? find(h, m_buffer.data(), reach) : -1;
+            if (!shortRun(text + from, size - from, longest, &reach, &h, words.text.data()))
+                h = run(text + from, size - from, longest, &reach, words.text.data());
+            g = m_isLength[size_t(reach)] ? find(h, words.text.data(), reach) : -1;
             if (g < 0 && reach > 0)
-                g = longestName(reach - 1);
+                g = longestName(reach - 1, words);
         }
         const int first = g;
         for (; g >= 0; g = parent(g))
@@ -202,12 +216,12 @@ private:
         const std::uint64_t pastZ = w + (0x80 - 'z' - 1) * kOnes;
         return w - ((fromA & ~pastZ & kHighBits) >> 2);
     }
-    // The run of name bytes at in, at most longest bytes, into m_buffer
+    // The run of name bytes at in, at most longest bytes, into words
     // and its key, when it is shorter than two words of plain ASCII with
     // both words in the text: one pass without a branch on its length,
     // which varies from key to key. False leaves it to run().
     bool shortRun(const char *in, qsizetype size, qsizetype longest, qsizetype *reach,
-                  std::uint64_t *key) const
+                  std::uint64_t *key, std::uint64_t *words) const
     {
         if (size < 16)
             return false;
@@ -230,17 +244,17 @@ private:
         const std::uint64_t low = (std::uint64_t(1) << (8 * bytes)) - 1;
         const std::uint64_t first = one ? u0 & low : u0;
         const std::uint64_t last = one ? first : u1 & low;
-        m_buffer[0] = first;
-        m_buffer[1] = last;
+        words[0] = first;
+        words[1] = last;
         *reach = (one ? 0 : 8) + bytes;
         *key = mix(one ? kBasis : (kBasis ^ u0) * kPrime, last, *reach);
         return true;
     }
     // The same for any run: eight bytes at a time while they are plain
     // ASCII and a load stays in the text, then a byte at a time.
-    std::uint64_t run(const char *in, qsizetype size, qsizetype longest, qsizetype *reach) const
+    std::uint64_t run(const char *in, qsizetype size, qsizetype longest, qsizetype *reach,
+                      std::uint64_t *words) const
     {
-        std::uint64_t *words = m_buffer.data();
         std::uint64_t h = kBasis, last = 0;
         qsizetype r = 0;
         bool ended = false;
@@ -342,19 +356,18 @@ private:
         h = (h ^ last ^ (std::uint64_t(length) << 56)) * kPrime;
         return h ^ (h >> 29);
     }
-    // The key of the first length bytes of the words in m_buffer, into
-    // m_prefix.
-    std::uint64_t prefixKey(qsizetype length) const
+    // The key of the first length bytes of words.text, into words.prefix.
+    static std::uint64_t prefixKey(qsizetype length, Words &words)
     {
         const size_t full = size_t(length) / 8;
         std::uint64_t h = kBasis;
         for (size_t k = 0; k < full; ++k) {
-            m_prefix[k] = m_buffer[k];
-            h = (h ^ m_buffer[k]) * kPrime;
+            words.prefix[k] = words.text[k];
+            h = (h ^ words.text[k]) * kPrime;
         }
         const unsigned rest = unsigned(length % 8) * 8;
-        const std::uint64_t last = rest ? m_buffer[full] & ((std::uint64_t(1) << rest) - 1) : 0;
-        m_prefix[full] = last;
+        const std::uint64_t last = rest ? words.text[full] & ((std::uint64_t(1) << rest) - 1) : 0;
+        words.prefix[full] = last;
         return mix(h, last, length);
     }
     size_t filterBit(std::uint64_t h) const { return size_t(h >> 40) & (m_filter.size() * 64 - 1); }
@@ -386,22 +399,22 @@ private:
                 return m_slots[s].group;
         return -1;
     }
-    // The longest name that begins the words in m_buffer and is at most
+    // The longest name that begins words.text and is at most
     // longest bytes long, or -1. Rare (a run that is no name whole), so each
     // beginning is hashed afresh.
-    int longestName(qsizetype longest) const
+    int longestName(qsizetype longest, Words &words) const
     {
-        if (m_prefix.size() < m_buffer.size())
-            m_prefix.resize(m_buffer.size());
+        if (words.prefix.size() < words.text.size())
+            words.prefix.resize(words.text.size());
         for (qsizetype length = longest; length >= 0; --length) {
             if (!m_isLength[size_t(length)])
                 continue;
-            const std::uint64_t h = prefixKey(length);
+            const std::uint64_t h = prefixKey(length, words);
             // Most beginnings are no name: a clear bit says so without the table.
             const size_t bit = filterBit(h);
             if (!(m_filter[bit / 64] >> (bit % 64) & 1))
                 continue;
-            const int g = find(h, m_prefix.data(), length);
+            const int g = find(h, words.prefix.data(), length);
             if (g >= 0)
                 return g;
         }
@@ -412,8 +425,8 @@ private:
     {
         Span &span = m_spans[size_t(group)];
         if (span.parent == kUnknown) {
-            std::copy_n(m_arena.data() + span.offset, wordsOf(span.length), m_buffer.data());
-            span.parent = longestName(qsizetype(span.length) - 1);
+            std::copy_n(m_arena.data() + span.offset, wordsOf(span.length), m_words.text.data());
+            span.parent = longestName(qsizetype(span.length) - 1, m_words);
         }
         return span.parent;
     }
@@ -425,12 +438,11 @@ private:
     // Per group; parents are worked out on first use by walk(), which is
     // therefore not for threads.
     mutable std::vector<Span> m_spans;
-    std::vector<std::uint64_t> m_arena;          // the names' words, one after the other
-    std::array<std::uint8_t, 256> m_outside;     // by upper-case byte: 0x80 if no name holds it
-    int m_digitsHeld = 0, m_capitalsHeld = 0;    // of the bytes names hold
-    std::vector<char> m_isLength;                // by length: some name has it
-    mutable std::vector<std::uint64_t> m_buffer; // the words of a text's beginning
-    mutable std::vector<std::uint64_t> m_prefix; // those of a shorter beginning
+    std::vector<std::uint64_t> m_arena;       // the names' words, one after the other
+    std::array<std::uint8_t, 256> m_outside;  // by upper-case byte: 0x80 if no name holds it
+    int m_digitsHeld = 0, m_capitalsHeld = 0; // of the bytes names hold
+    std::vector<char> m_isLength;             // by length: some name has it
+    mutable Words m_words;                    // those of the table's own look-ups
 };
 
 // The unit names in one table, built once per open for the profile's
