@@ -163,8 +163,7 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
     return runCli(arguments, nullptr, out, err);
 }
 
-int runCli(const QStringList &arguments, QIODevice *in, QTextStream &out, QTextStream &err,
-           bool endsProcess)
+int runCli(const QStringList &arguments, QIODevice *in, QTextStream &out, QTextStream &err)
 {
     const QStringList args = arguments.mid(1);
     if (args.isEmpty()) {
@@ -172,7 +171,7 @@ int runCli(const QStringList &arguments, QIODevice *in, QTextStream &out, QTextS
         return cliUsage;
     }
     const QString first = args.first();
-    const CliContext ctx{args, out, err, in, endsProcess};
+    const CliContext ctx{args, out, err, in};
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         printMainUsage(out);
         return finishOutput(ctx, cliOk);

@@ -19,10 +19,7 @@ enum CliExit { cliOk = 0, cliFailed = 1, cliUsage = 2, cliFound = 3 };
 // Output and errors go to the given streams, so tests run it in-process;
 // standard input is in (none: nothing to read).
 int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err);
-// endsProcess: the process exits right after, so a command may leave what
-// it holds for the system to free.
-int runCli(const QStringList &arguments, QIODevice *in, QTextStream &out, QTextStream &err,
-           bool endsProcess = false);
+int runCli(const QStringList &arguments, QIODevice *in, QTextStream &out, QTextStream &err);
 
 // What every command gets.
 struct CliContext {
@@ -30,7 +27,6 @@ struct CliContext {
     QTextStream &out;
     QTextStream &err;
     QIODevice *in = nullptr;
-    bool endsProcess = false;
     QString command() const { return arguments.value(0); }
 };
 

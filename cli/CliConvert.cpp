@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <memory>
 
 void addReadOptions(CliCommandLine &line)
 {
@@ -241,8 +240,7 @@ int cliConvert(const CliContext &ctx, const QCommandLineParser &parser)
         return usageError(ctx, QStringLiteral("needs IN and OUT"));
     if (std::optional<int> code = refuseOverwrite(ctx, parser, {args[0]}, args[1]))
         return *code;
-    auto catalogue = std::make_unique<Definitions>();
-    Definitions &defs = *catalogue;
+    Definitions defs;
     QDate date;
     std::optional<int> code = prepareProfileCommand(ctx, parser, defs, &date);
     if (code)
@@ -272,10 +270,5 @@ int cliConvert(const CliContext &ctx, const QCommandLineParser &parser)
         },
         [](int &, std::size_t) { return true; });
     printSaveLosses(ctx, input, counts);
-    const int exitCode = saveProfile(ctx, saved, args[1]).value_or(cliOk);
-    // The files are written and closed: freeing a catalogue of thousands of
-    // units a string at a time would only delay the exit.
-    if (ctx.endsProcess)
-        static_cast<void>(catalogue.release());
-    return exitCode;
+    return saveProfile(ctx, saved, args[1]).value_or(cliOk);
 }

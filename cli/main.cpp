@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     outFile.open(stdout, QIODevice::WriteOnly);
     QTextStream out(&outFile);
     QTextStream err(stderr);
-    int code = runCli(QCoreApplication::arguments(), &in, out, err, true);
+    int code = runCli(QCoreApplication::arguments(), &in, out, err);
     out.flush();
     outFile.close();
     // Closing is the last chance to see a failed write (a full disk on close).
