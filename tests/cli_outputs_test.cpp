@@ -188,8 +188,8 @@ void CliOutputsTest::fullDiskKeepsOld()
     const QStringList before = allNames(in.dir.path("."));
     const ChildRun run = runWithFileSizeLimit(cliProgram(), in.command(command, out), limit);
     QVERIFY2(run.started, qPrintable(run.why));
-    QCOMPARE(run.exitCode, 1);
     const QString err = QString::fromLocal8Bit(run.err);
+    QVERIFY2(run.exitCode == 1, qPrintable(run.why + QLatin1Char('\n') + err));
     QVERIFY2(err.contains(QStringLiteral("Could not save '")) &&
                  err.contains(QStringLiteral("': File too large.")),
              qPrintable(err));

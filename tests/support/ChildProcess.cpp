@@ -186,6 +186,8 @@ ChildRun runWithFileSizeLimit(const QString &program, const QStringList &argumen
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     run.exitCode = exitCodeOf(status);
+    if (WIFSIGNALED(status))
+        run.why = QStringLiteral("ended by signal %1").arg(WTERMSIG(status));
     run.started = run.exitCode != 127;
     if (!run.started)
         run.why = QStringLiteral("cannot run '%1'").arg(program);
