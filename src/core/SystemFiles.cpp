@@ -526,10 +526,15 @@ bool keptAsFile(int dirFd, const char *name, unsigned char type)
 
 FolderFiles::File FolderFiles::open(const QByteArray &name) const
 {
+    return openRegular(0, name);
+}
+
+FolderFiles::File FolderFiles::openRegular(int extraFlags, const QByteArray &name) const
+{
     File f;
     if (m_fd < 0 || name.isEmpty() || name.contains('/'))
         return f;
-    const int fd = ::openat(m_fd, name.constData(), kReadFlags);
+    const int fd = ::openat(m_fd, name.constData(), kReadFlags | extraFlags);
     if (fd < 0)
         return f;
     struct stat st {};
@@ -544,20 +549,7 @@ FolderFiles::File FolderFiles::open(const QByteArray &name) const
 
 FolderFiles::File FolderFiles::openPlain(const QByteArray &name) const
 {
-    File f;
-    if (m_fd < 0 || name.isEmpty() || name.contains('/'))
-        return f;
-    const int fd = ::openat(m_fd, name.constData(), kReadFlags | O_NOFOLLOW);
-    if (fd < 0)
-        return f;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return f;
-    }
-    f.m_fd = fd;
-    f.m_size = st.st_size;
-    return f;
+    return openRegular(O_NOFOLLOW, name);
 }
 
 bool FolderFiles::File::isOpen() const

@@ -73,6 +73,9 @@ public:
     File openPlain(const QByteArray &name) const;
 
 private:
+    // open and openPlain in the POSIX form: flags added to the read flags.
+    File openRegular(int extraFlags, const QByteArray &name) const;
+
     // Both forms' members in every build: the switch is seen by the core
     // only, not by the code that includes this.
     QString m_folder;               // portable form
