@@ -228,6 +228,24 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// Where the key at at stands on its line, which ends at lineEnd: after
+// something else, before more of a name that runs on past nameEnd, or on a
+// line of its own.
+ValueSource placeOf(const char *d, qsizetype at, qsizetype nameEnd, qsizetype lineEnd)
+{
+    qsizetype lead = at;
+    while (lead > 0 && isBlank(d[lead - 1]))
+        --lead;
+    if (lead > 0 && d[lead - 1] != '\n')
+        return ValueSource::MidLine;
+    if (nameEnd < lineEnd) {
+        const char c = d[nameEnd];
+        if (!isBlank(c) && c != '\r' && c != '\n')
+            return ValueSource::OtherName;
+    }
+    return ValueSource::OwnLine;
+}
+
 // How the line at at, with a key of keyLength bytes and a name of
 // nameLength, gives its value; lines end at LF, a CR before it not counted.
 ValueSource sourceOf(const QByteArray &text, qsizetype at, qsizetype keyLength,
@@ -235,21 +253,13 @@ ValueSource sourceOf(const QByteArray &text, qsizetype at, qsizetype keyLength,
 {
     const char *d = text.constData();
     const qsizetype size = text.size();
-    qsizetype lead = at;
-    while (lead > 0 && isBlank(d[lead - 1]))
-        --lead;
-    if (lead > 0 && d[lead - 1] != '\n')
-        return ValueSource::MidLine;
     const void *lf = std::memchr(d + at, '\n', size_t(size - at));
     qsizetype lineEnd = lf ? static_cast<const char *>(lf) - d : size;
     if (lineEnd > at && d[lineEnd - 1] == '\r')
         --lineEnd;
     const qsizetype nameEnd = at + keyLength + nameLength;
-    if (nameEnd < lineEnd) {
-        const char c = d[nameEnd];
-        if (!isBlank(c) && c != '\r' && c != '\n')
-            return ValueSource::OtherName;
-    }
+    if (const ValueSource place = placeOf(d, at, nameEnd, lineEnd); place != ValueSource::OwnLine)
+        return place;
     qsizetype b = std::min(nameEnd, lineEnd), e = lineEnd;
     while (b < e && isBlank(d[b]))
         ++b;
@@ -414,18 +424,9 @@ void ProfileLookup::find(const std::vector<QByteArray> &unitNames, const UnitNam
                 *how = sourceOf(m_text, pos, keyLength, nameLength);
             return;
         }
-        if (!how)
-            return;
-        qsizetype lead = pos;
-        while (lead > 0 && isBlank(d[lead - 1]))
-            --lead;
-        const char c = d[nameEnd];
-        if (lead > 0 && d[lead - 1] != '\n')
-            *how = ValueSource::MidLine;
-        else if (nameEnd < lineEnd && !isBlank(c) && c != '\r' && c != '\n')
-            *how = ValueSource::OtherName;
-        else
-            *how = ValueSource::OwnLine;
+        // A plain number is one, so only the key's place on its line is left.
+        if (how)
+            *how = placeOf(d, pos, nameEnd, lineEnd);
     };
     for (size_t k = 0; k < n; ++k) {
         const qsizetype nameLength = unitNames[k].size();
