@@ -172,7 +172,7 @@ private:
         std::uint32_t tag; // the hash's low half
         int group;         // -1: empty
     };
-    // A cache line: a name of up to 15 bytes is compared without the arena.
+    // Two a cache line: a name of up to 15 bytes is compared without the arena.
     struct alignas(32) Span {
         std::uint64_t head[2];        // the first two words
         std::uint32_t offset, length; // in m_arena, in words; in bytes
