@@ -237,12 +237,18 @@ bool isWordIn(const char *d, qsizetype b, qsizetype e, const char *word, qsizety
     return true;
 }
 
-QByteArray trimmedBlanks(const char *d, qsizetype b, qsizetype e)
+// d[b, e) without blanks and tabs at its ends: b and e move inwards.
+void trimBlanksAndTabs(const char *d, qsizetype &b, qsizetype &e)
 {
     while (b < e && isBlank(d[b]))
         ++b;
     while (e > b && isBlank(d[e - 1]))
         --e;
+}
+
+QByteArray trimmedBlanks(const char *d, qsizetype b, qsizetype e)
+{
+    trimBlanksAndTabs(d, b, e);
     return QByteArray(d + b, e - b);
 }
 
@@ -289,22 +295,24 @@ struct KeyLines {
             while (nameEnd < e && !isBlank(d[nameEnd]))
                 ++nameEnd;
             qsizetype valueAt = nameEnd, valueEnd = e;
-            while (valueAt < valueEnd && isBlank(d[valueAt]))
-                ++valueAt;
-            while (valueEnd > valueAt && isBlank(d[valueEnd - 1]))
-                --valueEnd;
+            trimBlanksAndTabs(d, valueAt, valueEnd);
             keys.push_back({n, limit, char(plan), nameAt, nameEnd, valueAt, valueEnd, -1});
         }
     }
 };
 
-// Whether the value text of a line is what the save writes: a number with
-// "." as its mark (or none) of the same value.
-bool sameValue(const char *value, qsizetype length, const QByteArray &saved)
+// Whether the value text of a line is a number with "." as its mark (or
+// none) of the given value.
+bool sameNumber(const char *value, qsizetype length, double number)
 {
     double v = 0;
-    return !std::memchr(value, ',', size_t(length)) && fileNumber(value, length, &v) &&
-           v == saved.toDouble();
+    return !std::memchr(value, ',', size_t(length)) && fileNumber(value, length, &v) && v == number;
+}
+
+// Whether the value text of a line is what the save writes.
+bool sameValue(const char *value, qsizetype length, const QByteArray &saved)
+{
+    return sameNumber(value, length, saved.toDouble());
 }
 
 QString planText(int plan)
@@ -409,14 +417,8 @@ private:
     {
         return quoted(trimmedBlanks(m_text.constData(), m_lines.begin(line), m_lines.end(line)));
     }
-    // What the save writes for a unit where a line of plan stands: its
-    // Weight, or its count in that plan (the hard plan's before any plan).
-    QByteArray savedValue(const UnitRecord &u, bool weight, int plan) const
-    {
-        if (weight)
-            return fileNumberText(u.Weight);
-        return planCountText(savedCount(u, plan));
-    }
+    // A unit's count in a plan, as the save writes it where a line of that
+    // plan stands (the hard plan's before any plan).
     double savedCount(const UnitRecord &u, int plan) const
     {
         const int p = plan == noPlan ? planHard : plan;
@@ -428,9 +430,7 @@ private:
     {
         if (!(std::fabs(count) < 1e15) || count != std::floor(count))
             return sameValue(value, length, planCountText(count));
-        double v = 0;
-        return !std::memchr(value, ',', size_t(length)) && fileNumber(value, length, &v) &&
-               v == count;
+        return sameNumber(value, length, count);
     }
     QString savedAs(bool weight, int plan, const QByteArray &saved) const
     {
@@ -470,10 +470,7 @@ private:
         }
         // The value as it stands after the name, trimmed of blanks and tabs.
         qsizetype valueAt = std::min(nameEnd, lineEnd), valueEnd = lineEnd;
-        while (valueAt < valueEnd && isBlank(d[valueAt]))
-            ++valueAt;
-        while (valueEnd > valueAt && isBlank(d[valueEnd - 1]))
-            --valueEnd;
+        trimBlanksAndTabs(d, valueAt, valueEnd);
         const char *value = d + valueAt;
         const qsizetype valueLength = valueEnd - valueAt;
         const float raw = lineNumber(value, valueLength);
