@@ -11,23 +11,6 @@
 
 namespace {
 
-void printLosses(const CliContext &ctx, const CliProfileInput &input,
-                 const std::array<int, findingKindCount> &counts)
-{
-    const int dropped = counts[size_t(FindingKind::NotKept)];
-    const int changed = counts[size_t(FindingKind::Changed)];
-    const int misread = counts[size_t(FindingKind::Misread)];
-    if (dropped + changed + misread > 0)
-        cliMessage(ctx, input.given(),
-                   QStringLiteral("a save drops %1 %2 and changes %3, %4 %5 misread (quarnel-cli "
-                                  "check lists them)")
-                       .arg(dropped)
-                       .arg(dropped == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
-                       .arg(changed)
-                       .arg(misread)
-                       .arg(misread == 1 ? QStringLiteral("value") : QStringLiteral("values")));
-}
-
 QByteArray findingsJson(const std::vector<ProfileFinding> &findings)
 {
     QJsonArray list;
@@ -46,6 +29,23 @@ QByteArray findingsJson(const std::vector<ProfileFinding> &findings)
 
 } // namespace
 
+void printSaveLosses(const CliContext &ctx, const CliProfileInput &input,
+                     const std::array<int, findingKindCount> &counts)
+{
+    const int dropped = counts[size_t(FindingKind::NotKept)];
+    const int changed = counts[size_t(FindingKind::Changed)];
+    const int misread = counts[size_t(FindingKind::Misread)];
+    if (dropped + changed + misread > 0)
+        cliMessage(ctx, input.given(),
+                   QStringLiteral("a save drops %1 %2 and changes %3, %4 %5 misread (quarnel-cli "
+                                  "check lists them)")
+                       .arg(dropped)
+                       .arg(dropped == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
+                       .arg(changed)
+                       .arg(misread)
+                       .arg(misread == 1 ? QStringLiteral("value") : QStringLiteral("values")));
+}
+
 std::optional<int> printSaveLosses(const CliContext &ctx, const Definitions &defs,
                                    const CliProfileInput &input, ProfileFormat format)
 {
@@ -55,14 +55,8 @@ std::optional<int> printSaveLosses(const CliContext &ctx, const Definitions &def
         cliMessage(ctx, input.given(), r.error);
         return cliFailed;
     }
-    printLosses(ctx, input, countFindings(findings));
+    printSaveLosses(ctx, input, countFindings(findings));
     return std::nullopt;
-}
-
-void printSaveLosses(const CliContext &ctx, const CliProfileInput &input,
-                     const std::array<int, findingKindCount> &counts)
-{
-    printLosses(ctx, input, counts);
 }
 
 void declareCheck(CliCommandLine &line)
