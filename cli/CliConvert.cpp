@@ -254,21 +254,9 @@ int cliConvert(const CliContext &ctx, const QCommandLineParser &parser)
     // The findings' counts and the texts the save writes only read what was
     // read: they are made side by side.
     std::array<int, findingKindCount> counts{};
-    SavedProfile saved;
-    std::vector<int> parts(2);
-    runInOrder(
-        parts.size(), parts,
-        [](int &part, std::size_t i) {
-            part = int(i);
-            return true;
-        },
-        [&](int &part) {
-            if (part == 0)
-                counts = recordedFindingCounts(defs, format, record);
-            else
-                saved = savedProfile(defs, date);
-        },
-        [](int &, std::size_t) { return true; });
+    SideJob counting([&] { counts = recordedFindingCounts(defs, format, record); });
+    const SavedProfile saved = savedProfile(defs, date);
+    counting.wait();
     printSaveLosses(ctx, input, counts);
     return saveProfile(ctx, saved, args[1]).value_or(cliOk);
 }
