@@ -11,25 +11,6 @@
 
 namespace {
 
-// Proper case byte by byte, as properCase does, written to out.
-char *properCaseInto(const QByteArray &text, char *out)
-{
-    static const std::array<char, 256> lower = [] {
-        std::array<char, 256> t{};
-        for (int c = 0; c < 256; ++c)
-            t[std::size_t(c)] = char(toLowerByte(uchar(c)));
-        return t;
-    }();
-    const std::array<char, 256> &upper = upperCaseTable();
-    bool wordStart = true;
-    for (const char ch : text) {
-        const uchar c = uchar(ch);
-        *out++ = wordStart ? upper[c] : lower[c];
-        wordStart = c == 0 || c == ' ' || (c >= 9 && c <= 13);
-    }
-    return out;
-}
-
 // Three-way comparison of two byte runs as QByteArray orders them.
 int compareBytes(const char *a, std::size_t na, const char *b, std::size_t nb)
 {
@@ -67,9 +48,9 @@ std::vector<int> sortedUnits(const Definitions &defs)
         const std::size_t at = bytes.size();
         bytes.resize(at + 2 * size);
         char *text = bytes.data() + at;
-        char *p = properCaseInto(u.Side, text);
+        char *p = properCaseInto(u.Side.constData(), u.Side.size(), text);
         *p++ = ' ';
-        p = properCaseInto(u.Name, p);
+        p = properCaseInto(u.Name.constData(), u.Name.size(), p);
         *p++ = ';';
         std::memcpy(p, number, std::size_t(digits));
         char *key = text + size;

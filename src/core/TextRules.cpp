@@ -80,14 +80,29 @@ QByteArray lowerCase(const QByteArray &text)
 
 QByteArray properCase(const QByteArray &text)
 {
-    QByteArray out(text);
+    if (text.isEmpty())
+        return text;
+    QByteArray out(text.size(), Qt::Uninitialized);
+    properCaseInto(text.constData(), text.size(), out.data());
+    return out;
+}
+
+char *properCaseInto(const char *text, qsizetype length, char *out)
+{
+    static const auto lower = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = char(toLowerByte(uchar(c)));
+        return t;
+    }();
+    const std::array<char, 256> &upper = upperCaseTable();
     bool wordStart = true;
-    for (char &ch : out) {
-        const uchar c = uchar(ch);
-        ch = char(wordStart ? toUpperByte(c) : toLowerByte(c));
+    for (qsizetype i = 0; i < length; ++i) {
+        const uchar c = uchar(text[i]);
+        out[i] = wordStart ? upper[c] : lower[c];
         wordStart = c == 0 || c == ' ' || (c >= 9 && c <= 13);
     }
-    return out;
+    return out + length;
 }
 
 QString fromCp1252(const QByteArray &bytes)

@@ -22,6 +22,9 @@ QByteArray lowerCase(const QByteArray &text);
 // First letter of the text and every letter after NUL, TAB, LF, VT, FF, CR or
 // blank upper case, every other letter lower case; other bytes unchanged.
 QByteArray properCase(const QByteArray &text);
+// The same of text[0, length) written to out, which may be text itself;
+// returns the end of what was written.
+char *properCaseInto(const char *text, qsizetype length, char *out);
 
 // Windows-1252 bytes <-> Unicode. A character the code page cannot hold
 // becomes "?".

@@ -36,27 +36,9 @@ void step(Progress *progress, int value)
 
 // The profile's body is written in proper case (properCase): every piece
 // of it starts a word, so each is cased on its own, the names once.
-const std::array<char, 256> &lowerCaseTable()
-{
-    static const auto table = [] {
-        std::array<char, 256> t{};
-        for (int c = 0; c < 256; ++c)
-            t[size_t(c)] = char(toLowerByte(uchar(c)));
-        return t;
-    }();
-    return table;
-}
-
 void properCaseInPlace(char *text, qsizetype length)
 {
-    const std::array<char, 256> &upper = upperCaseTable();
-    const std::array<char, 256> &lower = lowerCaseTable();
-    bool wordStart = true;
-    for (qsizetype i = 0; i < length; ++i) {
-        const uchar c = uchar(text[i]);
-        text[i] = wordStart ? upper[c] : lower[c];
-        wordStart = c == 0 || c == ' ' || (c >= 9 && c <= 13);
-    }
+    properCaseInto(text, length, text);
 }
 
 // The digits of a whole plan count, as planCountText writes it; false for a
@@ -194,8 +176,7 @@ QByteArray aiProfileText(const Definitions &defs, const QDate &date, Progress *p
         for (const int i : section) {
             const QByteArray &name = defs.Units[size_t(i)].UnitName;
             nameAt[size_t(i)] = names;
-            std::memcpy(casedNames.data() + names, name.constData(), size_t(name.size()));
-            properCaseInPlace(casedNames.data() + names, name.size());
+            properCaseInto(name.constData(), name.size(), casedNames.data() + names);
             names += name.size();
         }
     std::array<QByteArray, profileSectionCount> headings;
