@@ -198,6 +198,9 @@ std::optional<int> saveProfile(const CliContext &ctx, const Definitions &defs, c
     return cliFailed;
 }
 
+namespace {
+
+// saveProfile with the texts made beforehand.
 std::optional<int> saveProfile(const CliContext &ctx, const SavedProfile &saved,
                                const QString &path)
 {
@@ -215,6 +218,8 @@ std::optional<int> saveProfile(const CliContext &ctx, const SavedProfile &saved,
     cliMessage(ctx, path, r.error);
     return cliFailed;
 }
+
+} // namespace
 
 void declareConvert(CliCommandLine &line)
 {

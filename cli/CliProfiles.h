@@ -12,7 +12,6 @@
 
 struct Definitions;
 struct ProfileRecord;
-struct SavedProfile;
 
 // The options of every command that reads profiles: the catalogue folder,
 // the plan percentages and the slider maxima.
@@ -87,6 +86,3 @@ void printSaveLosses(const CliContext &ctx, const CliProfileInput &input,
 // the writer's message.
 std::optional<int> saveProfile(const CliContext &ctx, const Definitions &defs, const QString &path,
                                const QDate &date);
-// The same with the texts made beforehand.
-std::optional<int> saveProfile(const CliContext &ctx, const SavedProfile &saved,
-                               const QString &path);
