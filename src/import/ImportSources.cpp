@@ -14,12 +14,6 @@ ImportSource gameArchives(const QByteArray &folder, const QByteArray &pattern,
     };
     if (taken)
         source.gamePass = ArchivePass{folder, pattern, extension};
-    if (taken)
-        source.take = [=](ImportPass &pass) {
-            extractArchiveFiles(pass.defs, pass.progress, folder, pattern, extension,
-                                archivePassStatus(), pass.notes, &pass.budget, pass.units,
-                                &pass.summary, pass.archives);
-        };
     return source;
 }
 

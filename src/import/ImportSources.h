@@ -25,9 +25,9 @@ struct ImportPass {
 // EntryRules.
 struct ImportSource {
     std::function<void(ImportPass &)> count;
-    std::function<void(ImportPass &)> take; // none: counted only
+    std::function<void(ImportPass &)> take; // none: counted only, or gamePass
     // A game archive pass: the run takes consecutive ones together
-    // (extractArchivePasses) instead of calling take for each.
+    // (extractArchivePasses).
     std::optional<ArchivePass> gamePass;
 };
 
