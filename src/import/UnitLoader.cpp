@@ -74,12 +74,6 @@ void readExactKeys(const char *data, std::size_t size, UnitRecord &unit)
             k.field->clear();
 }
 
-// The first whole key of each field, without regard to case: at the start
-// of the text or of a line, or after ";" or "{", blanks and tabs allowed
-// before and after the key and before "="; never inside a "//" or "/* */"
-// comment. Its value runs to the next ";", trimmed of blanks and tabs, and
-// is empty when no ";" follows. So "Name" is never the end of "UnitName"
-// and "SIDE=ARM" is the side. Returns the fields that had a whole key.
 // The first byte at or after i that ends a run of plain text, or n: a
 // boundary, or "/" that may open a comment. No key starts before it.
 std::size_t nextStop(const char *d, std::size_t i, std::size_t n)
@@ -109,6 +103,12 @@ std::size_t nextStop(const char *d, std::size_t i, std::size_t n)
     return i;
 }
 
+// The first whole key of each field, without regard to case: at the start
+// of the text or of a line, or after ";" or "{", blanks and tabs allowed
+// before and after the key and before "="; never inside a "//" or "/* */"
+// comment. Its value runs to the next ";", trimmed of blanks and tabs, and
+// is empty when no ";" follows. So "Name" is never the end of "UnitName"
+// and "SIDE=ARM" is the side. Returns the fields that had a whole key.
 struct WholeKeys {
     UnitRecord values;
     bool found[5] = {};
@@ -129,7 +129,6 @@ WholeKeys readWholeKeys(const char *d, std::size_t n)
                         {"tedclass", 8, &out.values.TEDClass},
                         {"unitname", 8, &out.values.UnitName}};
     auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    // The key at d[at], when one stands there: its index, and the "=" after it.
     // The first letters of the keys, in both cases: most lines start with
     // none of them.
     static const std::array<bool, 256> firstLetters = [] {
@@ -138,6 +137,7 @@ WholeKeys readWholeKeys(const char *d, std::size_t n)
             t[uchar(c)] = true;
         return t;
     }();
+    // The key at d[at], when one stands there: its index, and the "=" after it.
     auto keyAt = [&](std::size_t at, std::size_t *equals) {
         if (!firstLetters[uchar(d[at])])
             return -1;
