@@ -493,8 +493,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     // Sides in the order they first occur, found without a scan of the list;
     // keyed upper-cased, so "Arm" after "ARM" is no new side.
     QSet<QByteArray> sides;
-    QByteArray lastSideKey; // in sides once a unit is taken
-    bool taken = false;
+    QByteArray lastSideKey; // in sides once a unit is loaded
     const bool statuses = progress.showsStatus();
 
     // Files are read on the pool a batch at a time; the random values, the
@@ -550,12 +549,11 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
 
             // Most units have the side of the unit before.
             QByteArray &sideKey = batch.sideKeys[k];
-            if ((!taken || sideKey != lastSideKey) && !sides.contains(sideKey)) {
+            if ((report.loaded == 0 || sideKey != lastSideKey) && !sides.contains(sideKey)) {
                 sides.insert(sideKey);
                 defs.Races.push_back(SideRecord{unit.Side});
             }
             lastSideKey = std::move(sideKey);
-            taken = true;
             ++report.loaded;
         }
         return true;
