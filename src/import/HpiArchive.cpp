@@ -362,7 +362,16 @@ bool decodeLz77Tags(const unsigned char *in, qint64 &ip, unsigned char *out, qin
                     qint64 tags)
 {
     for (; tags > 0; --tags) {
-        unsigned t = unsigned(in[ip++]) | 0x100u; // bit 8 marks the tag's end
+        unsigned t = in[ip++];
+        if (t == 0) {
+            // Eight literals, apart from the loop: its exit is mispredicted
+            // less where such tags come in runs.
+            store64(out + op, load64(in + ip));
+            op += 8;
+            ip += 8;
+            continue;
+        }
+        t |= 0x100u; // bit 8 marks the tag's end
         for (;;) {
             const unsigned literals = qCountTrailingZeroBits(t);
             store64(out + op, load64(in + ip));
