@@ -358,9 +358,12 @@ struct ShuffleCopy {
 // its first 4 KiB, where a match can reach cells not written yet; past
 // them every distance lands in the output. False at the end mark.
 template <bool Early, class Copy>
-bool decodeLz77Tags(const unsigned char *in, qint64 &ip, unsigned char *out, qint64 &op,
+bool decodeLz77Tags(const unsigned char *in, qint64 &ipAt, unsigned char *out, qint64 &opAt,
                     qint64 tags)
 {
+    // Kept in locals: the byte stores into out might alias the callers'
+    // counters, which would keep them in memory through the whole loop.
+    qint64 ip = ipAt, op = opAt;
     for (; tags > 0; --tags) {
         unsigned t = in[ip++];
         if (t == 0) {
@@ -399,6 +402,8 @@ bool decodeLz77Tags(const unsigned char *in, qint64 &ip, unsigned char *out, qin
             op += len;
         }
     }
+    ipAt = ip;
+    opAt = op;
     return true;
 }
 
