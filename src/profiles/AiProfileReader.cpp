@@ -341,10 +341,14 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
                 return false;
         return true;
     };
+    // A name met before had its shorter names met with it, at or before
+    // that place, so the chain stops at the first one already set.
     auto firstOf = [](std::vector<qsizetype> &first, qsizetype at) {
         return [&first, at](int g) {
-            if (first[size_t(g)] < 0)
-                first[size_t(g)] = at;
+            if (first[size_t(g)] >= 0)
+                return false;
+            first[size_t(g)] = at;
+            return true;
         };
     };
     // Each plan names the units in the order of the weights, so the name

@@ -122,7 +122,8 @@ public:
     }
 
     // Calls hit(group) for every name that begins text[from, size), the
-    // longest first, and returns that one's group, or -1. expected, when not
+    // longest first, until hit returns false, and returns the longest
+    // one's group, or -1. expected, when not
     // -1, is a guess at it (the group of the key that followed the same key
     // before, say): a right guess is checked without the hash and its table.
     template <typename Hit>
@@ -156,8 +157,8 @@ public:
                 g = longestName(reach - 1, words);
         }
         const int first = g;
-        for (; g >= 0; g = parent(g))
-            hit(g);
+        for (; g >= 0 && hit(g); g = parent(g)) {
+        }
         return first;
     }
 
