@@ -8,6 +8,16 @@
 #include <emmintrin.h>
 #endif
 
+// The set bits of w. The baseline x86-64 build has no popcnt instruction,
+// and the library's count is a call.
+inline int bitsSetIn(std::uint64_t w)
+{
+    w -= (w >> 1) & 0x5555555555555555ull;
+    w = (w & 0x3333333333333333ull) + ((w >> 2) & 0x3333333333333333ull);
+    w = (w + (w >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return int((w * 0x0101010101010101ull) >> 56);
+}
+
 // Calls at(pos) for each blank of text[0, size) in order whose byte before
 // is a T or an N in either case: where a key of a profile ("WEIGHT ",
 // "LIMIT ", "PLAN ") can end. Sixteen bytes at a time where SSE2 is there.
@@ -41,7 +51,7 @@ template <typename At> void forEachKeyBlank(const char *text, qsizetype size, At
         for (const qsizetype end = i + kStretch; i < end; i += 64) {
             std::uint64_t mask =
                 hits(i) | hits(i + 16) << 16 | hits(i + 32) << 32 | hits(i + 48) << 48;
-            const int found = int(qPopulationCount(mask));
+            const int found = bitsSetIn(mask);
             for (int k = 0; k < 8; ++k) {
                 places[count + k] = i + qsizetype(qCountTrailingZeroBits(mask));
                 mask &= mask - 1;
