@@ -349,7 +349,7 @@ void ProfilesReaderTest::oracleOnGeneratedProfiles()
                  "Z_9",
                  "z_9_LONGER_THAN_EIGHTEEN",
                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"}; // every digit and capital
-    std::mt19937 rng(20261218);
+    std::mt19937 rng(20261218), guesses(7);
     TempProgramDir dir;
     for (int round = 0; round < 150; ++round) {
         const QByteArray text = generatedProfile(rng, names, sep);
@@ -360,6 +360,17 @@ void ProfilesReaderTest::oracleOnGeneratedProfiles()
             addUnits(defs, {{n, "KBOT", 0, 0}});
         std::vector<float> w, l;
         ProfileLookup(text).find(names, UnitNames(names, upperCaseTable()), &w, &l);
+        // Guesses of the order, any of them wrong (a shorter or longer name
+        // than the key's, say), change no value.
+        UnitNames guessed(names, upperCaseTable());
+        const int groups = guessed.table.groups();
+        guessed.firstGuess = int(guesses() % unsigned(groups));
+        for (int g = 0; g < groups; ++g)
+            guessed.nextGuess.push_back(int(guesses() % unsigned(groups + 1)) - 1);
+        std::vector<float> gw, gl;
+        ProfileLookup(text).find(names, guessed, &gw, &gl);
+        QCOMPARE(gw, w);
+        QCOMPARE(gl, l);
         QVERIFY(dir.writeFile("g.txt", text));
         RecordingProgress progress;
         QVERIFY(loadAiProfile(defs, dir.path("g.txt"), false, progress).ok);

@@ -5,6 +5,7 @@
 #include "core/Progress.h"
 #include "core/TextRules.h"
 #include "core/WorkerPool.h"
+#include "profiles/AiProfileWriter.h"
 #include "profiles/BuildSet.h"
 #include "profiles/BuildSetReader.h"
 #include "profiles/KeyBlanks.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -74,6 +76,27 @@ bool namesOf(const std::vector<QByteArray> &names, const Definitions &defs)
     return true;
 }
 
+// The writer names each section's included units in catalogue order, and
+// every plan in the same order as the weights: guesses that the walk checks,
+// so a catalogue changed since costs only their speed.
+void guessWrittenOrder(const Definitions &defs, UnitNames *names)
+{
+    std::array<std::vector<int>, profileSectionCount> sections;
+    const int n = int(names->groupOf.size());
+    for (int i = 1; i <= n; ++i) {
+        const UnitRecord &u = defs.Units[size_t(i)];
+        if (const int s = u.Include ? profileSectionOf(u.TEDClass) : -1; s >= 0)
+            sections[size_t(s)].push_back(names->groupOf[size_t(i - 1)]);
+    }
+    names->nextGuess.assign(size_t(names->table.groups()), -1);
+    int previous = -1;
+    for (const std::vector<int> &section : sections)
+        for (const int g : section) {
+            (previous < 0 ? names->firstGuess : names->nextGuess[size_t(previous)]) = g;
+            previous = g;
+        }
+}
+
 CatalogueNames catalogueNames(const Definitions &defs, bool withTable)
 {
     static std::mutex mutex;
@@ -91,6 +114,7 @@ CatalogueNames catalogueNames(const Definitions &defs, bool withTable)
         auto table = std::make_shared<UnitNames>(*last.names, upperCaseTable());
         // Worked out once here; the shared table is only copied, never walked.
         table->table.resolveParents();
+        guessWrittenOrder(defs, table.get());
         last.table = std::move(table);
     }
     return last;
@@ -353,15 +377,17 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
     };
     // Each plan names the units in the order of the weights, so the name
     // after a key is mostly the one that followed the same name last time.
-    std::vector<int> next(groups, -1);
+    // The first section has nothing to learn from: the catalogue's guesses.
+    std::vector<int> next =
+        names.nextGuess.size() == groups ? names.nextGuess : std::vector<int>(groups, -1);
     int previous = -1;
     // The table may be shared with other threads: walked in words of its
     // own, it is only read once its shorter names are known.
     table.resolveParents();
     NameTable::Words words = table.words();
     auto walk = [&](qsizetype from, auto hit) {
-        const int g =
-            table.walk(d, from, size, hit, previous >= 0 ? next[size_t(previous)] : -1, words);
+        const int g = table.walk(d, from, size, hit,
+                                 previous >= 0 ? next[size_t(previous)] : names.firstGuess, words);
         if (previous >= 0)
             next[size_t(previous)] = g;
         previous = g;

@@ -465,4 +465,8 @@ struct UnitNames {
     NameTable table;
     std::vector<int> groupOf;     // per name, 0-based
     std::vector<char> inCapitals; // the name has no small letters
+    // The group a profile is thought to name first, and per group the one
+    // after it: only guesses for the walk, empty or -1 when there are none.
+    int firstGuess = -1;
+    std::vector<int> nextGuess;
 };
