@@ -365,14 +365,14 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
                 return false;
         return true;
     };
-    // A name met before had its shorter names met with it, at or before
-    // that place, so the chain stops at the first one already set.
+    // Only the longest name of a key is marked; its shorter names get their
+    // first places from the longer ones' after the walk, which keeps a
+    // branch and a far load per key out of it.
     auto firstOf = [](std::vector<qsizetype> &first, qsizetype at) {
         return [&first, at](int g) {
-            if (first[size_t(g)] >= 0)
-                return false;
-            first[size_t(g)] = at;
-            return true;
+            if (first[size_t(g)] < 0)
+                first[size_t(g)] = at;
+            return false;
         };
     };
     // Each plan names the units in the order of the weights, so the name
@@ -405,6 +405,16 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
             hard = true;
         }
     });
+
+    // Places grow along the walk, so a name's first place is the least of
+    // its own and its longer names'.
+    for (const auto &[longer, shorter] : table.shorterNames())
+        for (std::vector<qsizetype> *first : {&weight, &before, &after}) {
+            const qsizetype at = (*first)[size_t(longer)];
+            qsizetype &to = (*first)[size_t(shorter)];
+            if (at >= 0 && (to < 0 || at < to))
+                to = at;
+        }
 
     ProfileLines lines;
     const size_t n = names.groupOf.size();

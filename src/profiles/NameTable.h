@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Names (unit names, section names) compared in upper case, in a hash table;
@@ -80,9 +81,22 @@ public:
     // Works out every name's shorter names now rather than on first use.
     void resolveParents() const
     {
+        if (m_resolved == m_spans.size())
+            return;
+        std::vector<std::pair<int, int>> pairs;
         for (int g = 0; g < groups(); ++g)
-            parent(g);
+            if (const int p = parent(g); p >= 0)
+                pairs.emplace_back(g, p);
+        std::stable_sort(pairs.begin(), pairs.end(), [this](const auto &a, const auto &b) {
+            return m_spans[size_t(a.first)].length > m_spans[size_t(b.first)].length;
+        });
+        m_longestFirst = std::move(pairs);
+        m_resolved = m_spans.size();
     }
+    // Each group that has a shorter name, with the longest of those, the
+    // groups of longer names first: whatever is handed down this list, each
+    // pair in turn, reaches every shorter name. After resolveParents().
+    const std::vector<std::pair<int, int>> &shorterNames() const { return m_longestFirst; }
 
     // The group of the name text[0, length), or -1.
     int find(const char *text, qsizetype length) const { return find(text, length, m_words.text); }
@@ -444,6 +458,8 @@ private:
     int m_digitsHeld = 0, m_capitalsHeld = 0; // of the bytes names hold
     std::vector<char> m_isLength;             // by length: some name has it
     mutable Words m_words;                    // those of the table's own look-ups
+    mutable std::vector<std::pair<int, int>> m_longestFirst; // see shorterNames()
+    mutable size_t m_resolved = 0;                           // the groups resolveParents() saw
 };
 
 // The unit names in one table, built once per open for the profile's
