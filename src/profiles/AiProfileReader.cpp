@@ -391,6 +391,12 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
         if (previous >= 0)
             next[size_t(previous)] = g;
         previous = g;
+        // The key after the next one most likely names this group: its
+        // name is far in the table, so it is asked for two keys ahead.
+        if (g >= 0)
+            if (const int soon = next[size_t(g)]; soon >= 0)
+                if (const int later = next[size_t(soon)]; later >= 0)
+                    table.prefetch(later);
     };
     // Both keys end in a blank and "PLAN HARD" holds one, so one walk over
     // the blanks meets every key, wherever it stands, in order.

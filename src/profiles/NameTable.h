@@ -135,6 +135,10 @@ public:
         return true;
     }
 
+    // Asks for the group's name to be brought to the cache, for a walk
+    // soon that is likely to guess it.
+    void prefetch(int group) const { __builtin_prefetch(&m_spans[size_t(group)]); }
+
     // Calls hit(group) for every name that begins text[from, size), the
     // longest first, until hit returns false, and returns the longest
     // one's group, or -1. expected, when not
