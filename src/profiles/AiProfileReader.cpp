@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -331,6 +332,15 @@ bool plainNumberAt(const char *d, qsizetype size, qsizetype from, float *value, 
     return true;
 }
 
+// The bytes of a short word of small letters as a little-endian number.
+constexpr std::uint64_t wordBits(const char *word)
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; word[i]; ++i)
+        bits |= std::uint64_t(uchar(word[i])) << (8 * i);
+    return bits;
+}
+
 } // namespace
 
 ProfileRecord::ProfileRecord() = default;
@@ -402,6 +412,20 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
     // the blanks meets every key, wherever it stands, in order.
     bool hard = false;
     forEachKeyBlank(d, size, [&](qsizetype at) {
+        if (at >= 8) {
+            // The eight bytes before the blank at once: a byte with the 0x20
+            // bit set is a small letter only if it was that letter in either
+            // case.
+            const std::uint64_t before8 =
+                qFromLittleEndian<quint64>(d + at - 8) | 0x2020202020202020ull;
+            if (before8 >> 16 == wordBits("weight"))
+                walk(at + 1, firstOf(weight, at - 6));
+            else if (before8 >> 24 == wordBits("limit"))
+                walk(at + 1, firstOf(hard ? after : before, at - 5));
+            else if (!hard && before8 >> 32 == wordBits("plan") && isWord(at + 1, "HARD", 4))
+                hard = true;
+            return;
+        }
         if (upper[uchar(d[at - 1])] == 'T') {
             if (isWord(at - 6, "WEIGHT", 6))
                 walk(at + 1, firstOf(weight, at - 6));
