@@ -327,7 +327,9 @@ bool plainNumberAt(const char *d, qsizetype size, qsizetype from, float *value, 
         ++i;
     if (i < size && d[i] != '\n' && !(d[i] == '\r' && i + 1 < size && d[i + 1] == '\n'))
         return false;
-    *value = toSingle(double(mantissa) / powers[fraction]);
+    // Below 1e15, far from the float's range: no clamping. A whole number
+    // needs no division.
+    *value = float(fraction ? double(mantissa) / powers[fraction] : double(mantissa));
     *lineEnd = i;
     return true;
 }
