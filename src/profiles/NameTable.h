@@ -137,7 +137,12 @@ public:
 
     // Asks for the group's name to be brought to the cache, for a walk
     // soon that is likely to guess it.
-    void prefetch(int group) const { __builtin_prefetch(&m_spans[size_t(group)]); }
+    void prefetch([[maybe_unused]] int group) const
+    {
+#if defined(__GNUC__)
+        __builtin_prefetch(&m_spans[size_t(group)]);
+#endif
+    }
 
     // Calls hit(group) for every name that begins text[from, size), the
     // longest first, until hit returns false, and returns the longest
@@ -155,7 +160,10 @@ public:
         std::vector<std::uint64_t> text;   // those of a text's beginning
         std::vector<std::uint64_t> prefix; // those of a shorter beginning
     };
-    Words words() const { return Words{std::vector<std::uint64_t>(m_words.text.size()), {}}; }
+    Words words() const
+    {
+        return Words{std::vector<std::uint64_t>(m_words.text.size()), {}};
+    }
     template <typename Hit>
     int walk(const char *text, qsizetype from, qsizetype size, Hit hit, int expected,
              Words &words) const
@@ -165,15 +173,8 @@ public:
         // No name reaches past a byte that no name holds (a blank, a line end).
         const qsizetype longest = std::min(size - from, qsizetype(m_isLength.size()) - 1);
         int g = expected;
-        if (g < 0 || !isWholeRun(g, text + from, size - from, longest)) {
-            qsizetype reach = 0;
-            std::uint64_t h = 0;
-            if (!shortRun(text + from, size - from, longest, &reach, &h, words.text.data()))
-                h = run(text + from, size - from, longest, &reach, words.text.data());
-            g = m_isLength[size_t(reach)] ? find(h, words.text.data(), reach) : -1;
-            if (g < 0 && reach > 0)
-                g = longestName(reach - 1, words);
-        }
+        if (g < 0 || !isWholeRun(g, text + from, size - from, longest))
+            g = hashedWalk(text + from, size - from, longest, words);
         const int first = g;
         for (; g >= 0 && hit(g); g = parent(g)) {
         }
@@ -181,6 +182,20 @@ public:
     }
 
 private:
+    // The longest name that begins in[0, size), hashed; apart from walk(),
+    // which mostly has a right guess, so that stays small enough to inline.
+    Q_NEVER_INLINE int hashedWalk(const char *in, qsizetype size, qsizetype longest,
+                                  Words &words) const
+    {
+        qsizetype reach = 0;
+        std::uint64_t h = 0;
+        if (!shortRun(in, size, longest, &reach, &h, words.text.data()))
+            h = run(in, size, longest, &reach, words.text.data());
+        const int g = m_isLength[size_t(reach)] ? find(h, words.text.data(), reach) : -1;
+        if (g < 0 && reach > 0)
+            return longestName(reach - 1, words);
+        return g;
+    }
     static constexpr int kUnknown = -2;
     static constexpr std::uint64_t kPrime = 0x9e3779b97f4a7c15ull;
     static constexpr std::uint64_t kBasis = 0xcbf29ce484222325ull;
@@ -198,7 +213,10 @@ private:
         int parent;                   // worked out on first use by walk()
     };
 
-    static size_t wordsOf(qsizetype length) { return size_t(length) / 8 + 1; }
+    static size_t wordsOf(qsizetype length)
+    {
+        return size_t(length) / 8 + 1;
+    }
     // A mask of the first bytes of a word, none below 0, all from 8.
     static std::uint64_t lowBytes(qsizetype bytes)
     {
@@ -389,7 +407,10 @@ private:
         words.prefix[full] = last;
         return mix(h, last, length);
     }
-    size_t filterBit(std::uint64_t h) const { return size_t(h >> 40) & (m_filter.size() * 64 - 1); }
+    size_t filterBit(std::uint64_t h) const
+    {
+        return size_t(h >> 40) & (m_filter.size() * 64 - 1);
+    }
     size_t slotOf(std::uint64_t h) const
     {
         return size_t((h * 0x9e3779b97f4a7c15ull) >> 32) & m_mask;
