@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Names (unit names, section names) compared in upper case, in a hash table;
 // names equal in upper case share one group. walk() finds every name that
 // begins a place of a text: the run of bytes that names hold is upper-cased
@@ -234,6 +238,21 @@ private:
         const qsizetype length = qsizetype(span.length);
         if (length >= 16 || size < 16 || length > longest)
             return false;
+#if defined(__SSE2__)
+        // Sixteen bytes at once: its bytes as the name's, none above 0x7F,
+        // and then a byte no name holds.
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        const __m128i small = _mm_and_si128(_mm_cmpgt_epi8(t, _mm_set1_epi8('a' - 1)),
+                                            _mm_cmplt_epi8(t, _mm_set1_epi8('z' + 1)));
+        const __m128i u = _mm_sub_epi8(t, _mm_and_si128(small, _mm_set1_epi8(0x20)));
+        const unsigned same = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(u, _mm_load_si128(reinterpret_cast<const __m128i *>(span.head)))));
+        const unsigned high = unsigned(_mm_movemask_epi8(t));
+        const unsigned mask = (1u << length) - 1;
+        if ((~same | high) & mask)
+            return false;
+        return length == longest || m_outside[uchar(m_upper[uchar(in[length])])] != 0;
+#else
         const std::uint64_t w0 = qFromLittleEndian<quint64>(in);
         const std::uint64_t w1 = qFromLittleEndian<quint64>(in + 8);
         if ((w0 | w1) & kHighBits)
@@ -245,6 +264,7 @@ private:
             return true;
         const std::uint64_t next = length < 8 ? u0 >> (8 * length) : u1 >> (8 * (length - 8));
         return m_outside[next & 0xff] != 0;
+#endif
     }
     // The word with its bytes 'a' to 'z' in capitals; no byte above 0x7F.
     static std::uint64_t upperAscii(std::uint64_t w)
