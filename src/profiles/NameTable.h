@@ -28,6 +28,7 @@ public:
     explicit NameTable(size_t names) : m_upper(upperCaseTable())
     {
         m_outside.fill(0x80);
+        m_endsRun.fill(1);
         size_t size = 16;
         while (size < names * 2)
             size *= 2;
@@ -54,6 +55,9 @@ public:
             const char c = m_upper[uchar(name[i])];
             if (m_outside[uchar(c)]) {
                 m_outside[uchar(c)] = 0;
+                for (int b = 0; b < 256; ++b)
+                    if (m_upper[size_t(b)] == c)
+                        m_endsRun[size_t(b)] = 0;
                 m_digitsHeld += c >= '0' && c <= '9';
                 m_capitalsHeld += c >= 'A' && c <= 'Z';
             }
@@ -81,7 +85,7 @@ public:
     // The length of the group's name in bytes.
     qsizetype lengthOf(int group) const { return qsizetype(m_spans[size_t(group)].length); }
     // Whether some name holds the byte, in either case.
-    bool holds(char c) const { return !m_outside[uchar(m_upper[uchar(c)])]; }
+    bool holds(char c) const { return !m_endsRun[uchar(c)]; }
     // Works out every name's shorter names now rather than on first use.
     void resolveParents() const
     {
@@ -251,7 +255,7 @@ private:
         const unsigned mask = (1u << length) - 1;
         if ((~same | high) & mask)
             return false;
-        return length == longest || m_outside[uchar(m_upper[uchar(in[length])])] != 0;
+        return length == longest || m_endsRun[uchar(in[length])] != 0;
 #else
         const std::uint64_t w0 = qFromLittleEndian<quint64>(in);
         const std::uint64_t w1 = qFromLittleEndian<quint64>(in + 8);
@@ -500,6 +504,7 @@ private:
     mutable std::vector<Span> m_spans;
     std::vector<std::uint64_t> m_arena;       // the names' words, one after the other
     std::array<std::uint8_t, 256> m_outside;  // by upper-case byte: 0x80 if no name holds it
+    std::array<std::uint8_t, 256> m_endsRun;  // by byte in either case: 1 if no name holds it
     int m_digitsHeld = 0, m_capitalsHeld = 0; // of the bytes names hold
     std::vector<char> m_isLength;             // by length: some name has it
     mutable Words m_words;                    // those of the table's own look-ups
