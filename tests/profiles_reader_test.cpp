@@ -215,6 +215,12 @@ void ProfilesReaderTest::quirks_data()
         << QByteArray("A|B") << "2/4 3/5";
     QTest::newRow("CR before CR LF stays in the line")
         << QByteArray("Weight A 2\r\r\nWeight B 1.5\r") << QByteArray("A|B|C") << "2/0 15/0 0/0";
+    QTest::newRow("numbers about a word long")
+        << QByteArray("Weight A 0000007\r\nWeight B 00000012\r\nWeight C 12.4567\r\nWeight D "
+                      "1.234567\r\nWeight E 0,25\nWeight F 1.5  \r\nWeight G 7.\r\nWeight H "
+                      "3\r\r\nWeight I 19\r\n// the numbers above are not the text's last\r\n")
+        << QByteArray("A|B|C|D|E|F|G|H|I")
+        << "7/0 12/0 12.4567/0 1.234567/0 0.25/0 1.5/0 7/0 3/0 19/0";
     QTest::newRow("unmentioned unit gets 0 and 0")
         << QByteArray("Weight A 2\r\n") << QByteArray("Z") << "0/0";
 }

@@ -294,12 +294,66 @@ ValueSource sourceOf(const QByteArray &text, qsizetype at, qsizetype keyLength,
     return fileNumber(d + b, e - b, &v) ? ValueSource::OwnLine : ValueSource::DigitsOnly;
 }
 
+// The number the first digits bytes of the word spell, the first byte
+// the most significant; digits from 1 to 7.
+std::uint64_t wordDigits(std::uint64_t word, int digits)
+{
+    std::uint64_t v = (word << (8 * (8 - digits))) & 0x0f0f0f0f0f0f0f0full;
+    v = (v * (10 * 256 + 1)) >> 8;
+    v = ((v & 0x00ff00ff00ff00ffull) * (100 * 65536 + 1)) >> 16;
+    return ((v & 0x0000ffff0000ffffull) * (10000ull * (1ull << 32) + 1)) >> 32;
+}
+
+// What plainNumberAt() reads when a blank, at most seven bytes of number and
+// the line end fill the word at d: the writer's own lines, told without a
+// branch per digit. false where unsure; d + 16 must be in the text.
+bool wordNumberAt(const char *d, float *value, qsizetype *lineEnd)
+{
+    static const std::uint64_t scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    const std::uint64_t w = qFromLittleEndian<quint64>(d);
+    // The top bit of each byte that is no digit.
+    const std::uint64_t x =
+        ((w & 0xf0f0f0f0f0f0f0f0ull) ^ 0x3030303030303030ull) |
+        (((w & 0x0f0f0f0f0f0f0f0full) + 0x0606060606060606ull) & 0x1010101010101010ull);
+    const std::uint64_t others =
+        (((x & 0x7f7f7f7f7f7f7f7full) + 0x7f7f7f7f7f7f7f7full) | x) & 0x8080808080808080ull;
+    if (!others)
+        return false;
+    const int whole = int(qCountTrailingZeroBits(others)) / 8;
+    if (whole == 0)
+        return false;
+    int end = whole, fraction = 0;
+    if (const char mark = char(w >> (8 * whole)); mark == '.' || mark == ',') {
+        const std::uint64_t rest = others & (others - 1);
+        if (!rest)
+            return false;
+        end = int(qCountTrailingZeroBits(rest)) / 8;
+        fraction = end - whole - 1;
+        if (fraction == 0)
+            return false;
+    }
+    const char c = d[end];
+    if (c != '\n' && !(c == '\r' && d[end + 1] == '\n'))
+        return false;
+    std::uint64_t mantissa = wordDigits(w, whole);
+    if (fraction > 0)
+        mantissa = mantissa * scales[fraction] + wordDigits(w >> (8 * (whole + 1)), fraction);
+    *value = float(fraction ? double(mantissa) / powers[fraction] : double(mantissa));
+    *lineEnd = end;
+    return true;
+}
+
 // The number after a key and name the way the writer puts it, blanks, digits
 // with at most one mark and digits, blanks, the line end, read in one pass
 // with the value the full rule gives it; false for anything else, left to
 // that rule. lineEnd is where the line ends before its CR LF or LF.
 bool plainNumberAt(const char *d, qsizetype size, qsizetype from, float *value, qsizetype *lineEnd)
 {
+    if (from + 17 <= size && d[from] == ' ' && wordNumberAt(d + from + 1, value, lineEnd)) {
+        *lineEnd += from + 1;
+        return true;
+    }
     static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     auto isDigit = [d](qsizetype i) { return unsigned(d[i] - '0') < 10; };
