@@ -143,6 +143,8 @@ private Q_SLOTS:
     void prefixNamesDoNotRoundTrip();
     void mergeMode();
     void progressPoints();
+    void progressValues_data();
+    void progressValues();
     void corpusProfiles();
     void failures_data();
     void failures();
@@ -498,6 +500,40 @@ void ProfilesReaderTest::progressPoints()
     QCOMPARE(progress.value(), 10);
     QCOMPARE(progress.repaints, 5); // the start, then 20, 50, 90 and 100 percent
     QVERIFY(!progress.calls.contains(QStringLiteral("close")));
+}
+
+void ProfilesReaderTest::progressValues_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QList<int>>("values"); // after the 0 of the start
+    QTest::newRow("none at 20, 50 or 90 percent") << 7 << QList<int>{7};
+    QTest::newRow("one unit each") << 10 << QList<int>{2, 5, 9, 10};
+    QTest::newRow("a hundred") << 100 << QList<int>{20, 50, 90, 100};
+    QTest::newRow("runs of units")
+        << 333 << QList<int>{67, 68, 69, 167, 168, 169, 300, 301, 302, 303, 333};
+}
+
+void ProfilesReaderTest::progressValues()
+{
+    QFETCH(int, units);
+    QFETCH(QList<int>, values);
+    class ValuesProgress : public RecordingProgress {
+    public:
+        void setValue(int value) override
+        {
+            values << value;
+            RecordingProgress::setValue(value);
+        }
+        QList<int> values;
+    };
+    TempProgramDir dir;
+    QVERIFY(dir.writeFile("p.txt", "x"));
+    Definitions defs;
+    for (int i = 0; i < units; ++i)
+        addUnits(defs, {{"U" + QByteArray::number(i), "KBOT"}});
+    ValuesProgress progress;
+    QVERIFY(loadAiProfile(defs, dir.path("p.txt"), false, progress).ok);
+    QCOMPARE(progress.values, QList<int>{0} + values);
 }
 
 void ProfilesReaderTest::corpusProfiles()

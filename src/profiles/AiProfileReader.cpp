@@ -121,6 +121,32 @@ CatalogueNames catalogueNames(const Definitions &defs, bool withTable)
     return last;
 }
 
+// The units after which an open shows its progress, in order, then 0: those
+// at 20, 50, 90 and 100 percent, rounded down. The percentage grows with the
+// unit, so each is a run, found by halving rather than a division a unit.
+std::vector<int> progressMarks(int n)
+{
+    auto percent = [n](int i) { return std::floor(double(i) / double(n) * 100.0); };
+    // The first unit from 1 whose percentage is at least p, or n + 1.
+    auto firstAt = [&](double p) {
+        int lo = 1, hi = n + 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (percent(mid) >= p)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    std::vector<int> marks;
+    for (const double p : {20.0, 50.0, 90.0, 100.0})
+        for (int i = firstAt(p), end = firstAt(p + 1); i < end; ++i)
+            marks.push_back(i);
+    marks.push_back(0);
+    return marks;
+}
+
 Result loadProfile(Definitions &defs, const QByteArray &content, const QString &path, bool merge,
                    ProfileFormat format, Progress &progress, ProfileRecord *record = nullptr)
 {
@@ -176,6 +202,8 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
     // One pass over the units: they are too many to stay in the cache
     // between two. Include flags come only when not merging, into Units.
     const bool withIncludes = !includes.empty();
+    const std::vector<int> marks = progressMarks(n);
+    size_t mark = 0;
     for (int i = 1; i <= n; ++i) {
         UnitRecord &u = table[size_t(i)];
         if (withIncludes)
@@ -186,8 +214,8 @@ Result loadProfile(Definitions &defs, const QByteArray &content, const QString &
         u.Limit = values.limits[size_t(i - 1)];
         if (u.Limit > limitMax)
             u.Limit = limitMax;
-        const double p = std::floor(double(i) / double(n) * 100.0);
-        if (p == 20 || p == 50 || p == 90 || p == 100) {
+        if (i == marks[mark]) {
+            ++mark;
             progress.setValue(i);
             progress.repaint();
         }
