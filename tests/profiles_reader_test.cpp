@@ -12,6 +12,7 @@
 #include "profiles/AiProfileReader.h"
 #include "profiles/AiProfileWriter.h"
 #include "profiles/BuildSet.h"
+#include "profiles/KeyBlanks.h"
 #include "profiles/NameTable.h"
 
 #include <QBuffer>
@@ -133,6 +134,8 @@ class ProfilesReaderTest : public QObject {
 private Q_SLOTS:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
     void numericPartDigits();
+    void keyBlanks_data();
+    void keyBlanks();
     void quirks_data();
     void quirks();
     void header_data();
@@ -181,6 +184,43 @@ void ProfilesReaderTest::numericPartDigits()
             continue;
         QCOMPARE(lineNumber(text), float(expected));
         QCOMPARE(lineNumber(text + "x"), float(numericPart(text).toDouble()));
+    }
+}
+
+void ProfilesReaderTest::keyBlanks_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("bytes"); // drawn from at random
+    QTest::newRow("shorter than a stretch") << 40 << QByteArray("tTnN x\r\n");
+    QTest::newRow("stretches and the tail") << 5000 << QByteArray("tTnN x\r\n");
+    QTest::newRow("keys and numbers") << 3000 << QByteArray("WeightLimPlan \r\n0123456789");
+    QTest::newRow("more than eight in 64 bytes") << 2200 << QByteArray("tn ");
+    QTest::newRow("one stretch to the byte") << 1024 + 64 + 1 << QByteArray("t ");
+    QTest::newRow("bytes above 0x7F") << 3000 << QByteArray("\xD4\xF4t \xEE\xCEn\xA0");
+}
+
+void ProfilesReaderTest::keyBlanks()
+{
+    QFETCH(int, length);
+    QFETCH(QByteArray, bytes);
+    std::mt19937 rng{unsigned(length)};
+    QByteArray text(length, ' ');
+    for (char &c : text)
+        c = bytes[int(rng() % unsigned(bytes.size()))];
+    QList<qsizetype> expected;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const char before = char(text[i - 1] | 0x20);
+        if (text[i] == ' ' && (before == 't' || before == 'n'))
+            expected << i;
+    }
+    // Both scans where the processor has the wide one, the baseline always.
+    for (const bool wide : {false, true}) {
+        if (wide && !wideKeyBlanks())
+            continue;
+        QList<qsizetype> got;
+        forEachKeyBlank(
+            text.constData(), text.size(), [&](qsizetype at) { got << at; }, wide);
+        QCOMPARE(got, expected);
     }
 }
 
