@@ -459,16 +459,6 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
                 return false;
         return true;
     };
-    // Only the longest name of a key is marked; its shorter names get their
-    // first places from the longer ones' after the walk, which keeps a
-    // branch and a far load per key out of it.
-    auto firstOf = [](std::vector<qsizetype> &first, qsizetype at) {
-        return [&first, at](int g) {
-            if (first[size_t(g)] < 0)
-                first[size_t(g)] = at;
-            return false;
-        };
-    };
     // Each plan names the units in the order of the weights, so the name
     // after a key is mostly the one that followed the same name last time.
     // The first section has nothing to learn from: the catalogue's guesses.
@@ -479,9 +469,14 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
     // own, it is only read once its shorter names are known.
     table.resolveParents();
     NameTable::Words words = table.words();
-    auto walk = [&](qsizetype from, auto hit) {
-        const int g = table.walk(d, from, size, hit,
-                                 previous >= 0 ? next[size_t(previous)] : names.firstGuess, words);
+    // Only the longest name of a key is marked; its shorter names get their
+    // first places from the longer ones' after the walk, which keeps a
+    // branch and a far load per key out of it.
+    auto walk = [&](qsizetype from, std::vector<qsizetype> &first, qsizetype at) {
+        const int g = table.longestAt(
+            d, from, size, previous >= 0 ? next[size_t(previous)] : names.firstGuess, words);
+        if (g >= 0 && first[size_t(g)] < 0)
+            first[size_t(g)] = at;
         if (previous >= 0)
             next[size_t(previous)] = g;
         previous = g;
@@ -503,18 +498,18 @@ ProfileLines ProfileLookup::lines(const UnitNames &names) const
             const std::uint64_t before8 =
                 qFromLittleEndian<quint64>(d + at - 8) | 0x2020202020202020ull;
             if (before8 >> 16 == wordBits("weight"))
-                walk(at + 1, firstOf(weight, at - 6));
+                walk(at + 1, weight, at - 6);
             else if (before8 >> 24 == wordBits("limit"))
-                walk(at + 1, firstOf(hard ? after : before, at - 5));
+                walk(at + 1, hard ? after : before, at - 5);
             else if (!hard && before8 >> 32 == wordBits("plan") && isWord(at + 1, "HARD", 4))
                 hard = true;
             return;
         }
         if (upper[uchar(d[at - 1])] == 'T') {
             if (isWord(at - 6, "WEIGHT", 6))
-                walk(at + 1, firstOf(weight, at - 6));
+                walk(at + 1, weight, at - 6);
             else if (isWord(at - 5, "LIMIT", 5))
-                walk(at + 1, firstOf(hard ? after : before, at - 5));
+                walk(at + 1, hard ? after : before, at - 5);
         } else if (!hard && isWord(at - 4, "PLAN", 4) && isWord(at + 1, "HARD", 4)) {
             hard = true;
         }

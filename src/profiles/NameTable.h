@@ -18,11 +18,12 @@
 #endif
 
 // Names (unit names, section names) compared in upper case, in a hash table;
-// names equal in upper case share one group. walk() finds every name that
-// begins a place of a text: the run of bytes that names hold is upper-cased
-// into words of eight bytes and hashed once, a multiply a word, the longest
-// name that fits is looked up, and it brings the shorter names that begin
-// it, worked out once per name. So a line of one name costs one look-up.
+// names equal in upper case share one group. longestAt() finds the longest
+// name that begins a place of a text: the run of bytes that names hold is
+// upper-cased into words of eight bytes and hashed once, a multiply a word,
+// and the longest name that fits is looked up. The shorter names that begin
+// a name are worked out once per name (shorterNames()). So a line of one
+// name costs one look-up.
 class NameTable {
 public:
     explicit NameTable(size_t names) : m_upper(upperCaseTable())
@@ -152,18 +153,16 @@ public:
 #endif
     }
 
-    // Calls hit(group) for every name that begins text[from, size), the
-    // longest first, until hit returns false, and returns the longest
-    // one's group, or -1. expected, when not
-    // -1, is a guess at it (the group of the key that followed the same key
+    // The group of the longest name that begins text[from, size), or -1;
+    // its shorter names are those of shorterNames(). expected, when not -1,
+    // is a guess at it (the group of the key that followed the same key
     // before, say): a right guess is checked without the hash and its table.
-    template <typename Hit>
-    int walk(const char *text, qsizetype from, qsizetype size, Hit hit, int expected = -1) const
+    int longestAt(const char *text, qsizetype from, qsizetype size, int expected = -1) const
     {
-        return walk(text, from, size, hit, expected, m_words);
+        return longestAt(text, from, size, expected, m_words);
     }
-    // The words a walk works in. Threads may walk one table at once, each
-    // in words of its own, once the shorter names are worked out.
+    // The words a look-up works in. Threads may look up in one table at
+    // once, each in words of its own.
     struct Words {
         std::vector<std::uint64_t> text;   // those of a text's beginning
         std::vector<std::uint64_t> prefix; // those of a shorter beginning
@@ -172,25 +171,20 @@ public:
     {
         return Words{std::vector<std::uint64_t>(m_words.text.size()), {}};
     }
-    template <typename Hit>
-    int walk(const char *text, qsizetype from, qsizetype size, Hit hit, int expected,
-             Words &words) const
+    int longestAt(const char *text, qsizetype from, qsizetype size, int expected,
+                  Words &words) const
     {
         if (m_isLength.empty())
             return -1;
         // No name reaches past a byte that no name holds (a blank, a line end).
         const qsizetype longest = std::min(size - from, qsizetype(m_isLength.size()) - 1);
-        int g = expected;
-        if (g < 0 || !isWholeRun(g, text + from, size - from, longest))
-            g = hashedWalk(text + from, size - from, longest, words);
-        const int first = g;
-        for (; g >= 0 && hit(g); g = parent(g)) {
-        }
-        return first;
+        if (expected >= 0 && isWholeRun(expected, text + from, size - from, longest))
+            return expected;
+        return hashedWalk(text + from, size - from, longest, words);
     }
 
 private:
-    // The longest name that begins in[0, size), hashed; apart from walk(),
+    // The longest name that begins in[0, size), hashed; apart from longestAt(),
     // which mostly has a right guess, so that stays small enough to inline.
     Q_NEVER_INLINE int hashedWalk(const char *in, qsizetype size, qsizetype longest,
                                   Words &words) const
@@ -218,7 +212,7 @@ private:
     struct alignas(32) Span {
         std::uint64_t head[2];        // the first two words
         std::uint32_t offset, length; // in m_arena, in words; in bytes
-        int parent;                   // worked out on first use by walk()
+        int parent;                   // worked out by resolveParents()
     };
 
     static size_t wordsOf(qsizetype length)
@@ -233,7 +227,7 @@ private:
         return bytes >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * bytes)) - 1;
     }
     // Whether the run of name bytes at in (at most longest of them, as
-    // walk() takes it) is the group's name whole: its bytes, then a byte
+    // longestAt() takes it) is the group's name whole: its bytes, then a byte
     // no name holds or the end of the run. False where unsure (bytes above
     // 0x7F, long names, the text's end near), leaving it to the hash.
     bool isWholeRun(int group, const char *in, qsizetype size, qsizetype longest) const
@@ -499,7 +493,7 @@ private:
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
     std::vector<std::uint64_t> m_filter; // a bit per hash of the names
-    // Per group; parents are worked out on first use by walk(), which is
+    // Per group; parents are worked out by resolveParents(), which is
     // therefore not for threads.
     mutable std::vector<Span> m_spans;
     std::vector<std::uint64_t> m_arena;       // the names' words, one after the other
