@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void catalogueOrderAndSides();
     void sidesWithoutRegardToCase_data();
     void sidesWithoutRegardToCase();
+    void manySidesInFirstSeenOrder_data();
+    void manySidesInFirstSeenOrder();
     void lowerCaseFilesLoadWithNames();
     void oddFilesNeverStopLoading();
     void randomInitialValues();
@@ -453,6 +456,50 @@ void LoaderTest::sidesWithoutRegardToCase()
         names << defs.Races[std::size_t(r)].Name;
     QCOMPARE(names, races);
     // Every record keeps its own spelling.
+    for (int i = 0; i < sides.size(); ++i)
+        QCOMPARE(defs.Units[std::size_t(i) + 1].Side, sides[i]);
+}
+
+void LoaderTest::manySidesInFirstSeenOrder_data()
+{
+    // Enough units for several reading batches and a side set that grows.
+    QTest::addColumn<QByteArrayList>("sides"); // of the files, in sorted order
+    QTest::addColumn<QByteArrayList>("races");
+    auto row = [](const char *tag, int count, const std::function<QByteArray(int)> &sideOf) {
+        QByteArrayList sides, races, keys;
+        for (int i = 0; i < count; ++i) {
+            sides << sideOf(i);
+            if (!keys.contains(sides.back().toUpper())) {
+                keys << sides.back().toUpper();
+                races << sides.back();
+            }
+        }
+        QTest::newRow(tag) << sides << races;
+    };
+    row("each unit its own side", 300, [](int i) { return "S" + QByteArray::number(i); });
+    row("sides come back in other cases", 300,
+        [](int i) { return (i % 2 ? "side" : "SIDE") + QByteArray::number(i % 37); });
+    row("runs of one side", 300, [](int i) { return "Run" + QByteArray::number(i / 45); });
+    row("back to an older side", 300,
+        [](int i) { return i % 50 == 49 ? QByteArray("arm") : "S" + QByteArray::number(i / 3); });
+}
+
+void LoaderTest::manySidesInFirstSeenOrder()
+{
+    QFETCH(QByteArrayList, sides);
+    QFETCH(QByteArrayList, races);
+    TempProgramDir dir;
+    for (int i = 0; i < sides.size(); ++i)
+        dir.writeFile(QStringLiteral("Units/u%1.fbi").arg(i, 4, 10, QLatin1Char('0')),
+                      "UnitName=U" + QByteArray::number(i) + ";Side=" + sides[i] + ";");
+    Definitions defs;
+    defs.ProgramDir = dir.programDir();
+    SilentProgress progress;
+    QCOMPARE(loadCatalogue(defs, progress).loaded, int(sides.size()));
+    QByteArrayList names;
+    for (int r = 1; r <= defs.sideCount(); ++r)
+        names << defs.Races[std::size_t(r)].Name;
+    QCOMPARE(names, races);
     for (int i = 0; i < sides.size(); ++i)
         QCOMPARE(defs.Units[std::size_t(i) + 1].Side, sides[i]);
 }

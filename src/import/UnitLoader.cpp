@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSet>
+#include <QHashFunctions>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -416,12 +417,72 @@ void sortUnitFiles(UnitFileNames &out)
         out.sorted.push_back(k.listed);
 }
 
-// A run of unit files read by one worker, with the progress texts of its
-// units made there too.
+// A unit's side as the in-order step needs it: upper-cased and hashed by
+// the worker that read the unit, so that step hashes nothing.
+struct SideKey {
+    QByteArray key;
+    quint32 hash = 0;
+    bool asBefore = false; // the same key as the unit before in its batch
+};
+
+quint32 sideHash(const QByteArray &key)
+{
+    return quint32(qHash(key, 0));
+}
+
+// The sides met so far, by key, each given its index in the order it was
+// first met. Open addressing over the workers' hashes.
+class SideKeys {
+public:
+    // The key's index, and whether it was new (then it is kept).
+    std::pair<quint32, bool> insert(QByteArray &&key, quint32 hash)
+    {
+        if (2 * (m_keys.size() + 1) > m_slots.size())
+            grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot &slot = m_slots[i];
+            if (slot.indexPlusOne == 0) {
+                slot = Slot{hash, quint32(m_keys.size() + 1)};
+                m_keys.push_back(std::move(key));
+                return {slot.indexPlusOne - 1, true};
+            }
+            if (slot.hash == hash && m_keys[slot.indexPlusOne - 1] == key)
+                return {slot.indexPlusOne - 1, false};
+        }
+    }
+    const QByteArray &key(quint32 index) const { return m_keys[index]; }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        quint32 indexPlusOne = 0; // 0: empty
+    };
+    void grow()
+    {
+        std::vector<Slot> slots(std::max<std::size_t>(16, 2 * m_slots.size()));
+        const std::size_t mask = slots.size() - 1;
+        for (const Slot &old : m_slots) {
+            if (old.indexPlusOne == 0)
+                continue;
+            std::size_t i = old.hash & mask;
+            while (slots[i].indexPlusOne != 0)
+                i = (i + 1) & mask;
+            slots[i] = old;
+        }
+        m_slots.swap(slots);
+    }
+
+    std::vector<QByteArray> m_keys;
+    std::vector<Slot> m_slots;
+};
+
+// A run of unit files read by one worker, with the progress texts and side
+// keys of its units made there too.
 struct UnitBatch {
     std::size_t first = 0, count = 0;
     std::vector<QString> statuses;
-    std::vector<QByteArray> sideKeys; // each unit's side, upper-cased
+    std::vector<SideKey> sides;
 };
 constexpr std::size_t kFilesPerBatch = 32;
 
@@ -492,8 +553,8 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     defs.Races.assign(1, SideRecord());
     // Sides in the order they first occur, found without a scan of the list;
     // keyed upper-cased, so "Arm" after "ARM" is no new side.
-    QSet<QByteArray> sides;
-    QByteArray lastSideKey; // in sides once a unit is loaded
+    SideKeys sides;
+    quint32 lastSide = 0, lastSideHash = 0; // once a unit is loaded
     const bool statuses = progress.showsStatus();
 
     // Files are read on the pool a batch at a time; the random values, the
@@ -509,7 +570,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
         thread_local std::vector<char> buffer;
         StatusText statusText;
         batch.statuses.resize(statuses ? batch.count : 0);
-        batch.sideKeys.resize(batch.count);
+        batch.sides.resize(batch.count);
         for (std::size_t k = 0; k < batch.count; ++k) {
             UnitRecord &unit = defs.Units[1 + batch.first + k];
             const quint32 at = files.sorted[batch.first + k];
@@ -525,9 +586,15 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
                 readUnitFile(folder, files.name(at), buffer, unit);
             if (statuses)
                 batch.statuses[k] = statusText(unit);
-            const UnitRecord *before = k > 0 ? &defs.Units[batch.first + k] : nullptr;
-            batch.sideKeys[k] =
-                before && before->Side == unit.Side ? batch.sideKeys[k - 1] : upperCase(unit.Side);
+            SideKey &side = batch.sides[k];
+            side.asBefore = k > 0 && defs.Units[batch.first + k].Side == unit.Side;
+            if (side.asBefore) {
+                side.key.clear();
+                side.hash = batch.sides[k - 1].hash;
+            } else {
+                side.key = upperCase(unit.Side);
+                side.hash = sideHash(side.key);
+            }
         }
     };
     auto take = [&](UnitBatch &batch, std::size_t) {
@@ -548,12 +615,17 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
             progress.repaint();
 
             // Most units have the side of the unit before.
-            QByteArray &sideKey = batch.sideKeys[k];
-            if ((report.loaded == 0 || sideKey != lastSideKey) && !sides.contains(sideKey)) {
-                sides.insert(sideKey);
-                defs.Races.push_back(SideRecord{unit.Side});
+            SideKey &side = batch.sides[k];
+            const bool asLast =
+                report.loaded > 0 &&
+                (side.asBefore || (side.hash == lastSideHash && side.key == sides.key(lastSide)));
+            if (!asLast) {
+                const auto [index, added] = sides.insert(std::move(side.key), side.hash);
+                if (added)
+                    defs.Races.push_back(SideRecord{unit.Side});
+                lastSide = index;
+                lastSideHash = side.hash;
             }
-            lastSideKey = std::move(sideKey);
             ++report.loaded;
         }
         return true;
