@@ -58,6 +58,12 @@ qint64 FolderFiles::readRegularFile(const char *name, qint64 maxBytes,
     return ::readRegularFile(QFile::encodeName(m_folder) + '/' + name, maxBytes, buffer);
 }
 
+qint64 FolderFiles::readListedFile(const char *name, qint64 maxBytes,
+                                   std::vector<char> &buffer) const
+{
+    return readRegularFile(name, maxBytes, buffer);
+}
+
 FolderFiles::File FolderFiles::open(const QByteArray &name) const
 {
     File f;
@@ -472,6 +478,33 @@ qint64 FolderFiles::readRegularFile(const char *name, qint64 maxBytes,
     if (m_fd < 0)
         return -1;
     return readOpened(::openat(m_fd, name, kReadFlags), maxBytes, buffer);
+}
+
+qint64 FolderFiles::readListedFile(const char *name, qint64 maxBytes,
+                                   std::vector<char> &buffer) const
+{
+    if (m_fd < 0)
+        return -1;
+    const int fd = ::openat(m_fd, name, kReadFlags);
+    if (fd < 0)
+        return -1;
+    // One read that comes back empty costs less than asking for the size.
+    constexpr qint64 kFirstBuffer = 64 * 1024;
+    qint64 got = 0;
+    while (got < maxBytes) {
+        if (got == qint64(buffer.size()))
+            buffer.resize(
+                size_t(std::min(maxBytes, std::max(kFirstBuffer, 2 * qint64(buffer.size())))));
+        const qint64 room = std::min(qint64(buffer.size()), maxBytes) - got;
+        const ssize_t n = ::read(fd, buffer.data() + got, size_t(room));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    return got;
 }
 
 namespace {

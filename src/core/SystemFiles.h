@@ -45,6 +45,10 @@ public:
 
     // readRegularFile for the file of that name in the folder.
     qint64 readRegularFile(const char *name, qint64 maxBytes, std::vector<char> &buffer) const;
+    // The same for a name the listing above gave: its kind was looked at
+    // there, so it is read to its end without a second look (the size is
+    // not asked either). Still never blocks on a pipe put in its place since.
+    qint64 readListedFile(const char *name, qint64 maxBytes, std::vector<char> &buffer) const;
 
     // One regular file of the folder, open for reads at positions.
     class File {

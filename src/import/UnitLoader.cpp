@@ -244,11 +244,11 @@ bool isUnitFileName(const char *name, std::size_t length)
            toUpperByte(uchar(ext[2])) == 'B' && toUpperByte(uchar(ext[3])) == 'I';
 }
 
-// One unit file read into a fresh record.
+// One unit file the listing gave, read into a fresh record.
 void readUnitFile(const FolderFiles &folder, const char *name, std::vector<char> &buffer,
                   UnitRecord &unit)
 {
-    const qint64 n = folder.readRegularFile(name, kMaxUnitFileBytes, buffer);
+    const qint64 n = folder.readListedFile(name, kMaxUnitFileBytes, buffer);
     if (n > 0)
         readUnitFields(QByteArray::fromRawData(buffer.data(), qsizetype(n)), unit);
     unit.Build = true;
