@@ -417,63 +417,70 @@ void sortUnitFiles(UnitFileNames &out)
         out.sorted.push_back(k.listed);
 }
 
-// A unit's side as the in-order step needs it: upper-cased and hashed by
-// the worker that read the unit, so that step hashes nothing.
+// A unit's side as the in-order step needs it: hashed without regard to
+// case by the worker that read the unit, so that step hashes nothing.
 struct SideKey {
-    QByteArray key;
     quint32 hash = 0;
-    bool asBefore = false; // the same key as the unit before in its batch
+    bool asBefore = false; // the same side as the unit before in its batch
 };
 
-quint32 sideHash(const QByteArray &key)
+// A hash of the side upper-cased, made without a copy of it.
+quint32 sideHash(const QByteArray &side)
 {
-    return quint32(qHash(key, 0));
+    const std::array<char, 256> &upper = upperCaseTable();
+    quint32 h = 2166136261u;
+    for (const char c : side)
+        h = (h ^ uchar(upper[uchar(c)])) * 16777619u;
+    return h;
 }
 
-// The sides met so far, by key, each given its index in the order it was
-// first met. Open addressing over the workers' hashes.
-class SideKeys {
+// The entries of Races (from 1 on) by their names without regard to case,
+// over the workers' hashes. Open addressing.
+class SideIndex {
 public:
-    // The key's index, and whether it was new (then it is kept).
-    std::pair<quint32, bool> insert(QByteArray &&key, quint32 hash)
+    explicit SideIndex(const std::vector<SideRecord> &races) : m_races(races) {}
+
+    // The index in Races of the side of that name; for a new side the index
+    // it is to take (the size of Races, to be added next) and true.
+    std::pair<quint32, bool> insert(const QByteArray &name, quint32 hash)
     {
-        if (2 * (m_keys.size() + 1) > m_slots.size())
+        if (2 * (m_count + 1) > m_slots.size())
             grow();
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot &slot = m_slots[i];
-            if (slot.indexPlusOne == 0) {
-                slot = Slot{hash, quint32(m_keys.size() + 1)};
-                m_keys.push_back(std::move(key));
-                return {slot.indexPlusOne - 1, true};
+            if (slot.index == 0) {
+                slot = Slot{hash, quint32(m_races.size())};
+                ++m_count;
+                return {slot.index, true};
             }
-            if (slot.hash == hash && m_keys[slot.indexPlusOne - 1] == key)
-                return {slot.indexPlusOne - 1, false};
+            if (slot.hash == hash && sameSide(m_races[slot.index].Name, name))
+                return {slot.index, false};
         }
     }
-    const QByteArray &key(quint32 index) const { return m_keys[index]; }
 
 private:
     struct Slot {
         quint32 hash = 0;
-        quint32 indexPlusOne = 0; // 0: empty
+        quint32 index = 0; // 0: empty
     };
     void grow()
     {
         std::vector<Slot> slots(std::max<std::size_t>(16, 2 * m_slots.size()));
         const std::size_t mask = slots.size() - 1;
         for (const Slot &old : m_slots) {
-            if (old.indexPlusOne == 0)
+            if (old.index == 0)
                 continue;
             std::size_t i = old.hash & mask;
-            while (slots[i].indexPlusOne != 0)
+            while (slots[i].index != 0)
                 i = (i + 1) & mask;
             slots[i] = old;
         }
         m_slots.swap(slots);
     }
 
-    std::vector<QByteArray> m_keys;
+    const std::vector<SideRecord> &m_races;
+    std::size_t m_count = 0;
     std::vector<Slot> m_slots;
 };
 
@@ -553,7 +560,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
     defs.Races.assign(1, SideRecord());
     // Sides in the order they first occur, found without a scan of the list;
     // keyed upper-cased, so "Arm" after "ARM" is no new side.
-    SideKeys sides;
+    SideIndex sides(defs.Races);
     quint32 lastSide = 0, lastSideHash = 0; // once a unit is loaded
     const bool statuses = progress.showsStatus();
 
@@ -588,13 +595,7 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
                 batch.statuses[k] = statusText(unit);
             SideKey &side = batch.sides[k];
             side.asBefore = k > 0 && defs.Units[batch.first + k].Side == unit.Side;
-            if (side.asBefore) {
-                side.key.clear();
-                side.hash = batch.sides[k - 1].hash;
-            } else {
-                side.key = upperCase(unit.Side);
-                side.hash = sideHash(side.key);
-            }
+            side.hash = side.asBefore ? batch.sides[k - 1].hash : sideHash(unit.Side);
         }
     };
     auto take = [&](UnitBatch &batch, std::size_t) {
@@ -616,11 +617,11 @@ LoadReport loadCatalogue(Definitions &defs, Progress &progress)
 
             // Most units have the side of the unit before.
             SideKey &side = batch.sides[k];
-            const bool asLast =
-                report.loaded > 0 &&
-                (side.asBefore || (side.hash == lastSideHash && side.key == sides.key(lastSide)));
+            const bool asLast = report.loaded > 0 &&
+                                (side.asBefore || (side.hash == lastSideHash &&
+                                                   sameSide(unit.Side, defs.Races[lastSide].Name)));
             if (!asLast) {
-                const auto [index, added] = sides.insert(std::move(side.key), side.hash);
+                const auto [index, added] = sides.insert(unit.Side, side.hash);
                 if (added)
                     defs.Races.push_back(SideRecord{unit.Side});
                 lastSide = index;
