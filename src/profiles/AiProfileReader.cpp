@@ -322,6 +322,16 @@ ValueSource sourceOf(const QByteArray &text, qsizetype at, qsizetype keyLength,
     return fileNumber(d + b, e - b, &v) ? ValueSource::OwnLine : ValueSource::DigitsOnly;
 }
 
+// The value of the digits of mantissa, the last fraction of them after the
+// mark; at most 15 digits, so the quotient of two exact doubles. Below 1e15,
+// far from the float's range: no clamping. A whole number needs no division.
+float plainValue(std::uint64_t mantissa, qsizetype fraction)
+{
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return float(fraction ? double(mantissa) / powers[fraction] : double(mantissa));
+}
+
 // The number the first digits bytes of the word spell, the first byte
 // the most significant; digits from 1 to 7.
 std::uint64_t wordDigits(std::uint64_t word, int digits)
@@ -338,7 +348,6 @@ std::uint64_t wordDigits(std::uint64_t word, int digits)
 bool wordNumberAt(const char *d, float *value, qsizetype *lineEnd)
 {
     static const std::uint64_t scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
     const std::uint64_t w = qFromLittleEndian<quint64>(d);
     // The top bit of each byte that is no digit.
     const std::uint64_t x =
@@ -367,7 +376,7 @@ bool wordNumberAt(const char *d, float *value, qsizetype *lineEnd)
     std::uint64_t mantissa = wordDigits(w, whole);
     if (fraction > 0)
         mantissa = mantissa * scales[fraction] + wordDigits(w >> (8 * (whole + 1)), fraction);
-    *value = float(fraction ? double(mantissa) / powers[fraction] : double(mantissa));
+    *value = plainValue(mantissa, fraction);
     *lineEnd = end;
     return true;
 }
@@ -382,8 +391,6 @@ bool plainNumberAt(const char *d, qsizetype size, qsizetype from, float *value, 
         *lineEnd += from + 1;
         return true;
     }
-    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     auto isDigit = [d](qsizetype i) { return unsigned(d[i] - '0') < 10; };
     qsizetype i = from;
     while (i < size && isBlank(d[i]))
@@ -409,9 +416,7 @@ bool plainNumberAt(const char *d, qsizetype size, qsizetype from, float *value, 
         ++i;
     if (i < size && d[i] != '\n' && !(d[i] == '\r' && i + 1 < size && d[i + 1] == '\n'))
         return false;
-    // Below 1e15, far from the float's range: no clamping. A whole number
-    // needs no division.
-    *value = float(fraction ? double(mantissa) / powers[fraction] : double(mantissa));
+    *value = plainValue(mantissa, fraction);
     *lineEnd = i;
     return true;
 }
