@@ -68,13 +68,22 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
 };
 
+// Threads for one file's chunks, the caller's included. Measured on 15
+// cores with 2 to 15: extraction is fastest with 8 (LZ77 3.6 ms against
+// 5.3 with 15, zlib 15.7 against 16.1); more only wait on the caller, which
+// hands each chunk to the sink in turn.
+int chunkThreads()
+{
+    return std::min(8, workerPool().maxThreadCount());
+}
+
 // Chunks between reading and the sink: enough to keep every worker busy,
 // few enough that a file of any size needs a few MB. With few threads a
 // helper that gets ahead of the sink soon runs out of chunks and goes back
 // to the pool, so each thread gets several chunks of slack.
 std::size_t chunkWindow()
 {
-    return std::size_t(std::clamp(8 * workerPool().maxThreadCount(), 2, 32));
+    return std::size_t(std::clamp(8 * chunkThreads(), 2, 32));
 }
 
 // The archive key's bytes for positions 0..271 (only the low byte of a
@@ -885,7 +894,7 @@ Result HpiArchive::read(const HpiEntry &file, const std::function<bool(const cha
         }
         return true;
     };
-    const bool done = runInOrder(chunks, window, prepare, decode, finish);
+    const bool done = runInOrder(chunks, window, prepare, decode, finish, chunkThreads());
     m_slots = std::move(window);
     if (done)
         return Result::success();
