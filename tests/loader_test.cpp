@@ -36,8 +36,6 @@ private Q_SLOTS:
     void catalogueOrderAndSides();
     void sidesWithoutRegardToCase_data();
     void sidesWithoutRegardToCase();
-    void manySidesInFirstSeenOrder_data();
-    void manySidesInFirstSeenOrder();
     void lowerCaseFilesLoadWithNames();
     void oddFilesNeverStopLoading();
     void randomInitialValues();
@@ -437,34 +435,8 @@ void LoaderTest::sidesWithoutRegardToCase_data()
         << QByteArrayList{"ARM", "ARMY", "army", "Arm"} << QByteArrayList{"ARM", "ARMY"};
     QTest::newRow("empty side once")
         << QByteArrayList{"", "core", ""} << QByteArrayList{"", "core"};
-}
 
-void LoaderTest::sidesWithoutRegardToCase()
-{
-    QFETCH(QByteArrayList, sides);
-    QFETCH(QByteArrayList, races);
-    TempProgramDir dir;
-    for (int i = 0; i < sides.size(); ++i)
-        dir.writeFile(QStringLiteral("Units/u%1.fbi").arg(i),
-                      "UnitName=U" + QByteArray::number(i) + ";Side=" + sides[i] + ";");
-    Definitions defs;
-    defs.ProgramDir = dir.programDir();
-    SilentProgress progress;
-    QCOMPARE(loadCatalogue(defs, progress).loaded, int(sides.size()));
-    QByteArrayList names;
-    for (int r = 1; r <= defs.sideCount(); ++r)
-        names << defs.Races[std::size_t(r)].Name;
-    QCOMPARE(names, races);
-    // Every record keeps its own spelling.
-    for (int i = 0; i < sides.size(); ++i)
-        QCOMPARE(defs.Units[std::size_t(i) + 1].Side, sides[i]);
-}
-
-void LoaderTest::manySidesInFirstSeenOrder_data()
-{
     // Enough units for several reading batches and a side set that grows.
-    QTest::addColumn<QByteArrayList>("sides"); // of the files, in sorted order
-    QTest::addColumn<QByteArrayList>("races");
     auto row = [](const char *tag, int count, const std::function<QByteArray(int)> &sideOf) {
         QByteArrayList sides, races, keys;
         for (int i = 0; i < count; ++i) {
@@ -484,7 +456,7 @@ void LoaderTest::manySidesInFirstSeenOrder_data()
         [](int i) { return i % 50 == 49 ? QByteArray("arm") : "S" + QByteArray::number(i / 3); });
 }
 
-void LoaderTest::manySidesInFirstSeenOrder()
+void LoaderTest::sidesWithoutRegardToCase()
 {
     QFETCH(QByteArrayList, sides);
     QFETCH(QByteArrayList, races);
@@ -500,6 +472,7 @@ void LoaderTest::manySidesInFirstSeenOrder()
     for (int r = 1; r <= defs.sideCount(); ++r)
         names << defs.Races[std::size_t(r)].Name;
     QCOMPARE(names, races);
+    // Every record keeps its own spelling.
     for (int i = 0; i < sides.size(); ++i)
         QCOMPARE(defs.Units[std::size_t(i) + 1].Side, sides[i]);
 }

@@ -397,6 +397,21 @@ namespace {
 // Non-blocking, so that opening a FIFO does not wait for a writer.
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
+// Reads into dst until len bytes, the end or an error; the bytes read.
+qint64 readUpTo(int fd, char *dst, qint64 len)
+{
+    qint64 got = 0;
+    while (got < len) {
+        const ssize_t n = ::read(fd, dst + got, size_t(len - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
 qint64 readOpened(int fd, qint64 maxBytes, std::vector<char> &buffer)
 {
     if (fd < 0)
@@ -409,15 +424,7 @@ qint64 readOpened(int fd, qint64 maxBytes, std::vector<char> &buffer)
     const qint64 want = std::min<qint64>(st.st_size, maxBytes);
     if (want > 0 && buffer.size() < size_t(want))
         buffer.resize(size_t(want));
-    qint64 got = 0;
-    while (got < want) {
-        const ssize_t n = ::read(fd, buffer.data() + got, size_t(want - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
+    const qint64 got = readUpTo(fd, buffer.data(), want);
     ::close(fd);
     return got;
 }
@@ -496,12 +503,10 @@ qint64 FolderFiles::readListedFile(const char *name, qint64 maxBytes,
             buffer.resize(
                 size_t(std::min(maxBytes, std::max(kFirstBuffer, 2 * qint64(buffer.size())))));
         const qint64 room = std::min(qint64(buffer.size()), maxBytes) - got;
-        const ssize_t n = ::read(fd, buffer.data() + got, size_t(room));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+        const qint64 n = readUpTo(fd, buffer.data() + got, room);
         got += n;
+        if (n < room)
+            break;
     }
     ::close(fd);
     return got;
